@@ -1,0 +1,149 @@
+// sortyard: the game's executable. Parses the command line, then runs the game in a window
+// or headless.
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/settings/settings.h"
+#include "game/scenes/scenes.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sortyard";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sortyard";
+  return ".sortyard";
+}
+
+bool HaveDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+struct Options {
+  bool headless = false;
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  uint64_t seed = 0;
+  std::string dataDir;
+  std::string scene;
+  std::string logLevel = "info";
+};
+
+CLI::Validator WholeNumber() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        char* end = nullptr;
+        errno = 0;
+        long long n = std::strtoll(v.c_str(), &end, 10);
+        if (v.empty() || *end != '\0' || errno == ERANGE || n < 0 || n > 2147483647LL)
+          return "'" + v + "' is not a whole number from 0 to 2147483647";
+        return "";
+      },
+      "N");
+}
+
+CLI::Validator NonNegativeSeconds() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        char* end = nullptr;
+        double d = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end != '\0' || !std::isfinite(d) || d < 0.0)
+          return "'" + v + "' is not a number of seconds >= 0";
+        return "";
+      },
+      "S");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  CLI::App app{"Sortyard: run a recycling warehouse."};
+  app.add_flag("--headless", opt.headless, "Run without a window, at a fixed frame time");
+  app.add_option("--frames", opt.frames, "Stop after N frames")->check(WholeNumber());
+  app.add_option("--seconds", opt.seconds, "Stop after S seconds of game time")->check(NonNegativeSeconds());
+  app.add_option("--seed", opt.seed, "Seed of the random generator");
+  app.add_option("--data-dir", opt.dataDir, "Where the settings store lives");
+  app.add_option("--scene", opt.scene, "Scene to start in");
+  app.add_option("--log-level", opt.logLevel, "trace, debug, info, warning, error or off")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warning", "warn", "error", "off"}));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+    std::fprintf(stderr, "sortyard: %s (see --help)\n", what.c_str());
+    return 2;
+  }
+
+  engine::LogLevel level = engine::LogLevel::Info;
+  engine::Log::ParseLevel(opt.logLevel, level);
+  engine::Log::SetLevel(level);
+
+  if (!opt.headless) {
+    if (!HaveDisplay()) {
+      std::fprintf(stderr,
+                   "sortyard: no display found (DISPLAY is not set); to run without a window: "
+                   "sortyard --headless --frames 600\n");
+      return 1;
+    }
+    std::fprintf(stderr, "sortyard: this build has no window yet; run it with --headless\n");
+    return 1;
+  }
+
+  if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(opt.dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "sortyard: cannot create the data directory %s: %s\n", opt.dataDir.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+
+  engine::EngineConfig config;
+  config.headless = true;
+  config.seed = opt.seed;
+  config.dataDir = opt.dataDir;
+  config.inMemorySettings = false;
+  engine::Engine eng(config);
+
+  game::RegisterScenes(eng.Scenes());
+  std::string scene = opt.scene.empty() ? game::DefaultScene() : opt.scene;
+  if (!eng.Scenes().IsRegistered(scene)) {
+    std::string names;
+    for (auto& n : eng.Scenes().RegisteredNames()) names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "sortyard: unknown scene '%s' (known: %s)\n", scene.c_str(), names.c_str());
+    return 2;
+  }
+  eng.Scenes().Load(scene);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  long long frames = -1;
+  if (opt.frames) frames = *opt.frames;
+  if (opt.seconds) {
+    long long bySeconds = static_cast<long long>(std::ceil(*opt.seconds / config.fixedFrameTime - 1e-4));
+    frames = frames < 0 ? bySeconds : std::min(frames, bySeconds);
+  }
+  for (long long i = 0; (frames < 0 || i < frames) && !g_stop && !eng.QuitRequested(); ++i) {
+    eng.Step(1);
+  }
+  eng.SendApplicationQuit();
+  return 0;
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The running engine: scenes, clock, frame loop, subsystems, settings store, tweens and
+// timed sequences. One Engine is current at a time (Engine::Current()); tests make a fresh
+// one per case.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/frame.h"
+#include "engine/core/scene.h"
+#include "engine/core/sequence_runner.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Settings;
+class TweenManager;
+
+struct EngineConfig {
+  bool headless = true;
+  float fixedFrameTime = 1.f / 60.f;  // headless frame time
+  uint64_t seed = 0;
+  std::string dataDir;                 // empty: settings live in memory
+  bool inMemorySettings = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  const EngineConfig& Config() const { return config_; }
+  SceneManager& Scenes() { return *scenes_; }
+  TimeState& Clock() { return time_; }
+  Settings& GetSettings() { return *settings_; }
+  void SetSettings(std::unique_ptr<Settings> settings);
+  TweenManager& Tweens() { return *tweens_; }
+  SequenceRunner& Sequences() { return sequences_; }
+
+  template <class T>
+  T* AddSubsystem(std::unique_ptr<T> s) {
+    T* raw = s.get();
+    subsystems_.push_back({std::type_index(typeid(T)), std::move(s)});
+    return raw;
+  }
+  template <class T>
+  T* GetSubsystem() const {
+    for (auto& e : subsystems_) {
+      if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.ptr.get());
+    }
+    return nullptr;
+  }
+  const std::vector<Subsystem*> AllSubsystems() const;
+
+  // One frame with the given real frame time (seconds; clamped to 0.25).
+  void Frame(float unscaledDelta);
+  // Headless frames at the configured fixed frame time.
+  void Step(int frames = 1);
+  void RunFor(float seconds);
+  bool InFrame() const { return inFrame_; }
+
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  bool QuitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // Dispatch internals used by SceneObject/Component; not for game code.
+  void OnComponentAttached(Component* c);
+  void QueueStart(Component* c);
+  void QueueDestroy(Object* o, float delay);
+  bool DeferringAwake() const { return deferDepth_ > 0; }
+  void BeginDeferAwake() { ++deferDepth_; }
+  void EndDeferAwake();
+  void ActivateComponent(Component* c);    // object became active / component enabled
+  void DeactivateComponent(Component* c, bool objectDeactivated);  // the reverse
+  void DetachFromLists(Component* c);
+  void DestroyNow(SceneObject* o);          // runs OnDisable/OnDestroy and deletes
+  void DestroyComponentNow(Component* c);
+  void MarkDestroying(SceneObject* o);      // stops callbacks at once
+  void MarkDestroying(Component* c);
+  void RunDestroyCallbacks(Component* c);
+  void NotifySceneUnloading(Scene& s);
+  void NotifySceneLoaded(Scene& s);
+
+ private:
+  struct SubsystemEntry {
+    std::type_index type;
+    std::unique_ptr<Subsystem> ptr;
+  };
+  struct PendingDestroy {
+    Ref<Object> target;
+    double dueRealtime;
+    bool isObject;
+  };
+  void RunStarts();
+  void Dispatch(std::vector<Component*>& list, uint8_t hook);
+  void ProcessDestroys();
+  void CompactLists();
+  void Register(std::vector<Component*>& list, int& slot, Component* c);
+
+  EngineConfig config_;
+  Engine* previous_ = nullptr;
+  TimeState time_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<TweenManager> tweens_;
+  SequenceRunner sequences_;
+  std::vector<SubsystemEntry> subsystems_;
+  std::vector<Component*> fixedList_, updateList_, lateList_;
+  size_t listHoles_ = 0;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Component*> pendingAwake_;
+  std::vector<PendingDestroy> destroyQueue_;
+  int deferDepth_ = 0;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool quitSent_ = false;
+  double fixedAccumulator_ = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+// Registers every scene of the game with the scene manager.
+#include <string>
+
+#include "engine/core/scene.h"
+
+namespace game {
+
+void RegisterScenes(engine::SceneManager& scenes);
+// The scene a run starts in when none is named.
+std::string DefaultScene();
+
+}  // namespace game
