@@ -10,7 +10,7 @@
 
 namespace engine {
 namespace {
-std::vector<Camera*>& Enabled() {
+std::vector<Camera*>& EnabledCameras() {
   static std::vector<Camera*> cams;
   return cams;
 }
@@ -28,7 +28,7 @@ void Screen::SetRefreshRate(int hz) { g_refresh = hz; }
 
 Camera* Camera::Main() {
   Camera* first = nullptr;
-  for (Camera* c : Enabled()) {
+  for (Camera* c : EnabledCameras()) {
     if (!c->IsActiveAndEnabled()) continue;
     if (c->CompareTag("MainCamera")) return c;
     if (!first) first = c;
@@ -36,9 +36,9 @@ Camera* Camera::Main() {
   return first;
 }
 
-void Camera::OnEnable() { Enabled().push_back(this); }
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
 void Camera::OnDisable() {
-  auto& v = Enabled();
+  auto& v = EnabledCameras();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
