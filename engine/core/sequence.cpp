@@ -26,6 +26,11 @@ void Sequence::promise_type::unhandled_exception() {
   Log::Error("Sequence stopped by an exception: " + error);
 }
 
+namespace {
+// Frame times add up with rounding error; a wait of N whole frames must end on frame N.
+constexpr float kTimeEpsilon = 1e-5f;
+}  // namespace
+
 SequenceRunner::~SequenceRunner() { Clear(); }
 
 void SequenceRunner::Clear() {
@@ -89,11 +94,11 @@ void SequenceRunner::Tick(float dt, float unscaledDt) {
       case WaitKind::NextFrame: go = true; break;
       case WaitKind::Seconds:
         p.remaining -= dt;
-        go = p.remaining <= 0.f;
+        go = p.remaining <= kTimeEpsilon;
         break;
       case WaitKind::Realtime:
         p.remaining -= unscaledDt;
-        go = p.remaining <= 0.f;
+        go = p.remaining <= kTimeEpsilon;
         break;
       case WaitKind::Until: go = !p.predicate || p.predicate(); break;
       case WaitKind::While: go = !p.predicate || !p.predicate(); break;

@@ -28,7 +28,7 @@ std::string Significant(double value, int digits) {
   }
   while (digitsOnly.size() > 1 && digitsOnly.back() == '0') digitsOnly.pop_back();
   std::string out;
-  if (exp >= -5 && exp < digits) {
+  if (exp > -5 && exp < digits) {
     if (exp < 0) {
       out = "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digitsOnly;
     } else if (static_cast<int>(digitsOnly.size()) <= exp + 1) {
