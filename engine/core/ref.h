@@ -30,10 +30,11 @@ class Ref {
   }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
-  explicit operator bool() const { return Get() != nullptr; }
+  // Works on incomplete T.
+  explicit operator bool() const { return generation_ != 0 && Object::Resolve(slot_, generation_) != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }
-  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+  bool operator==(std::nullptr_t) const { return !static_cast<bool>(*this); }
   void Reset() { slot_ = generation_ = 0; }
 
  private:

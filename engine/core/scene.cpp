@@ -142,8 +142,11 @@ void SceneManager::LoadNow(const std::string& name) {
   if (e) {
     e->NotifySceneUnloading(*active_);
     // Tear down the old scene: every object gets OnDisable/OnDestroy, then it is freed.
-    std::vector<SceneObject*> roots = active_->Roots();
-    for (SceneObject* r : roots) e->DestroyNow(r);
+    // OnDisable/OnDestroy may create objects in the dying scene; sweep until it is empty.
+    for (int pass = 0; pass < 8 && !active_->Roots().empty(); ++pass) {
+      std::vector<SceneObject*> roots = active_->Roots();
+      for (SceneObject* r : roots) e->DestroyNow(r);
+    }
   }
   active_ = std::make_unique<Scene>(name);
   if (e) e->BeginDeferAwake();
