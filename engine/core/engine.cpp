@@ -34,10 +34,10 @@ Engine::~Engine() {
   tweens_->KillAll(false);
   if (scenes_) {
     NotifySceneUnloading(scenes_->Active());
-    std::vector<SceneObject*> roots = scenes_->Active().Roots();
-    for (SceneObject* r : roots) DestroyNow(r);
-    roots = scenes_->Persistent().Roots();
-    for (SceneObject* r : roots) DestroyNow(r);
+    for (Scene* s : {&scenes_->Active(), &scenes_->Persistent()}) {
+      std::vector<SceneObject*> roots = s->Roots();
+      for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(*it);
+    }
   }
   scenes_.reset();
   tweens_.reset();
@@ -272,14 +272,8 @@ void Engine::DestroyNow(SceneObject* o) {
     cur->node_.children_.clear();
     cur->node_.parent_ = nullptr;
     cur->components_.clear();
-    s->RemoveRoot(cur);
-    for (auto& slot : s->objects_) {
-      if (slot.get() == cur) {
-        slot.reset();
-        ++s->holes_;
-        break;
-      }
-    }
+    // The top object left the roots in DetachFromParent; children never were roots.
+    auto owned = s->Release(cur, false);  // frees the object
   }
 }
 

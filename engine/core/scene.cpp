@@ -17,6 +17,7 @@ SceneObject* Scene::CreateObject(const std::string& name, Node* parent) {
   Scene* target = parent ? parent->Object()->GetScene() : this;
   auto obj = std::make_unique<SceneObject>(name, target);
   SceneObject* raw = obj.get();
+  raw->sceneIndex_ = target->objects_.size();
   target->objects_.push_back(std::move(obj));
   if (parent) {
     raw->node_.parent_ = parent;
@@ -65,19 +66,17 @@ SceneObject* Scene::FindWithTag(const std::string& tag) const {
 
 void Scene::Adopt(std::unique_ptr<SceneObject> obj) {
   SceneObject* raw = obj.get();
+  raw->sceneIndex_ = objects_.size();
   objects_.push_back(std::move(obj));
   if (!raw->node_.Parent()) roots_.push_back(raw);
 }
 
-std::unique_ptr<SceneObject> Scene::Release(SceneObject* obj) {
-  for (auto& o : objects_) {
-    if (o.get() == obj) {
-      RemoveRoot(obj);
-      ++holes_;
-      return std::move(o);
-    }
-  }
-  return nullptr;
+std::unique_ptr<SceneObject> Scene::Release(SceneObject* obj, bool removeRoot) {
+  size_t i = obj->sceneIndex_;
+  if (i >= objects_.size() || objects_[i].get() != obj) return nullptr;
+  if (removeRoot) RemoveRoot(obj);
+  ++holes_;
+  return std::move(objects_[i]);
 }
 
 void Scene::AddRoot(SceneObject* obj, int index) {
@@ -89,13 +88,16 @@ void Scene::AddRoot(SceneObject* obj, int index) {
 }
 
 void Scene::RemoveRoot(SceneObject* obj) {
-  auto it = std::find(roots_.begin(), roots_.end(), obj);
-  if (it != roots_.end()) roots_.erase(it);
+  if (obj->node_.Parent()) return;
+  // Teardown removes roots from the back; search from there.
+  auto it = std::find(roots_.rbegin(), roots_.rend(), obj);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 void Scene::Compact() {
   if (holes_ == 0) return;
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
   holes_ = 0;
 }
 
@@ -145,7 +147,7 @@ void SceneManager::LoadNow(const std::string& name) {
     // OnDisable/OnDestroy may create objects in the dying scene; sweep until it is empty.
     for (int pass = 0; pass < 8 && !active_->Roots().empty(); ++pass) {
       std::vector<SceneObject*> roots = active_->Roots();
-      for (SceneObject* r : roots) e->DestroyNow(r);
+      for (auto it = roots.rbegin(); it != roots.rend(); ++it) e->DestroyNow(*it);
     }
   }
   active_ = std::make_unique<Scene>(name);

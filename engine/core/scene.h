@@ -43,7 +43,7 @@ class Scene {
   friend class Engine;
   friend class Node;
   void Adopt(std::unique_ptr<SceneObject> obj);
-  std::unique_ptr<SceneObject> Release(SceneObject* obj);
+  std::unique_ptr<SceneObject> Release(SceneObject* obj, bool removeRoot = true);
   void AddRoot(SceneObject* obj, int index = -1);
   void RemoveRoot(SceneObject* obj);
   void Compact();

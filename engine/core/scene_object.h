@@ -74,6 +74,7 @@ class SceneObject : public Object {
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   Scene* scene_;
+  size_t sceneIndex_ = 0;  // slot in the scene's creation-order list
   Node node_;
   std::vector<std::unique_ptr<Component>> components_;
 };
