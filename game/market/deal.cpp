@@ -1,0 +1,72 @@
+#include "game/market/deal.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/text/format.h"
+
+float ValueCalculator::CalculateBracketRandomValue(float minValue, float maxValue, bool needVito, bool isNearMin) {
+  if (needVito) {
+    float mid = (minValue + maxValue) * 0.5f;
+    return isNearMin ? engine::Random::Range(minValue, mid) : engine::Random::Range(mid, maxValue);
+  }
+  return engine::Random::Range(minValue, maxValue);
+}
+
+std::array<float, 4> ValueCalculator::CalculateEachItemsValue(ItemName itemName, float totalValue) {
+  std::array<float, 4> s{};
+  if (itemName == ItemName::Any) {
+    float sum = 0.f;
+    for (int i = 0; i < 4; ++i) {
+      s[i] = engine::Random::Range(0.2f, 0.3f);
+      sum += s[i];
+    }
+    for (float& v : s) v /= sum;
+  } else {
+    const int k = static_cast<int>(itemName);
+    s[k] = engine::Random::Range(0.4f, 0.6f);
+    float sum = 0.f;
+    for (int i = 0; i < 4; ++i) {
+      if (i == k) continue;
+      s[i] = engine::Random::Range(0.2f, 0.3f);
+      sum += s[i];
+    }
+    for (int i = 0; i < 4; ++i) {
+      if (i != k) s[i] = (1.f - s[k]) * s[i] / sum;
+    }
+  }
+  for (float& v : s) v *= totalValue;
+  return s;
+}
+
+namespace Quillmoor {
+namespace {
+// Item weights are positive designer values; a zero would make an endless count.
+int CountFor(float materialWeight, const InventoryItem* item) {
+  if (!item || !(item->weight > 0.f)) return 0;
+  return static_cast<int>(std::floor(materialWeight / item->weight));
+}
+}  // namespace
+
+void Deal::GenerateRandom(float total, ItemName itemName) {
+  totalWeight = total;
+  auto w = ValueCalculator::CalculateEachItemsValue(itemName, total);
+  paperWeight = w[0];
+  plasticWeight = w[1];
+  woodWeight = w[2];
+  metalWeight = w[3];
+  totalPapers = CountFor(paperWeight, paper);
+  totalPlastics = CountFor(plasticWeight, plastic);
+  totalWoods = CountFor(woodWeight, wood);
+  totalMetals = CountFor(metalWeight, metal);
+  engine::Log::Info("###TotalITems: " + std::to_string(totalItems()));
+}
+
+float Deal::Percentage(float weight) const {
+  if (!(totalWeight > 0.f)) return 0.f;
+  return static_cast<float>(engine::RoundHalfEven(static_cast<double>(weight) / totalWeight * 100.0)) / 100.f;
+}
+
+}  // namespace Quillmoor

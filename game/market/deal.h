@@ -1,0 +1,57 @@
+#pragma once
+// Deals: a load of mixed trash described by item counts and material weights, and the
+// splitting utility that generates them.
+#include <array>
+
+#include "game/items/inventory_item.h"
+
+class ValueCalculator {
+ public:
+  // The first four are also the material indexes of every weight array.
+  enum class ItemName : int { Paper = 0, Plastic = 1, Wood = 2, Metal = 3, Any = 4 };
+
+  // Uniform in [min, max]; with needVito, only the lower (isNearMin) or upper half.
+  static float CalculateBracketRandomValue(float minValue, float maxValue, bool needVito, bool isNearMin);
+  // Splits totalValue over the four materials: about a quarter each for Any, otherwise 40-60 %
+  // for the named material and random shares of the rest for the others.
+  static std::array<float, 4> CalculateEachItemsValue(ItemName itemName, float totalValue);
+};
+
+using ItemName = ValueCalculator::ItemName;
+
+namespace Quillmoor {
+
+struct Deal {
+  int totalPapers = 0;
+  int totalMetals = 0;
+  int totalPlastics = 0;
+  int totalWoods = 0;
+  float paperWeight = 0.f;
+  float plasticWeight = 0.f;
+  float woodWeight = 0.f;
+  float metalWeight = 0.f;
+  const InventoryItem* paper = nullptr;
+  const InventoryItem* plastic = nullptr;
+  const InventoryItem* wood = nullptr;
+  const InventoryItem* metal = nullptr;
+  float totalWeight = 0.f;
+
+  Deal() = default;
+  Deal(const InventoryItem* paper, const InventoryItem* plastic, const InventoryItem* wood, const InventoryItem* metal)
+      : paper(paper), plastic(plastic), wood(wood), metal(metal) {}
+
+  void GenerateRandom(float totalWeight, ItemName itemName);
+  int totalItems() const { return totalPapers + totalMetals + totalPlastics + totalWoods; }
+  // Share of totalWeight as a fraction rounded to whole percent, halves to even.
+  float PaperPercentage() const { return Percentage(paperWeight); }
+  float MetalPercentage() const { return Percentage(metalWeight); }
+  float PlasticPercentage() const { return Percentage(plasticWeight); }
+  float WoodPercentage() const { return Percentage(woodWeight); }
+  // Zeroes the counts of this record (the game manager's copy is reset by its caller).
+  void ResetCounts() { totalPapers = totalMetals = totalPlastics = totalWoods = 0; }
+
+ private:
+  float Percentage(float weight) const;
+};
+
+}  // namespace Quillmoor
