@@ -364,27 +364,29 @@ void Engine::RunFor(float seconds) {
   Step(frames);
 }
 
-void Engine::SendApplicationPause(bool paused) {
+void Engine::Broadcast(const std::function<void(Component&)>& fn) {
+  // Hooks may add or destroy components; call a snapshot, skipping what went away.
+  std::vector<Ref<Component>> targets;
   for (Scene* s : scenes_->Scenes()) {
     for (SceneObject* o : s->Objects()) {
-      for (auto& c : o->Components()) {
-        if (c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
-      }
+      for (auto& c : o->Components()) targets.emplace_back(c.get());
     }
   }
+  for (auto& r : targets) {
+    Component* c = r.Get();
+    if (c && c->IsActiveAndEnabled()) fn(*c);
+  }
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
   if (paused) settings_->Save();
 }
 
 void Engine::SendApplicationQuit() {
   if (quitSent_) return;
   quitSent_ = true;
-  for (Scene* s : scenes_->Scenes()) {
-    for (SceneObject* o : s->Objects()) {
-      for (auto& c : o->Components()) {
-        if (c->IsActiveAndEnabled()) c->OnApplicationQuit();
-      }
-    }
-  }
+  Broadcast([](Component& c) { c.OnApplicationQuit(); });
   settings_->Save();
 }
 

@@ -3,6 +3,7 @@
 // timed sequences. One Engine is current at a time (Engine::Current()); tests make a fresh
 // one per case.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -67,7 +68,7 @@ class Engine {
   bool InFrame() const { return inFrame_; }
 
   void SendApplicationPause(bool paused);
-  void SendApplicationQuit();
+  void SendApplicationQuit();  // once per run
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 
@@ -100,6 +101,7 @@ class Engine {
     bool isObject;
   };
   void RunStarts();
+  void Broadcast(const std::function<void(Component&)>& fn);
   void Dispatch(std::vector<Component*>& list, uint8_t hook);
   void ProcessDestroys();
   void CompactLists();

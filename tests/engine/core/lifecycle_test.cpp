@@ -319,3 +319,33 @@ TEST(NodeTest, SiblingOrderCanBeChanged) {
 }
 
 }  // namespace
+
+namespace {
+struct AppHooks : engine::Behaviour {
+  int pauses = 0, resumes = 0, quits = 0;
+  void OnApplicationPause(bool p) override { (p ? pauses : resumes)++; }
+  void OnApplicationQuit() override {
+    ++quits;
+    // Hooks may create objects while the notification is going round.
+    engine::Engine::Current().Scenes().Active().CreateObject("made during quit")->AddComponent<AppHooks>();
+  }
+};
+}  // namespace
+
+TEST(ApplicationHooksTest, PauseResumeAndQuitReachActiveComponentsQuitOnlyOnce) {
+  TestWorld world;
+  AppHooks *on = nullptr, *off = nullptr;
+  world.Load([&](Scene& s) {
+    on = s.CreateObject("on")->AddComponent<AppHooks>();
+    off = s.CreateObject("off")->AddComponent<AppHooks>();
+    off->SetEnabled(false);
+  });
+  world.Engine().SendApplicationPause(true);
+  world.Engine().SendApplicationPause(false);
+  world.Engine().SendApplicationQuit();
+  world.Engine().SendApplicationQuit();
+  EXPECT_EQ(on->pauses, 1);
+  EXPECT_EQ(on->resumes, 1);
+  EXPECT_EQ(on->quits, 1);
+  EXPECT_EQ(off->pauses + off->quits, 0);
+}
