@@ -4,18 +4,10 @@
 #include <utility>
 
 namespace engine {
-namespace {
 
-// While settings keep changing the writer polls instead of being woken by every frame; the
-// interval is well under a frame, so a killed process still loses at most the frame in flight.
-// After about a second without changes it parks and the next change wakes it.
-constexpr std::chrono::milliseconds kPollInterval{4};
-constexpr int kIdlePollsBeforeParking = 250;
-
-}  // namespace
-
-SettingsBackend::SettingsBackend(std::unique_ptr<SettingsDb> db, std::string path)
-    : db_(std::move(db)), path_(std::move(path)) {
+SettingsBackend::SettingsBackend(std::unique_ptr<SettingsDb> db, std::string path,
+                                 SettingsWriterTiming timing)
+    : db_(std::move(db)), path_(std::move(path)), timing_(timing) {
   thread_ = std::thread(&SettingsBackend::Run, this);
 }
 
@@ -77,8 +69,8 @@ void SettingsBackend::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     if (!hasWork()) {
-      if (idlePolls < kIdlePollsBeforeParking) {
-        if (!wake_.wait_for(lock, kPollInterval, hasWork)) {
+      if (idlePolls < timing_.idlePollsBeforeParking) {
+        if (!wake_.wait_for(lock, timing_.pollInterval, hasWork)) {
           ++idlePolls;
           continue;
         }

@@ -6,6 +6,7 @@
 // failure streak. engine::Log is main-thread only, so the writer queues its lines and the main thread writes
 // them (DrainLog, called from Commit and Save).
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -19,10 +20,18 @@
 
 namespace engine {
 
+// While settings keep changing the writer polls instead of being woken by every frame; the
+// interval is well under a frame, so a killed process still loses at most the frame in flight.
+// After about a second without changes it parks and the next change wakes it.
+struct SettingsWriterTiming {
+  std::chrono::milliseconds pollInterval{4};
+  int idlePollsBeforeParking = 250;
+};
+
 class SettingsBackend {
  public:
   // Takes the open connection over to a new writer thread.
-  SettingsBackend(std::unique_ptr<SettingsDb> db, std::string path);
+  SettingsBackend(std::unique_ptr<SettingsDb> db, std::string path, SettingsWriterTiming timing = {});
   // Writes what is still queued, stops and joins the writer, then logs its last lines.
   ~SettingsBackend();
   SettingsBackend(const SettingsBackend&) = delete;
@@ -42,6 +51,7 @@ class SettingsBackend {
 
   std::unique_ptr<SettingsDb> db_;
   std::string path_;
+  SettingsWriterTiming timing_;
 
   std::mutex mutex_;
   std::condition_variable wake_;     // writer: work or stop
