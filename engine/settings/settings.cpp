@@ -1,28 +1,126 @@
 #include "engine/settings/settings.h"
 
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/settings/settings_backend.h"
+#include "engine/settings/settings_db.h"
 
 namespace engine {
+namespace {
 
-// Placeholder until the SQLite backend lands: everything stays in memory.
-class SettingsBackend {};
+namespace fs = std::filesystem;
 
-std::unique_ptr<Settings> Settings::InMemory() { return std::unique_ptr<Settings>(new Settings()); }
+// SQLite's companions of a database file. They move with it: a leftover -wal next to a fresh
+// file could be replayed into it, and the moved copy stays openable with its log.
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+bool AnyExists(const std::string& base) {
+  std::error_code ec;
+  if (fs::exists(base, ec)) return true;
+  for (const char* suffix : kSidecars) {
+    if (fs::exists(base + suffix, ec)) return true;
+  }
+  return false;
+}
+
+// Renames `path` (and its sidecars) to "<path>.corrupt-<timestamp>[-n]".
+bool MoveAside(const std::string& path, std::string& moved, std::string& error) {
+  std::string base = path + ".corrupt-" + Timestamp();
+  moved = base;
+  for (int n = 2; AnyExists(moved); ++n) moved = base + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(path, moved, ec);
+  if (ec) {
+    error = "cannot rename it to " + moved + ": " + ec.message();
+    return false;
+  }
+  for (const char* suffix : kSidecars) {
+    std::string from = path + suffix;
+    if (!fs::exists(from, ec)) continue;
+    fs::rename(from, moved + suffix, ec);
+    if (ec) {
+      error = "cannot rename " + from + " to " + moved + suffix + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Settings> Settings::InMemory() {
+  return std::unique_ptr<Settings>(new Settings());
+}
 
 std::unique_ptr<Settings> Settings::OpenInDirectory(const std::string& dir) {
-  return OpenFile(dir + "/settings.db");
+  std::string path = (dir.empty() ? std::string(".") : dir) + "/settings.db";
+  std::error_code ec;
+  if (!dir.empty()) fs::create_directories(dir, ec);
+  if (ec) {
+    auto s = InMemory();
+    s->path_ = path;
+    s->unavailable_ = true;
+    Log::Error("Settings: cannot create the directory " + dir + " (" + ec.message() +
+               "); settings are kept in memory only and will not be saved");
+    return s;
+  }
+  return OpenFile(path);
 }
 
 std::unique_ptr<Settings> Settings::OpenFile(const std::string& path) {
   auto s = InMemory();
   s->path_ = path;
+  auto db = std::make_unique<SettingsDb>();
+  std::string error;
+  SettingsOpenResult result = db->Open(path, s->values_, error);
+  if (result == SettingsOpenResult::Corrupt) {
+    std::string moved, moveError;
+    if (MoveAside(path, moved, moveError)) {
+      s->movedAsidePath_ = moved;
+      Log::Error("Settings: the store " + path + " is damaged (" + error + "); moved it to " + moved +
+                 " and started a fresh store");
+      result = db->Open(path, s->values_, error);
+    } else {
+      error += "; it could not be moved aside: " + moveError;
+    }
+  }
+  if (result == SettingsOpenResult::Ok) {
+    try {
+      s->backend_ = std::make_unique<SettingsBackend>(std::move(db), path);
+      return s;
+    } catch (const std::system_error& e) {
+      error = std::string("cannot start the writer thread: ") + e.what();
+    }
+  }
+  s->values_.clear();
+  s->unavailable_ = true;
+  Log::Error("Settings: cannot use " + path + " (" + error +
+             "); settings are kept in memory only and will not be saved");
   return s;
 }
 
-Settings& Settings::Current() { return Engine::Current().GetSettings(); }
+Settings& Settings::Current() {
+  return Engine::Current().GetSettings();
+}
 
-Settings::~Settings() = default;
+Settings::~Settings() {
+  if (!backend_) return;
+  Save();
+  backend_.reset();  // joins the writer and logs its last lines
+}
 
 int Settings::GetInt(const std::string& key, int def) const {
   auto it = values_.find(key);
@@ -50,10 +148,18 @@ void Settings::Set(const std::string& key, SettingValue value) {
   dirty_.insert(key);
 }
 
-void Settings::SetInt(const std::string& key, int value) { Set(key, value); }
-void Settings::SetFloat(const std::string& key, float value) { Set(key, value); }
-void Settings::SetString(const std::string& key, const std::string& value) { Set(key, value); }
-bool Settings::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+void Settings::SetInt(const std::string& key, int value) {
+  Set(key, value);
+}
+void Settings::SetFloat(const std::string& key, float value) {
+  Set(key, value);
+}
+void Settings::SetString(const std::string& key, const std::string& value) {
+  Set(key, value);
+}
+bool Settings::HasKey(const std::string& key) const {
+  return values_.count(key) > 0;
+}
 
 void Settings::DeleteKey(const std::string& key) {
   if (values_.erase(key)) dirty_.insert(key);
@@ -66,10 +172,32 @@ void Settings::DeleteAll() {
 }
 
 void Settings::Commit() {
+  if (backend_ && (clearAll_ || !dirty_.empty())) {
+    SettingsBatch batch;
+    batch.deleteAll = clearAll_;
+    batch.changes.reserve(dirty_.size());
+    while (!dirty_.empty()) {
+      std::string key = std::move(dirty_.extract(dirty_.begin()).value());
+      auto it = values_.find(key);
+      if (it == values_.end()) {
+        batch.changes.emplace_back(std::move(key), std::nullopt);
+      } else {
+        batch.changes.emplace_back(std::move(key), it->second);
+      }
+    }
+    backend_->Hand(std::move(batch));
+  }
   dirty_.clear();
   clearAll_ = false;
+  if (backend_) backend_->DrainLog();
 }
 
-void Settings::Save() { Commit(); }
+bool Settings::Save() {
+  Commit();
+  if (!backend_) return !unavailable_;
+  bool ok = backend_->Flush();
+  backend_->DrainLog();
+  return ok;
+}
 
 }  // namespace engine

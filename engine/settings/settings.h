@@ -4,6 +4,7 @@
 // frame that changed something (Commit), the changed keys go to one writer thread that owns
 // the SQLite connection and commits them in one transaction. Save() waits until everything
 // handed over is durable. Typed reads of a key stored with another type give the default.
+// Used from the main thread only; the writer thread never touches the fields below.
 #include <map>
 #include <memory>
 #include <set>
@@ -23,8 +24,11 @@ class Settings {
   static std::unique_ptr<Settings> InMemory();
   // "<dir>/settings.db"; the directory is created when missing.
   static std::unique_ptr<Settings> OpenInDirectory(const std::string& dir);
-  // Opens (or creates) a store file. A file that cannot be opened or fails its integrity
-  // check is moved aside (never deleted), logged with both paths, and a fresh store starts.
+  // Opens (or creates) a store file. A file that is damaged or not a settings database is
+  // moved aside (never deleted, see MovedAsidePath), logged with both paths, and a fresh
+  // store starts. When the location itself cannot be used (missing or unwritable directory,
+  // file locked by another process) the file is left alone, the error is logged and the store
+  // runs in memory for this session (IsPersistent() is false, Save() returns false).
   static std::unique_ptr<Settings> OpenFile(const std::string& path);
   // The running engine's store.
   static Settings& Current();
@@ -45,12 +49,16 @@ class Settings {
 
   // Hands this frame's changes to the writer (called by the engine at frame end).
   void Commit();
-  // Commit, then wait until every handed-over change is durable.
-  void Save();
+  // Commit, then wait until every handed-over change is durable. False when something could
+  // not be written (logged; the writer keeps the changes and retries them) or the store runs
+  // in memory because its file could not be used. Always true for InMemory().
+  bool Save();
 
   const std::map<std::string, SettingValue>& Values() const { return values_; }
   const std::string& Path() const { return path_; }
   bool IsPersistent() const { return backend_ != nullptr; }
+  // Where a damaged store found at open was moved; empty when none was.
+  const std::string& MovedAsidePath() const { return movedAsidePath_; }
 
  private:
   Settings() = default;
@@ -60,6 +68,8 @@ class Settings {
   std::set<std::string> dirty_;
   bool clearAll_ = false;
   std::string path_;
+  std::string movedAsidePath_;
+  bool unavailable_ = false;  // a file was asked for but could not be used
   std::unique_ptr<SettingsBackend> backend_;
 };
 

@@ -1,0 +1,119 @@
+// Settings store cost for a frame that changes one key.
+//  - Frame: main-thread time of SetFloat + Commit (what every frame pays). Target: p99 <= 20 us.
+//    "Back to back" commits as fast as possible, so the writer is busy the whole time (worst
+//    contention); "paced" leaves 2 ms between frames, so each frame's commit meets a writer that
+//    is syncing the previous one, as in a running game.
+//  - Durable: SetFloat + Save, i.e. until the change is synced to disk.
+// Per-call percentiles are reported as counters (microseconds).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/settings/settings.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class BenchDir {
+ public:
+  BenchDir() {
+    std::string pattern = "/tmp/sortyard-bench-settings-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~BenchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A store with a realistic number of keys already in it.
+std::unique_ptr<engine::Settings> OpenFilledStore(const std::string& dir) {
+  auto s = engine::Settings::OpenInDirectory(dir);
+  for (int i = 0; i < 200; ++i) s->SetInt("inventory.slot." + std::to_string(i), i);
+  s->Save();
+  return s;
+}
+
+void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double q) { return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))]; };
+  state.counters["p50_us"] = at(0.50);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = micros.back();
+}
+
+double MicrosSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+void FrameCommit(benchmark::State& state, std::chrono::microseconds gap) {
+  BenchDir dir;
+  auto s = OpenFilledStore(dir.Path());
+  if (!s->IsPersistent()) {
+    state.SkipWithError("the store could not be opened");
+    return;
+  }
+  std::vector<double> micros;
+  micros.reserve(1 << 16);
+  float value = 0.f;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    s->SetFloat("audio.musicVolume", value += 0.25f);
+    s->Commit();
+    micros.push_back(MicrosSince(t0));
+    if (gap.count() > 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(gap);
+      state.ResumeTiming();
+    }
+  }
+  ReportPercentiles(state, micros);
+  s->Save();
+}
+
+void BM_SettingsFrameCommitBackToBack(benchmark::State& state) {
+  FrameCommit(state, std::chrono::microseconds(0));
+}
+BENCHMARK(BM_SettingsFrameCommitBackToBack);
+
+void BM_SettingsFrameCommitPaced(benchmark::State& state) {
+  FrameCommit(state, std::chrono::milliseconds(2));
+}
+// A fixed count keeps the sleeps bounded (~0.5 s) whatever the minimum time asked for.
+BENCHMARK(BM_SettingsFrameCommitPaced)->Iterations(200);
+
+void BM_SettingsSetAndSaveDurable(benchmark::State& state) {
+  BenchDir dir;
+  auto s = OpenFilledStore(dir.Path());
+  if (!s->IsPersistent()) {
+    state.SkipWithError("the store could not be opened");
+    return;
+  }
+  std::vector<double> micros;
+  float value = 0.f;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    s->SetFloat("audio.musicVolume", value += 0.25f);
+    benchmark::DoNotOptimize(s->Save());
+    micros.push_back(MicrosSince(t0));
+  }
+  ReportPercentiles(state, micros);
+}
+BENCHMARK(BM_SettingsSetAndSaveDurable)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
