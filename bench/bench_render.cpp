@@ -53,9 +53,9 @@ void BuildScene(engine::Scene& s) {
   canvas->AddComponent<engine::Canvas>();
   for (int i = 0; i < 100; ++i) {
     auto* tile = s.CreateObject("Tile" + std::to_string(i), canvas);
-    tile->AddComponent<engine::RectNode>()->Place({0.f, 0.f}, {20.f + static_cast<float>(i % 20) * 94.f,
-                                                               20.f + static_cast<float>(i / 20) * 60.f},
-                                                  {90.f, 56.f});
+    tile->AddComponent<engine::RectNode>()->Place(
+        {0.f, 0.f}, {20.f + static_cast<float>(i % 20) * 94.f, 20.f + static_cast<float>(i / 20) * 60.f},
+        {90.f, 56.f});
     tile->AddComponent<engine::Image>()->color = {0.1f, 0.1f, 0.15f, 0.8f};
     auto* label = s.CreateObject("Label", tile);
     label->AddComponent<engine::RectNode>()->Stretch();

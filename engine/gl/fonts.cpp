@@ -54,8 +54,8 @@ std::string FontSet::Find(const std::string& pathSetting, bool bold, std::vector
   if (tried) tried->push_back("fc-match 'DejaVu Sans'" + std::string(bold ? " bold" : ""));
   if (name == (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") && IsFile(fc)) return fc;
   const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-  for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
-                          "/usr/local/share/fonts/", "/system/fonts/"}) {
+  for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
+                          "/usr/share/fonts/dejavu/", "/usr/local/share/fonts/", "/system/fonts/"}) {
     if (consider(std::string(dir) + file)) return std::string(dir) + file;
   }
   return "";
@@ -80,13 +80,15 @@ void FontSet::Load(const std::string& pathSetting) {
   cfg.OversampleV = 1;
   for (float s : kSizes) {
     cfg.OversampleH = s > 40.f ? 1 : 2;
-    if (ImFont* f = io.Fonts->AddFontFromFileTTF(regularPath_.c_str(), s, &cfg, kRanges)) regular_.push_back({s, f});
+    if (ImFont* f = io.Fonts->AddFontFromFileTTF(regularPath_.c_str(), s, &cfg, kRanges))
+      regular_.push_back({s, f});
   }
   std::string boldPath = Find(pathSetting, true);
   if (!boldPath.empty()) {
     for (float s : kBoldSizes) {
       cfg.OversampleH = s > 40.f ? 1 : 2;
-      if (ImFont* f = io.Fonts->AddFontFromFileTTF(boldPath.c_str(), s, &cfg, kRanges)) bold_.push_back({s, f});
+      if (ImFont* f = io.Fonts->AddFontFromFileTTF(boldPath.c_str(), s, &cfg, kRanges))
+        bold_.push_back({s, f});
     }
   }
   if (regular_.empty()) {

@@ -21,7 +21,8 @@ class FontSet {
   const std::string& RegularPath() const { return regularPath_; }
 
   // The lookup without loading (for tests and the warning): the first existing file.
-  static std::string Find(const std::string& pathSetting, bool bold, std::vector<std::string>* tried = nullptr);
+  static std::string Find(const std::string& pathSetting, bool bold,
+                          std::vector<std::string>* tried = nullptr);
 
  private:
   struct Baked {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <imgui.h>
 
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
@@ -46,14 +46,22 @@ unsigned CompileShader(GLenum type, const char* version, const char* body, std::
   return s;
 }
 
-GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+GLint U(unsigned program, const char* name) {
+  return glGetUniformLocation(program, name);
+}
 
-void SetMat4(unsigned p, const char* n, const Mat4& m) { glUniformMatrix4fv(U(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
+void SetMat4(unsigned p, const char* n, const Mat4& m) {
+  glUniformMatrix4fv(U(p, n), 1, GL_FALSE, glm::value_ptr(m));
+}
 void SetMat3(unsigned p, const char* n, const glm::mat3& m) {
   glUniformMatrix3fv(U(p, n), 1, GL_FALSE, glm::value_ptr(m));
 }
-void SetVec3(unsigned p, const char* n, const Vec3& v) { glUniform3fv(U(p, n), 1, glm::value_ptr(v)); }
-void SetVec4(unsigned p, const char* n, const Vec4& v) { glUniform4fv(U(p, n), 1, glm::value_ptr(v)); }
+void SetVec3(unsigned p, const char* n, const Vec3& v) {
+  glUniform3fv(U(p, n), 1, glm::value_ptr(v));
+}
+void SetVec4(unsigned p, const char* n, const Vec4& v) {
+  glUniform4fv(U(p, n), 1, glm::value_ptr(v));
+}
 
 struct ParticleVertex {
   Vec3 position;
@@ -89,7 +97,8 @@ unsigned GlRenderer::CompileProgram(const char* version, const char* vs, const c
   return p;
 }
 
-GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options) : engine_(engine), options_(std::move(options)) {
+GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
+    : engine_(engine), options_(std::move(options)) {
   std::string err;
   struct {
     unsigned* out;
@@ -241,7 +250,8 @@ void GlRenderer::DrawScene() {
   for (MeshRenderer* mr : MeshRenderer::All()) {
     if (!mr->IsActiveAndEnabled() || !mr->mesh || mr->mesh->Indices().empty()) continue;
     auto it = outlined.find(mr);
-    items.push_back({mr, Upload(mr->mesh), mr->node().LocalToWorld(), it == outlined.end() ? nullptr : it->second});
+    items.push_back(
+        {mr, Upload(mr->mesh), mr->node().LocalToWorld(), it == outlined.end() ? nullptr : it->second});
   }
 
   const float aspect = static_cast<float>(w) / static_cast<float>(std::max(1, h));
@@ -262,7 +272,8 @@ void GlRenderer::DrawScene() {
     float texel = 2.f * radius / static_cast<float>(options_.shadowMapSize);
     Vec4 origin = lv * Vec4(center, 1.f);
     Vec2 snap = glm::floor(Vec2(origin) / texel) * texel - Vec2(origin);
-    Mat4 lp = glm::ortho(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 0.1f, radius * 6.f);
+    Mat4 lp =
+        glm::ortho(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 0.1f, radius * 6.f);
     lightViewProj = lp * lv;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -318,8 +329,8 @@ void GlRenderer::DrawScene() {
     glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
     glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(nm));
     glUniform4fv(uColor, 1, glm::value_ptr(it.renderer->color));
-    glUniform3f(uShadow, shadows && it.renderer->receiveShadows ? 1.f : 0.f, light ? light->shadowStrength : 0.f,
-                shadowTexel);
+    glUniform3f(uShadow, shadows && it.renderer->receiveShadows ? 1.f : 0.f,
+                light ? light->shadowStrength : 0.f, shadowTexel);
     glStencilMask(it.outline ? 0xff : 0x00);
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -337,8 +348,8 @@ void GlRenderer::DrawScene() {
     glUseProgram(outline_);
     SetMat4(outline_, "uViewProj", viewProj);
     glUniform2f(U(outline_, "uPixelToClip"), 2.f / static_cast<float>(w), 2.f / static_cast<float>(h));
-    GLint oModel = U(outline_, "uModel"), oNormal = U(outline_, "uNormalMatrix"), oColor = U(outline_, "uColor"),
-          oWidth = U(outline_, "uWidth");
+    GLint oModel = U(outline_, "uModel"), oNormal = U(outline_, "uNormalMatrix"),
+          oColor = U(outline_, "uColor"), oWidth = U(outline_, "uWidth");
     for (auto& it : items) {
       if (!it.outline) continue;
       glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
@@ -382,10 +393,10 @@ void GlRenderer::DrawScene() {
         uint32_t b = q * 4;
         idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
       }
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                   GL_STATIC_DRAW);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * 4 * sizeof(ParticleVertex)), nullptr,
-                   GL_DYNAMIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                   idx.data(), GL_STATIC_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * 4 * sizeof(ParticleVertex)),
+                   nullptr, GL_DYNAMIC_DRAW);
       glEnableVertexAttribArray(0);
       glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), nullptr);
       glEnableVertexAttribArray(1);
@@ -395,7 +406,8 @@ void GlRenderer::DrawScene() {
       glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
                             reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts.size() * sizeof(ParticleVertex)), verts.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts.size() * sizeof(ParticleVertex)),
+                    verts.data());
     glUseProgram(particles_);
     SetMat4(particles_, "uViewProj", viewProj);
     glEnable(GL_BLEND);

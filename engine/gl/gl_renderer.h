@@ -24,7 +24,7 @@ class Inspector;
 struct GlRendererOptions {
   std::string fontPath;  // empty: fontconfig, then the usual places
   int shadowMapSize = 2048;
-  bool imgui = true;     // the screen-space layer (off only for bare GL tests)
+  bool imgui = true;  // the screen-space layer (off only for bare GL tests)
 };
 
 class GlRenderer : public Renderer {

@@ -42,7 +42,9 @@ struct Pen {
     }
     dl->AddConvexPolyFilled(pts, 24, col);
   }
-  void Ring(float x, float y, float r, float t, ImU32 col) const { dl->AddCircle(P(x, y), r * s, col, 32, t * s); }
+  void Ring(float x, float y, float r, float t, ImU32 col) const {
+    dl->AddCircle(P(x, y), r * s, col, 32, t * s);
+  }
   void Line(std::initializer_list<ImVec2> unit, float t, ImU32 col) const {
     std::vector<ImVec2> pts;
     for (auto& u : unit) pts.push_back(P(u.x, u.y));
@@ -121,7 +123,8 @@ void Arrow(const Pen& p, ImU32 c) {
 void Hand(const Pen& p, ImU32 c) {
   p.Rect(0.3f, 0.46f, 0.8f, 0.86f, c);
   p.Circle(0.55f, 0.84f, 0.25f, c);
-  const float fingers[4][3] = {{0.3f, 0.41f, 0.22f}, {0.425f, 0.535f, 0.1f}, {0.55f, 0.66f, 0.14f}, {0.675f, 0.785f, 0.24f}};
+  const float fingers[4][3] = {
+      {0.3f, 0.41f, 0.22f}, {0.425f, 0.535f, 0.1f}, {0.55f, 0.66f, 0.14f}, {0.675f, 0.785f, 0.24f}};
   for (auto& f : fingers) {
     p.Rect(f[0], f[2] + 0.05f, f[1], 0.5f, c);
     p.Circle((f[0] + f[1]) * 0.5f, f[2] + 0.05f, (f[1] - f[0]) * 0.5f, c);
@@ -129,7 +132,9 @@ void Hand(const Pen& p, ImU32 c) {
   p.Poly({{0.1f, 0.52f}, {0.2f, 0.45f}, {0.36f, 0.62f}, {0.32f, 0.76f}}, c);
 }
 
-void Tick(const Pen& p, ImU32 c) { p.Line({{0.12f, 0.52f}, {0.4f, 0.8f}, {0.9f, 0.22f}}, 0.15f, c); }
+void Tick(const Pen& p, ImU32 c) {
+  p.Line({{0.12f, 0.52f}, {0.4f, 0.8f}, {0.9f, 0.22f}}, 0.15f, c);
+}
 
 void Gear(const Pen& p, ImU32 c) {
   for (int i = 0; i < 8; ++i) {
@@ -154,10 +159,10 @@ struct Entry {
   std::string_view id;
   Painter paint;
 };
-const Entry kIcons[] = {{icons::kCoin, Coin},   {icons::kEnergy, Energy}, {icons::kPaper, Paper},
-                        {icons::kPlastic, Plastic}, {icons::kMetal, Metal}, {icons::kWood, Wood},
-                        {icons::kBales, Bales}, {icons::kTruck, Truck},   {icons::kArrow, Arrow},
-                        {icons::kHand, Hand},   {icons::kTick, Tick},     {icons::kGear, Gear},
+const Entry kIcons[] = {{icons::kCoin, Coin},       {icons::kEnergy, Energy}, {icons::kPaper, Paper},
+                        {icons::kPlastic, Plastic}, {icons::kMetal, Metal},   {icons::kWood, Wood},
+                        {icons::kBales, Bales},     {icons::kTruck, Truck},   {icons::kArrow, Arrow},
+                        {icons::kHand, Hand},       {icons::kTick, Tick},     {icons::kGear, Gear},
                         {icons::kPause, Pause}};
 
 const Entry* Lookup(std::string_view id) {
@@ -169,7 +174,9 @@ const Entry* Lookup(std::string_view id) {
 
 }  // namespace
 
-bool IsKnownIcon(std::string_view id) { return Lookup(id) != nullptr; }
+bool IsKnownIcon(std::string_view id) {
+  return Lookup(id) != nullptr;
+}
 
 bool DrawIcon(ImDrawList* list, std::string_view id, ImVec2 min, ImVec2 max, ImU32 color, float angle) {
   const Entry* e = Lookup(id);

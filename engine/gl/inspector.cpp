@@ -59,7 +59,8 @@ void Inspector::Draw() {
   ImGui::SetNextWindowSize(ImVec2(340, 520), ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Hierarchy")) {
     for (Scene* s : {&engine_.Scenes().Active(), &engine_.Scenes().Persistent()}) {
-      if (ImGui::CollapsingHeader(s->Name().empty() ? "(scene)" : s->Name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+      if (ImGui::CollapsingHeader(s->Name().empty() ? "(scene)" : s->Name().c_str(),
+                                  ImGuiTreeNodeFlags_DefaultOpen)) {
         std::vector<SceneObject*> roots = s->Roots();
         for (SceneObject* r : roots) DrawNode(*r);
       }
@@ -108,9 +109,12 @@ void Inspector::Draw() {
         std::visit(
             [](auto&& v) {
               using T = std::decay_t<decltype(v)>;
-              if constexpr (std::is_same_v<T, int>) ImGui::Text("%d", v);
-              else if constexpr (std::is_same_v<T, float>) ImGui::Text("%g", static_cast<double>(v));
-              else ImGui::Text("\"%s\"", v.c_str());
+              if constexpr (std::is_same_v<T, int>)
+                ImGui::Text("%d", v);
+              else if constexpr (std::is_same_v<T, float>)
+                ImGui::Text("%g", static_cast<double>(v));
+              else
+                ImGui::Text("\"%s\"", v.c_str());
             },
             value);
       }
@@ -140,8 +144,8 @@ void Inspector::Draw() {
     float worst = sorted.empty() ? 0.f : sorted.back();
     ImGui::Text("frame %llu  time scale %.2f", static_cast<unsigned long long>(Time::FrameCount()),
                 static_cast<double>(Time::TimeScale()));
-    ImGui::Text("median %.2f ms  worst %.2f ms  (%.0f fps)", static_cast<double>(median), static_cast<double>(worst),
-                static_cast<double>(ImGui::GetIO().Framerate));
+    ImGui::Text("median %.2f ms  worst %.2f ms  (%.0f fps)", static_cast<double>(median),
+                static_cast<double>(worst), static_cast<double>(ImGui::GetIO().Framerate));
     ImGui::PlotLines("ms", frameTimes_.data(), static_cast<int>(frameTimes_.size()), 0, nullptr, 0.f, 50.f,
                      ImVec2(260, 60));
   }

@@ -59,7 +59,9 @@ UiPainter::UiPainter(const FontSet& fonts, ImDrawList* list) : fonts_(fonts), dl
   height_ = static_cast<float>(Screen::Height());
 }
 
-Vec2 UiPainter::ToIm(Vec2 p) const { return Vec2(p.x / fbScale_.x, (height_ - p.y) / fbScale_.y); }
+Vec2 UiPainter::ToIm(Vec2 p) const {
+  return Vec2(p.x / fbScale_.x, (height_ - p.y) / fbScale_.y);
+}
 
 void UiPainter::DrawAll() {
   DrawLabels();
@@ -101,11 +103,15 @@ void UiPainter::DrawImage(const Image& img, const UiRect& rect, float alpha) {
     if (clip) {
       ImVec2 cmn = imn, cmx = imx;
       if (img.fillMethod == FillMethod::Horizontal) {
-        if (img.fillFromEnd) cmn.x = imx.x - (imx.x - imn.x) * fill;
-        else cmx.x = imn.x + (imx.x - imn.x) * fill;
+        if (img.fillFromEnd)
+          cmn.x = imx.x - (imx.x - imn.x) * fill;
+        else
+          cmx.x = imn.x + (imx.x - imn.x) * fill;
       } else {
-        if (img.fillFromEnd) cmx.y = imn.y + (imx.y - imn.y) * fill;
-        else cmn.y = imx.y - (imx.y - imn.y) * fill;
+        if (img.fillFromEnd)
+          cmx.y = imn.y + (imx.y - imn.y) * fill;
+        else
+          cmn.y = imx.y - (imx.y - imn.y) * fill;
       }
       dl_->PushClipRect(cmn, cmx, true);
     }
@@ -123,12 +129,16 @@ void UiPainter::DrawImage(const Image& img, const UiRect& rect, float alpha) {
   }
   switch (img.fillMethod) {
     case FillMethod::Horizontal:
-      if (img.fillFromEnd) dl_->AddRectFilled(ImVec2(mx.x - (mx.x - mn.x) * fill, mn.y), mx, col, rounding);
-      else dl_->AddRectFilled(mn, ImVec2(mn.x + (mx.x - mn.x) * fill, mx.y), col, rounding);
+      if (img.fillFromEnd)
+        dl_->AddRectFilled(ImVec2(mx.x - (mx.x - mn.x) * fill, mn.y), mx, col, rounding);
+      else
+        dl_->AddRectFilled(mn, ImVec2(mn.x + (mx.x - mn.x) * fill, mx.y), col, rounding);
       break;
     case FillMethod::Vertical:
-      if (img.fillFromEnd) dl_->AddRectFilled(mn, ImVec2(mx.x, mn.y + (mx.y - mn.y) * fill), col, rounding);
-      else dl_->AddRectFilled(ImVec2(mn.x, mx.y - (mx.y - mn.y) * fill), mx, col, rounding);
+      if (img.fillFromEnd)
+        dl_->AddRectFilled(mn, ImVec2(mx.x, mn.y + (mx.y - mn.y) * fill), col, rounding);
+      else
+        dl_->AddRectFilled(ImVec2(mn.x, mx.y - (mx.y - mn.y) * fill), mx, col, rounding);
       break;
     case FillMethod::Radial360: {
       // From 12 o'clock; slices of at most 90 degrees keep every polygon convex.
@@ -152,7 +162,8 @@ void UiPainter::DrawImage(const Image& img, const UiRect& rect, float alpha) {
       }
       break;
     }
-    case FillMethod::None: break;
+    case FillMethod::None:
+      break;
   }
 }
 
@@ -228,8 +239,9 @@ void UiPainter::DrawText(const Text& t, const UiRect& rect, float pixelScale, fl
       // Smaller runs share the line's baseline.
       ImVec2 pos(std::round(x + p.x), std::round(lineTop + (l.height - p.size) * 0.8f));
       dl_->AddText(p.font, p.size, pos, p.color, p.text.c_str(), p.text.c_str() + p.text.size());
-      if (p.fakeBold) dl_->AddText(p.font, p.size, ImVec2(pos.x + 1.f, pos.y), p.color, p.text.c_str(),
-                                   p.text.c_str() + p.text.size());
+      if (p.fakeBold)
+        dl_->AddText(p.font, p.size, ImVec2(pos.x + 1.f, pos.y), p.color, p.text.c_str(),
+                     p.text.c_str() + p.text.size());
     }
     y += l.height * lineGap;
   }
@@ -250,8 +262,9 @@ void UiPainter::DrawLabels() {
     ImVec2 pos(std::round(c.x - ts.x * 0.5f), std::round(c.y - ts.y * 0.5f));
     if (l->background.w > 0.f) {
       float pad = size * 0.3f;
-      dl_->AddRectFilled(ImVec2(pos.x - pad, pos.y - pad * 0.5f), ImVec2(pos.x + ts.x + pad, pos.y + ts.y + pad * 0.5f),
-                         Col(l->background, 1.f), size * 0.3f);
+      dl_->AddRectFilled(ImVec2(pos.x - pad, pos.y - pad * 0.5f),
+                         ImVec2(pos.x + ts.x + pad, pos.y + ts.y + pad * 0.5f), Col(l->background, 1.f),
+                         size * 0.3f);
     }
     dl_->AddText(font, size, pos, Col(l->color, 1.f), plain.c_str());
   }
@@ -274,8 +287,8 @@ void UiPainter::DrawArrows() {
       DrawIcon(dl_, sprite, mn, mx, col);
       float r = t->angle * 3.14159265f / 180.f;
       ImVec2 ac(c.x + std::cos(r) * px * 0.75f, c.y - std::sin(r) * px * 0.75f);
-      DrawIcon(dl_, "arrow", ImVec2(ac.x - px * 0.25f, ac.y - px * 0.25f), ImVec2(ac.x + px * 0.25f, ac.y + px * 0.25f),
-               col, t->angle);
+      DrawIcon(dl_, "arrow", ImVec2(ac.x - px * 0.25f, ac.y - px * 0.25f),
+               ImVec2(ac.x + px * 0.25f, ac.y + px * 0.25f), col, t->angle);
     }
   }
 }

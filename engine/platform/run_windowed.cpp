@@ -64,7 +64,8 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
       float sy = static_cast<float>(Screen::Height()) / static_cast<float>(std::max(1, wh));
       bool now = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
       UiPointer p;
-      p.position = Vec2(static_cast<float>(x) * sx, static_cast<float>(Screen::Height()) - static_cast<float>(y) * sy);
+      p.position =
+          Vec2(static_cast<float>(x) * sx, static_cast<float>(Screen::Height()) - static_cast<float>(y) * sy);
       p.held = now;
       p.pressed = now && !held;
       p.released = !now && held;

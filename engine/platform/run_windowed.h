@@ -18,7 +18,7 @@ class Engine;
 
 struct RunWindowedOptions {
   WindowOptions window;
-  long long frames = -1;      // -1: until closed
+  long long frames = -1;       // -1: until closed
   std::string screenshotPath;  // needs frames >= 1
   std::string fontPath;        // UI font override
   // Called once the window exists and before the first frame (wire input here).

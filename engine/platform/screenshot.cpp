@@ -19,7 +19,8 @@ bool ReadBackBuffer(int w, int h, std::string& rgb) {
   rgb.resize(raw.size());
   const size_t row = static_cast<size_t>(w) * 3;
   for (int y = 0; y < h; ++y) {
-    std::memcpy(rgb.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(h - 1 - y) * row, row);
+    std::memcpy(rgb.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(h - 1 - y) * row,
+                row);
   }
   return true;
 }

@@ -27,8 +27,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                  flags);
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
     if (w->window_) {
       w->context_ = SDL_GL_CreateContext(w->window_);
       if (w->context_) {
@@ -78,7 +78,9 @@ int Window::DrawableHeight() const {
   return h;
 }
 
-void Window::UpdateScreenSize() { Screen::SetSize(DrawableWidth(), DrawableHeight()); }
+void Window::UpdateScreenSize() {
+  Screen::SetSize(DrawableWidth(), DrawableHeight());
+}
 
 void Window::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
@@ -94,7 +96,9 @@ bool Window::PollEvents() {
   while (SDL_PollEvent(&e)) {
     if (tap_) tap_(e);
     switch (e.type) {
-      case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_QUIT:
+        closeRequested_ = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
@@ -108,13 +112,16 @@ bool Window::PollEvents() {
           if (keyHandler_) keyHandler_(e.key.keysym.sym);
         }
         break;
-      default: break;
+      default:
+        break;
     }
     if (handler_) handler_(e);
   }
   return !closeRequested_;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace engine

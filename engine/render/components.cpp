@@ -15,9 +15,15 @@
 
 namespace engine {
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return EnabledRegistry<MeshRenderer>::List(); }
-void MeshRenderer::OnEnable() { EnabledRegistry<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { EnabledRegistry<MeshRenderer>::Remove(this); }
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+  return EnabledRegistry<MeshRenderer>::List();
+}
+void MeshRenderer::OnEnable() {
+  EnabledRegistry<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+  EnabledRegistry<MeshRenderer>::Remove(this);
+}
 void MeshRenderer::Inspect(InspectVisitor& v) {
   v.Label("mesh", mesh ? mesh->Name() : "(none)");
   v.ColorField("color", color);
@@ -31,9 +37,15 @@ DirectionalLight* DirectionalLight::Main() {
   }
   return nullptr;
 }
-Vec3 DirectionalLight::Direction() const { return glm::normalize(node().Forward()); }
-void DirectionalLight::OnEnable() { EnabledRegistry<DirectionalLight>::Add(this); }
-void DirectionalLight::OnDisable() { EnabledRegistry<DirectionalLight>::Remove(this); }
+Vec3 DirectionalLight::Direction() const {
+  return glm::normalize(node().Forward());
+}
+void DirectionalLight::OnEnable() {
+  EnabledRegistry<DirectionalLight>::Add(this);
+}
+void DirectionalLight::OnDisable() {
+  EnabledRegistry<DirectionalLight>::Remove(this);
+}
 void DirectionalLight::Inspect(InspectVisitor& v) {
   v.Field("color", color);
   v.Field("intensity", intensity);
@@ -42,15 +54,23 @@ void DirectionalLight::Inspect(InspectVisitor& v) {
   v.Field("shadowStrength", shadowStrength);
 }
 
-const std::vector<Outline*>& Outline::All() { return EnabledRegistry<Outline>::List(); }
-void Outline::OnEnable() { EnabledRegistry<Outline>::Add(this); }
-void Outline::OnDisable() { EnabledRegistry<Outline>::Remove(this); }
+const std::vector<Outline*>& Outline::All() {
+  return EnabledRegistry<Outline>::List();
+}
+void Outline::OnEnable() {
+  EnabledRegistry<Outline>::Add(this);
+}
+void Outline::OnDisable() {
+  EnabledRegistry<Outline>::Remove(this);
+}
 void Outline::Inspect(InspectVisitor& v) {
   v.ColorField("color", color);
   v.Field("width", width);
 }
 
-Vec3 WorldLabel::WorldPoint() const { return node().Position() + offset; }
+Vec3 WorldLabel::WorldPoint() const {
+  return node().Position() + offset;
+}
 bool WorldLabel::ScreenPoint(Vec2& out) const {
   Camera* cam = Camera::Main();
   if (!cam) return false;
@@ -59,9 +79,15 @@ bool WorldLabel::ScreenPoint(Vec2& out) const {
   out = Vec2(p.x, p.y);
   return true;
 }
-const std::vector<WorldLabel*>& WorldLabel::All() { return EnabledRegistry<WorldLabel>::List(); }
-void WorldLabel::OnEnable() { EnabledRegistry<WorldLabel>::Add(this); }
-void WorldLabel::OnDisable() { EnabledRegistry<WorldLabel>::Remove(this); }
+const std::vector<WorldLabel*>& WorldLabel::All() {
+  return EnabledRegistry<WorldLabel>::List();
+}
+void WorldLabel::OnEnable() {
+  EnabledRegistry<WorldLabel>::Add(this);
+}
+void WorldLabel::OnDisable() {
+  EnabledRegistry<WorldLabel>::Remove(this);
+}
 void WorldLabel::Inspect(InspectVisitor& v) {
   v.Field("text", text);
   v.ColorField("color", color);
@@ -77,7 +103,9 @@ RenderSystem& RenderSystem::Get(Engine& engine) {
   if (auto* s = engine.GetSubsystem<RenderSystem>()) return *s;
   return *engine.AddSubsystem(std::make_unique<RenderSystem>());
 }
-RenderSystem& RenderSystem::Get() { return Get(Engine::Current()); }
+RenderSystem& RenderSystem::Get() {
+  return Get(Engine::Current());
+}
 
 void RenderSystem::SetRenderer(std::unique_ptr<Renderer> r) {
   renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>();
@@ -88,15 +116,16 @@ void RenderSystem::EndFrame() {
   ++frames_;
 }
 
-SceneObject* MakeMeshObject(Scene& scene, const std::string& name, MeshPtr mesh, Vec4 color, const Vec3& position,
-                            Node* parent) {
+SceneObject* MakeMeshObject(Scene& scene, const std::string& name, MeshPtr mesh, Vec4 color,
+                            const Vec3& position, Node* parent) {
   SceneObject* o = scene.CreateObject(name, parent);
   o->node().SetLocalPosition(position);
   o->AddComponent<MeshRenderer>(std::move(mesh), color);
   return o;
 }
 
-SceneObject* ComposeProp(Scene& scene, const std::string& name, const std::vector<PropPart>& parts, Node* parent) {
+SceneObject* ComposeProp(Scene& scene, const std::string& name, const std::vector<PropPart>& parts,
+                         Node* parent) {
   SceneObject* root = scene.CreateObject(name, parent);
   for (const PropPart& p : parts) {
     SceneObject* c = scene.CreateObject(p.name.empty() ? p.mesh->Name() : p.name, root);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -34,7 +34,10 @@ std::string Key(const char* kind, std::initializer_list<float> values) {
 }  // namespace
 
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
-    : name_(std::move(name)), vertices_(std::move(vertices)), indices_(std::move(indices)), id_(g_nextMeshId++) {
+    : name_(std::move(name)),
+      vertices_(std::move(vertices)),
+      indices_(std::move(indices)),
+      id_(g_nextMeshId++) {
   if (!vertices_.empty()) min_ = max_ = vertices_[0].position;
   for (auto& v : vertices_) {
     min_ = glm::min(min_, v.position);
@@ -62,7 +65,8 @@ MeshPtr MeshBuilder::Build(std::string name) {
   // Smooth normals: average the normals of every vertex at (nearly) the same position.
   std::map<std::tuple<int, int, int>, Vec3> sums;
   auto key = [](const Vec3& p) {
-    return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)), static_cast<int>(std::lround(p.y * 1e4f)),
+    return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)),
+                           static_cast<int>(std::lround(p.y * 1e4f)),
                            static_cast<int>(std::lround(p.z * 1e4f)));
   };
   for (auto& v : v_) sums[key(v.position)] += v.normal;
@@ -102,15 +106,20 @@ MeshPtr RoundedBox(const Vec3& size, float radius, int segments) {
     int segs = std::max(1, segments);
     auto coords = [&](float in) {
       std::vector<float> c;
-      for (int k = segs; k >= 0; --k) c.push_back(-(in + r * std::sin(glm::half_pi<float>() * static_cast<float>(k) / static_cast<float>(segs))));
-      for (int k = 0; k <= segs; ++k) c.push_back(in + r * std::sin(glm::half_pi<float>() * static_cast<float>(k) / static_cast<float>(segs)));
+      for (int k = segs; k >= 0; --k)
+        c.push_back(
+            -(in + r * std::sin(glm::half_pi<float>() * static_cast<float>(k) / static_cast<float>(segs))));
+      for (int k = 0; k <= segs; ++k)
+        c.push_back(in +
+                    r * std::sin(glm::half_pi<float>() * static_cast<float>(k) / static_cast<float>(segs)));
       return c;
     };
     // Face normal axis, then the two in-plane axes (u x v = normal).
     struct Face {
       int n, u, v;
       float sign;
-    } faces[] = {{0, 2, 1, 1.f}, {0, 1, 2, -1.f}, {1, 0, 2, -1.f}, {1, 2, 0, 1.f}, {2, 0, 1, 1.f}, {2, 1, 0, -1.f}};
+    } faces[] = {{0, 2, 1, 1.f}, {0, 1, 2, -1.f}, {1, 0, 2, -1.f},
+                 {1, 2, 0, 1.f}, {2, 0, 1, 1.f},  {2, 1, 0, -1.f}};
     MeshBuilder b;
     for (auto& f : faces) {
       std::vector<float> cu = coords(inner[f.u]), cv = coords(inner[f.v]);
@@ -134,7 +143,8 @@ MeshPtr RoundedBox(const Vec3& size, float radius, int segments) {
       size_t w = cu.size();
       for (size_t j = 0; j + 1 < cv.size(); ++j) {
         for (size_t i = 0; i + 1 < w; ++i) {
-          uint32_t a = ids[j * w + i], c = ids[j * w + i + 1], d = ids[(j + 1) * w + i + 1], e = ids[(j + 1) * w + i];
+          uint32_t a = ids[j * w + i], c = ids[j * w + i + 1], d = ids[(j + 1) * w + i + 1],
+                   e = ids[(j + 1) * w + i];
           Vec3 pa = b.Position(a), pc = b.Position(c), pd = b.Position(d);
           // Keep the winding counter-clockwise seen from outside whatever the axis order.
           if (glm::dot(glm::cross(pc - pa, pd - pa), faceN) >= 0.f) {
@@ -166,7 +176,8 @@ void Revolve(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int segme
     for (int s = 0; s <= segments; ++s) {
       float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
       Vec3 dir(std::cos(a), 0.f, -std::sin(a));
-      uint32_t i0 = b.Vertex(dir * p0.r + Vec3(0, p0.y, 0), glm::normalize(dir * p0.n.x + Vec3(0, p0.n.y, 0)));
+      uint32_t i0 =
+          b.Vertex(dir * p0.r + Vec3(0, p0.y, 0), glm::normalize(dir * p0.n.x + Vec3(0, p0.n.y, 0)));
       b.Vertex(dir * p1.r + Vec3(0, p1.y, 0), glm::normalize(dir * p1.n.x + Vec3(0, p1.n.y, 0)));
       if (s == 0) start = i0;
     }
@@ -194,8 +205,10 @@ void Cap(MeshBuilder& b, float r, float y, bool up, int segments) {
   }
   for (int s = 0; s < segments; ++s) {
     uint32_t a = first + static_cast<uint32_t>(s);
-    if (up) b.Triangle(c, a, a + 1);
-    else b.Triangle(c, a + 1, a);
+    if (up)
+      b.Triangle(c, a, a + 1);
+    else
+      b.Triangle(c, a + 1, a);
   }
 }
 }  // namespace
@@ -228,7 +241,8 @@ MeshPtr Sphere(float radius, int segments, int rings) {
     std::vector<ProfilePoint> prof;
     for (int i = 0; i <= rings; ++i) {
       float t = -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
-      prof.push_back({std::max(1e-4f, std::cos(t) * radius), std::sin(t) * radius, {std::cos(t), std::sin(t)}});
+      prof.push_back(
+          {std::max(1e-4f, std::cos(t) * radius), std::sin(t) * radius, {std::cos(t), std::sin(t)}});
     }
     Revolve(b, prof, segments);
     return b.Build("Sphere");
@@ -242,12 +256,15 @@ MeshPtr Capsule(float radius, float height, int segments) {
     std::vector<ProfilePoint> prof;
     int rings = std::max(4, segments / 3);
     for (int i = 0; i <= rings; ++i) {
-      float t = -glm::half_pi<float>() + glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
-      prof.push_back({std::max(1e-4f, std::cos(t) * radius), std::sin(t) * radius - half, {std::cos(t), std::sin(t)}});
+      float t =
+          -glm::half_pi<float>() + glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
+      prof.push_back(
+          {std::max(1e-4f, std::cos(t) * radius), std::sin(t) * radius - half, {std::cos(t), std::sin(t)}});
     }
     for (int i = 0; i <= rings; ++i) {
       float t = glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(rings);
-      prof.push_back({std::max(1e-4f, std::cos(t) * radius), std::sin(t) * radius + half, {std::cos(t), std::sin(t)}});
+      prof.push_back(
+          {std::max(1e-4f, std::cos(t) * radius), std::sin(t) * radius + half, {std::cos(t), std::sin(t)}});
     }
     Revolve(b, prof, segments);
     return b.Build("Capsule");

@@ -12,9 +12,15 @@
 
 namespace engine {
 
-const std::vector<OffscreenTarget*>& OffscreenTarget::All() { return EnabledRegistry<OffscreenTarget>::List(); }
-void OffscreenTarget::OnEnable() { EnabledRegistry<OffscreenTarget>::Add(this); }
-void OffscreenTarget::OnDisable() { EnabledRegistry<OffscreenTarget>::Remove(this); }
+const std::vector<OffscreenTarget*>& OffscreenTarget::All() {
+  return EnabledRegistry<OffscreenTarget>::List();
+}
+void OffscreenTarget::OnEnable() {
+  EnabledRegistry<OffscreenTarget>::Add(this);
+}
+void OffscreenTarget::OnDisable() {
+  EnabledRegistry<OffscreenTarget>::Remove(this);
+}
 void OffscreenTarget::Inspect(InspectVisitor& v) {
   v.Field("arrowKind", arrowKind);
   v.Field("offset", offset);
@@ -31,8 +37,8 @@ std::string OffscreenIndicator::SpriteFor(int kind) const {
   return "arrow";
 }
 
-void OffscreenIndicator::Compute(const Camera& cam, const Vec3& world, Vec2 screen, float margin, bool& onScreen,
-                                 Vec2& position, float& angle) {
+void OffscreenIndicator::Compute(const Camera& cam, const Vec3& world, Vec2 screen, float margin,
+                                 bool& onScreen, Vec2& position, float& angle) {
   // In camera space: behind the camera the projection mirrors, so work from the view-space
   // direction instead, which stays meaningful all the way round.
   Vec4 view = cam.ViewMatrix() * Vec4(world, 1.f);
@@ -79,8 +85,12 @@ OffscreenIndicator* OffscreenIndicator::Main() {
   }
   return nullptr;
 }
-void OffscreenIndicator::OnEnable() { EnabledRegistry<OffscreenIndicator>::Add(this); }
-void OffscreenIndicator::OnDisable() { EnabledRegistry<OffscreenIndicator>::Remove(this); }
+void OffscreenIndicator::OnEnable() {
+  EnabledRegistry<OffscreenIndicator>::Add(this);
+}
+void OffscreenIndicator::OnDisable() {
+  EnabledRegistry<OffscreenIndicator>::Remove(this);
+}
 void OffscreenIndicator::Inspect(InspectVisitor& v) {
   v.Field("edgeMargin", edgeMargin);
   v.Field("arrowSize", arrowSize);

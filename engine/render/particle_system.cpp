@@ -18,7 +18,9 @@ std::minstd_rand& Rng() {
   static std::minstd_rand rng(12345u);
   return rng;
 }
-float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(Rng()); }
+float Uniform(float a, float b) {
+  return std::uniform_real_distribution<float>(a, b)(Rng());
+}
 }  // namespace
 
 void ParticleSystem::Emit(int count) {
@@ -69,9 +71,15 @@ void ParticleSystem::LateUpdate() {
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::All() { return EnabledRegistry<ParticleSystem>::List(); }
-void ParticleSystem::OnEnable() { EnabledRegistry<ParticleSystem>::Add(this); }
-void ParticleSystem::OnDisable() { EnabledRegistry<ParticleSystem>::Remove(this); }
+const std::vector<ParticleSystem*>& ParticleSystem::All() {
+  return EnabledRegistry<ParticleSystem>::List();
+}
+void ParticleSystem::OnEnable() {
+  EnabledRegistry<ParticleSystem>::Add(this);
+}
+void ParticleSystem::OnDisable() {
+  EnabledRegistry<ParticleSystem>::Remove(this);
+}
 
 void ParticleSystem::Inspect(InspectVisitor& v) {
   v.Field("burstCount", burstCount);

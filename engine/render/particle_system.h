@@ -32,7 +32,7 @@ class ParticleSystem : public Behaviour {
   Vec4 startColor{1.f, 1.f, 1.f, 0.9f};
   Vec4 endColor{0.85f, 0.85f, 0.85f, 0.f};
   bool playOnStart = false;
-  bool loop = false;          // re-burst every loopInterval seconds
+  bool loop = false;  // re-burst every loopInterval seconds
   float loopInterval = 1.f;
   int maxParticles = 512;
 

@@ -26,7 +26,8 @@ namespace {
 const Vec4 kPanel{0.08f, 0.1f, 0.14f, 0.78f};
 const Vec4 kAccent{0.98f, 0.72f, 0.18f, 1.f};
 
-SceneObject* UiObject(Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+SceneObject* UiObject(Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos,
+                      Vec2 size) {
   SceneObject* o = s.CreateObject(name, parent);
   o->AddComponent<RectNode>()->Place(anchor, pos, size);
   return o;
@@ -39,7 +40,8 @@ Image* AddImage(SceneObject* o, Vec4 color, float radius = 0.f) {
   return img;
 }
 
-Text* AddText(SceneObject* o, const std::string& text, float size, TextAnchor align = TextAnchor::MiddleCenter) {
+Text* AddText(SceneObject* o, const std::string& text, float size,
+              TextAnchor align = TextAnchor::MiddleCenter) {
   auto* t = o->AddComponent<Text>();
   t->SetText(text);
   t->fontSize = size;
@@ -64,9 +66,8 @@ void BuildWorld(Scene& s) {
   MakeMeshObject(s, "Wall", meshes::Box({14.f, 2.f, 0.4f}), {0.78f, 0.74f, 0.68f, 1.f}, {0.f, 1.f, -4.f});
 
   // An outlined crate with a puff of dust above it.
-  SceneObject* crate =
-      MakeMeshObject(s, "Crate", meshes::RoundedBox({1.4f, 1.4f, 1.4f}, 0.12f), {0.72f, 0.5f, 0.28f, 1.f},
-                     {-0.6f, 0.7f, 0.5f});
+  SceneObject* crate = MakeMeshObject(s, "Crate", meshes::RoundedBox({1.4f, 1.4f, 1.4f}, 0.12f),
+                                      {0.72f, 0.5f, 0.28f, 1.f}, {-0.6f, 0.7f, 0.5f});
   crate->node().SetLocalEulerAngles({0.f, 25.f, 0.f});
   auto* outline = crate->AddComponent<Outline>();
   outline->color = kAccent;
@@ -81,8 +82,8 @@ void BuildWorld(Scene& s) {
   ps->startColor = {0.95f, 0.92f, 0.85f, 0.95f};
   ps->endColor = {0.9f, 0.88f, 0.82f, 0.f};
 
-  SceneObject* barrel =
-      MakeMeshObject(s, "Barrel", meshes::Cylinder(0.5f, 1.3f), {0.2f, 0.45f, 0.85f, 1.f}, {1.6f, 0.65f, 0.2f});
+  SceneObject* barrel = MakeMeshObject(s, "Barrel", meshes::Cylinder(0.5f, 1.3f), {0.2f, 0.45f, 0.85f, 1.f},
+                                       {1.6f, 0.65f, 0.2f});
   auto* label = barrel->AddComponent<WorldLabel>();
   label->text = "Plastic  x3";
   label->offset = {0.f, 1.2f, 0.f};
@@ -91,18 +92,19 @@ void BuildWorld(Scene& s) {
   MakeMeshObject(s, "Worker", meshes::Capsule(0.35f, 1.8f), {0.35f, 0.7f, 0.45f, 1.f}, {-3.2f, 0.9f, -0.8f});
 
   // A composed prop: a workbench from boxes.
-  SceneObject* bench = ComposeProp(s, "Bench",
-                                   {{"Top", meshes::Box({2.4f, 0.12f, 1.f}), {0.55f, 0.38f, 0.22f, 1.f}, {0, 0.9f, 0}},
-                                    {"LegA", meshes::Box({0.12f, 0.9f, 0.12f}), {0.3f, 0.3f, 0.32f, 1.f}, {-1.05f, 0.45f, -0.38f}},
-                                    {"LegB", meshes::Box({0.12f, 0.9f, 0.12f}), {0.3f, 0.3f, 0.32f, 1.f}, {1.05f, 0.45f, -0.38f}},
-                                    {"LegC", meshes::Box({0.12f, 0.9f, 0.12f}), {0.3f, 0.3f, 0.32f, 1.f}, {-1.05f, 0.45f, 0.38f}},
-                                    {"LegD", meshes::Box({0.12f, 0.9f, 0.12f}), {0.3f, 0.3f, 0.32f, 1.f}, {1.05f, 0.45f, 0.38f}},
-                                    {"Can", meshes::Cylinder(0.14f, 0.36f), {0.75f, 0.76f, 0.8f, 1.f}, {0.6f, 1.14f, 0.1f}}});
+  SceneObject* bench = ComposeProp(
+      s, "Bench",
+      {{"Top", meshes::Box({2.4f, 0.12f, 1.f}), {0.55f, 0.38f, 0.22f, 1.f}, {0, 0.9f, 0}},
+       {"LegA", meshes::Box({0.12f, 0.9f, 0.12f}), {0.3f, 0.3f, 0.32f, 1.f}, {-1.05f, 0.45f, -0.38f}},
+       {"LegB", meshes::Box({0.12f, 0.9f, 0.12f}), {0.3f, 0.3f, 0.32f, 1.f}, {1.05f, 0.45f, -0.38f}},
+       {"LegC", meshes::Box({0.12f, 0.9f, 0.12f}), {0.3f, 0.3f, 0.32f, 1.f}, {-1.05f, 0.45f, 0.38f}},
+       {"LegD", meshes::Box({0.12f, 0.9f, 0.12f}), {0.3f, 0.3f, 0.32f, 1.f}, {1.05f, 0.45f, 0.38f}},
+       {"Can", meshes::Cylinder(0.14f, 0.36f), {0.75f, 0.76f, 0.8f, 1.f}, {0.6f, 1.14f, 0.1f}}});
   bench->node().SetPosition({0.9f, 0.f, -2.4f});
 
   // Something to point at: far off to the left, out of view.
-  SceneObject* truck = MakeMeshObject(s, "Truck", meshes::Box({3.f, 2.f, 6.f}), {0.9f, 0.9f, 0.92f, 1.f},
-                                      {-30.f, 1.f, 4.f});
+  SceneObject* truck =
+      MakeMeshObject(s, "Truck", meshes::Box({3.f, 2.f, 6.f}), {0.9f, 0.9f, 0.92f, 1.f}, {-30.f, 1.f, 4.f});
   truck->AddComponent<OffscreenTarget>()->color = kAccent;
   SceneObject* ind = s.CreateObject("Indicators");
   ind->AddComponent<OffscreenIndicator>();
@@ -195,13 +197,23 @@ void BuildUi(Scene& s) {
   SceneObject* iconsRow = UiObject(s, "Icons", canvas, {1.f, 0.f}, {-30.f, 30.f}, {13 * 74.f + 16.f, 90.f});
   iconsRow->GetComponent<RectNode>()->pivot = {1.f, 0.f};
   AddImage(iconsRow, kPanel, 16.f);
-  const Vec4 tint[] = {kAccent, {1.f, 0.85f, 0.2f, 1}, {0.93f, 0.9f, 0.8f, 1}, {0.4f, 0.75f, 1.f, 1},
-                       {0.72f, 0.75f, 0.8f, 1}, {0.75f, 0.52f, 0.3f, 1}, {0.8f, 0.7f, 0.45f, 1}, {0.9f, 0.9f, 0.9f, 1},
-                       kAccent, {0.98f, 0.82f, 0.68f, 1}, {0.4f, 0.9f, 0.45f, 1}, {0.8f, 0.82f, 0.86f, 1}, {1, 1, 1, 1}};
+  const Vec4 tint[] = {kAccent,
+                       {1.f, 0.85f, 0.2f, 1},
+                       {0.93f, 0.9f, 0.8f, 1},
+                       {0.4f, 0.75f, 1.f, 1},
+                       {0.72f, 0.75f, 0.8f, 1},
+                       {0.75f, 0.52f, 0.3f, 1},
+                       {0.8f, 0.7f, 0.45f, 1},
+                       {0.9f, 0.9f, 0.9f, 1},
+                       kAccent,
+                       {0.98f, 0.82f, 0.68f, 1},
+                       {0.4f, 0.9f, 0.45f, 1},
+                       {0.8f, 0.82f, 0.86f, 1},
+                       {1, 1, 1, 1}};
   int i = 0;
   for (std::string_view id : icons::kAll) {
-    SceneObject* ic = UiObject(s, std::string(id), iconsRow, {0.f, 0.5f}, {16.f + 74.f * static_cast<float>(i), 0.f},
-                               {64.f, 64.f});
+    SceneObject* ic = UiObject(s, std::string(id), iconsRow, {0.f, 0.5f},
+                               {16.f + 74.f * static_cast<float>(i), 0.f}, {64.f, 64.f});
     ic->GetComponent<RectNode>()->pivot = {0.f, 0.5f};
     AddImage(ic, tint[i])->sprite = std::string(id);
     ++i;
@@ -215,6 +227,8 @@ void BuildShowcase(Scene& scene) {
   BuildUi(scene);
 }
 
-void RegisterShowcase(SceneManager& scenes) { scenes.Register("Showcase", BuildShowcase); }
+void RegisterShowcase(SceneManager& scenes) {
+  scenes.Register("Showcase", BuildShowcase);
+}
 
 }  // namespace engine

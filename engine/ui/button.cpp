@@ -10,8 +10,12 @@ bool Button::IsInteractable() const {
   return interactable && IsActiveAndEnabled() && CanvasGroup::InteractableAt(Owner());
 }
 
-void Button::OnPointerDown() { pressed_ = IsInteractable(); }
-void Button::OnPointerUp() { pressed_ = false; }
+void Button::OnPointerDown() {
+  pressed_ = IsInteractable();
+}
+void Button::OnPointerUp() {
+  pressed_ = false;
+}
 
 void Button::OnPointerClick() {
   if (IsInteractable()) onClick.Invoke();

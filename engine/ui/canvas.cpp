@@ -47,7 +47,9 @@ void Canvas::Awake() {
   if (!GetComponent<RectNode>()) Owner().AddComponent<RectNode>();
 }
 
-void Canvas::OnEnable() { EnabledCanvases().push_back(this); }
+void Canvas::OnEnable() {
+  EnabledCanvases().push_back(this);
+}
 void Canvas::OnDisable() {
   auto& v = EnabledCanvases();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());

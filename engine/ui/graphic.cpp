@@ -11,9 +11,13 @@
 
 namespace engine {
 
-RectNode* Graphic::Rect() const { return GetComponent<RectNode>(); }
+RectNode* Graphic::Rect() const {
+  return GetComponent<RectNode>();
+}
 
-float Graphic::EffectiveAlpha() const { return color.w * CanvasGroup::AlphaAt(Owner()); }
+float Graphic::EffectiveAlpha() const {
+  return color.w * CanvasGroup::AlphaAt(Owner());
+}
 
 void Graphic::Awake() {
   if (!GetComponent<RectNode>()) Owner().AddComponent<RectNode>();
@@ -36,7 +40,9 @@ void Image::Inspect(InspectVisitor& v) {
   v.Field("cornerRadius", cornerRadius);
 }
 
-void Text::SetText(std::string text) { text_ = std::move(text); }
+void Text::SetText(std::string text) {
+  text_ = std::move(text);
+}
 
 const std::vector<TextRun>& Text::Runs() const {
   if (!parsed_ || parsedRich_ != richText || parsedFrom_ != text_) {

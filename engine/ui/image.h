@@ -13,7 +13,7 @@ class Image : public Graphic {
  public:
   std::string sprite;  // vector icon id; empty = plain rectangle
   FillMethod fillMethod = FillMethod::None;
-  float fillAmount = 1.f;   // 0..1
+  float fillAmount = 1.f;  // 0..1
   bool fillClockwise = true;
   bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top
   float cornerRadius = 0.f;  // reference units; plain rectangles only

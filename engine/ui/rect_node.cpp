@@ -45,7 +45,9 @@ RectNode::Frame RectNode::ComputeFrame() const {
   return f;
 }
 
-UiRect RectNode::LocalRect() const { return ComputeFrame().rect; }
+UiRect RectNode::LocalRect() const {
+  return ComputeFrame().rect;
+}
 
 UiRect RectNode::ScreenRect() const {
   Frame f = ComputeFrame();
@@ -54,7 +56,9 @@ UiRect RectNode::ScreenRect() const {
   return UiRect{glm::min(a, b), glm::max(a, b)};
 }
 
-Vec2 RectNode::ScreenScale() const { return glm::abs(ComputeFrame().scale); }
+Vec2 RectNode::ScreenScale() const {
+  return glm::abs(ComputeFrame().scale);
+}
 
 Canvas* RectNode::RootCanvas() const {
   Canvas* found = nullptr;

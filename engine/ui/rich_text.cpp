@@ -13,12 +13,12 @@ struct NamedColor {
   uint32_t rgb;
 };
 constexpr std::array<NamedColor, 23> kNamed{{
-    {"aqua", 0x00ffff},   {"black", 0x000000},     {"blue", 0x0000ff},   {"brown", 0xa52a2a},
-    {"cyan", 0x00ffff},   {"darkblue", 0x0000a0},  {"fuchsia", 0xff00ff}, {"green", 0x008000},
-    {"grey", 0x808080},   {"gray", 0x808080},      {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},   {"olive", 0x808000},
-    {"orange", 0xffa500}, {"purple", 0x800080},    {"red", 0xff0000},    {"silver", 0xc0c0c0},
-    {"teal", 0x008080},   {"white", 0xffffff},     {"yellow", 0xffff00},
+    {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+    {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+    {"teal", 0x008080},    {"white", 0xffffff},    {"yellow", 0xffff00},
 }};
 
 int Hex(char c) {
@@ -45,7 +45,8 @@ struct Style {
 }  // namespace
 
 std::optional<Vec4> ParseColor(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
   if (!v.empty() && v[0] == '#') {
     std::string_view h = v.substr(1);
     if (h.size() != 6 && h.size() != 8) return std::nullopt;
@@ -60,8 +61,9 @@ std::optional<Vec4> ParseColor(std::string_view v) {
   std::string name = Lower(v);
   for (auto& n : kNamed) {
     if (n.name == name) {
-      return Vec4(static_cast<float>((n.rgb >> 16) & 0xff) / 255.f, static_cast<float>((n.rgb >> 8) & 0xff) / 255.f,
-                  static_cast<float>(n.rgb & 0xff) / 255.f, 1.f);
+      return Vec4(static_cast<float>((n.rgb >> 16) & 0xff) / 255.f,
+                  static_cast<float>((n.rgb >> 8) & 0xff) / 255.f, static_cast<float>(n.rgb & 0xff) / 255.f,
+                  1.f);
     }
   }
   return std::nullopt;
@@ -86,7 +88,8 @@ std::vector<TextRun> ParseRichText(std::string_view s) {
     TextRun r = current();
     r.text = std::move(pending);
     pending.clear();
-    if (!runs.empty() && runs.back().color == r.color && runs.back().bold == r.bold && runs.back().size == r.size) {
+    if (!runs.empty() && runs.back().color == r.color && runs.back().bold == r.bold &&
+        runs.back().size == r.size) {
       runs.back().text += r.text;
     } else {
       runs.push_back(std::move(r));
@@ -110,10 +113,14 @@ std::vector<TextRun> ParseRichText(std::string_view s) {
       std::string name = Lower(body.substr(1));
       TagKind kind;
       bool known = true;
-      if (name == "color") kind = TagKind::Color;
-      else if (name == "b") kind = TagKind::Bold;
-      else if (name == "size") kind = TagKind::Size;
-      else known = false;
+      if (name == "color")
+        kind = TagKind::Color;
+      else if (name == "b")
+        kind = TagKind::Bold;
+      else if (name == "size")
+        kind = TagKind::Size;
+      else
+        known = false;
       if (known && !stack.empty() && stack.back().kind == kind) {
         flush();
         stack.pop_back();

@@ -45,13 +45,17 @@ float Slider::NormalizedValue() const {
   return Clamp01((value_ - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Lerp(minValue, maxValue, Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(Lerp(minValue, maxValue, Clamp01(t)));
+}
 
 bool Slider::IsInteractable() const {
   return interactable && IsActiveAndEnabled() && CanvasGroup::InteractableAt(Owner());
 }
 
-void Slider::OnUiPress(const Vec2& p) { OnUiDrag(p); }
+void Slider::OnUiPress(const Vec2& p) {
+  OnUiDrag(p);
+}
 
 void Slider::OnUiDrag(const Vec2& p) {
   if (!IsInteractable()) return;

@@ -26,7 +26,9 @@ bool Reaches(SceneObject* target, SceneObject* receiver) {
 }
 }  // namespace
 
-SceneObject* UiQuery::Find(const std::string& path) { return Engine::Current().Scenes().Find(path); }
+SceneObject* UiQuery::Find(const std::string& path) {
+  return Engine::Current().Scenes().Find(path);
+}
 
 bool UiQuery::ScreenPoint(const std::string& path, Vec2 normalized, Vec2& out) {
   SceneObject* o = Find(path);

@@ -56,7 +56,9 @@ UiSystem& UiSystem::Get(Engine& engine) {
   return *engine.AddSubsystem(std::make_unique<UiSystem>());
 }
 
-UiSystem& UiSystem::Get() { return Get(Engine::Current()); }
+UiSystem& UiSystem::Get() {
+  return Get(Engine::Current());
+}
 
 std::vector<Graphic*> UiSystem::DrawOrder() const {
   std::vector<Graphic*> out;
@@ -86,7 +88,8 @@ UiSystem::Hit UiSystem::HitTest(const Vec2& p) const {
       hit.receiver = o;
       break;
     }
-    if (o->GetComponent<Canvas>() && o->GetComponent<RectNode>()->RootCanvas() == o->GetComponent<Canvas>()) break;
+    if (o->GetComponent<Canvas>() && o->GetComponent<RectNode>()->RootCanvas() == o->GetComponent<Canvas>())
+      break;
   }
   return hit;
 }

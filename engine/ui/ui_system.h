@@ -33,7 +33,7 @@ class UiSystem : public Subsystem {
   void ProcessPointer(const UiPointer& pointer);
 
   struct Hit {
-    Graphic* graphic = nullptr;     // topmost raycast target under the point
+    Graphic* graphic = nullptr;       // topmost raycast target under the point
     SceneObject* receiver = nullptr;  // who gets the pointer events (may be null)
   };
   Hit HitTest(const Vec2& screenPoint) const;

@@ -20,12 +20,11 @@ TEST(OffscreenIndicator, EdgePositionAndAngleAllAround) {
     engine::Vec2 pos;
     float angle;
   } cases[] = {
-      {{0, 0, -10}, true, {960, 540}, 0.f},
-      {{100, 0, -10}, false, {1860, 540}, 0.f},   // far right
-      {{-100, 0, -10}, false, {60, 540}, 180.f},  // far left
-      {{0, 100, -10}, false, {960, 1020}, 90.f},  // far up
-      {{10, 0, 10}, false, {1860, 540}, 0.f},     // behind, to the right: still points right
-      {{-10, 0, 10}, false, {60, 540}, 180.f},    // behind, to the left
+      {{0, 0, -10}, true, {960, 540}, 0.f},      {{100, 0, -10}, false, {1860, 540}, 0.f},  // far right
+      {{-100, 0, -10}, false, {60, 540}, 180.f},                                            // far left
+      {{0, 100, -10}, false, {960, 1020}, 90.f},                                            // far up
+      {{10, 0, 10}, false, {1860, 540}, 0.f},   // behind, to the right: still points right
+      {{-10, 0, 10}, false, {60, 540}, 180.f},  // behind, to the left
   };
   for (auto& c : cases) {
     bool on = false;

@@ -57,7 +57,8 @@ class RenderSmoke : public ::testing::Test {
   }
   // (x, y) from the top left.
   Rgb At(int x, int y) const {
-    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(engine::Screen::Width()) + static_cast<size_t>(x)) * 3;
+    size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(engine::Screen::Width()) + static_cast<size_t>(x)) * 3;
     auto u = [&](size_t k) { return static_cast<int>(static_cast<unsigned char>(pixels[i + k])); };
     return {u(0), u(1), u(2)};
   }
@@ -84,7 +85,8 @@ TEST_F(RenderSmoke, LitBoxOutlineAndUiImageLandOnKnownPixels) {
     sun->node().SetPosition({0.f, 0.f, 10.f});
     sun->node().LookAt({0.f, 0.f, 0.f});
     sun->AddComponent<engine::DirectionalLight>()->color = engine::Vec3(1.f);
-    auto* box = engine::MakeMeshObject(s, "Box", engine::meshes::Box(engine::Vec3(2.f)), {1.f, 0.f, 0.f, 1.f});
+    auto* box =
+        engine::MakeMeshObject(s, "Box", engine::meshes::Box(engine::Vec3(2.f)), {1.f, 0.f, 0.f, 1.f});
     auto* outline = box->AddComponent<engine::Outline>();
     outline->color = {0.f, 1.f, 0.f, 1.f};
     outline->width = 6.f * 1080.f / 120.f;  // 6 pixels on this 120-pixel-high window
