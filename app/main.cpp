@@ -13,7 +13,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/run_windowed.h"
 #include "engine/settings/settings.h"
+#include "engine/showcase/showcase.h"
 #include "game/scenes/scenes.h"
 
 namespace {
@@ -41,6 +43,10 @@ struct Options {
   std::string dataDir;
   std::string scene;
   std::string logLevel = "info";
+  std::string screenshot;
+  bool fullscreen = false;
+  bool noVsync = false;
+  std::string font;
 };
 
 CLI::Validator WholeNumber() {
@@ -81,6 +87,10 @@ int main(int argc, char** argv) {
   app.add_option("--scene", opt.scene, "Scene to start in");
   app.add_option("--log-level", opt.logLevel, "trace, debug, info, warning, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warning", "warn", "error", "off"}));
+  app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (with --frames N) and exit");
+  app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
+  app.add_option("--font", opt.font, "Path of the UI font (DejaVuSans.ttf)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -96,14 +106,20 @@ int main(int argc, char** argv) {
   engine::Log::ParseLevel(opt.logLevel, level);
   engine::Log::SetLevel(level);
 
-  if (!opt.headless) {
-    if (!HaveDisplay()) {
-      std::fprintf(stderr,
-                   "sortyard: no display found (DISPLAY is not set); to run without a window: "
-                   "sortyard --headless --frames 600\n");
-      return 1;
+  if (!opt.screenshot.empty()) {
+    if (opt.headless) {
+      std::fprintf(stderr, "sortyard: --screenshot draws the frame and needs a window; drop --headless\n");
+      return 2;
     }
-    std::fprintf(stderr, "sortyard: this build has no window yet; run it with --headless\n");
+    if (!opt.frames || *opt.frames < 1) {
+      std::fprintf(stderr, "sortyard: --screenshot needs --frames N (N >= 1)\n");
+      return 2;
+    }
+  }
+  if (!opt.headless && !HaveDisplay()) {
+    std::fprintf(stderr,
+                 "sortyard: no display found (DISPLAY is not set); to run without a window: "
+                 "sortyard --headless --frames 600\n");
     return 1;
   }
 
@@ -117,13 +133,14 @@ int main(int argc, char** argv) {
   }
 
   engine::EngineConfig config;
-  config.headless = true;
+  config.headless = opt.headless;
   config.seed = opt.seed;
   config.dataDir = opt.dataDir;
   config.inMemorySettings = false;
   engine::Engine eng(config);
 
   game::RegisterScenes(eng.Scenes());
+  engine::RegisterShowcase(eng.Scenes());
   std::string scene = opt.scene.empty() ? game::DefaultScene() : opt.scene;
   if (!eng.Scenes().IsRegistered(scene)) {
     std::string names;
@@ -140,6 +157,16 @@ int main(int argc, char** argv) {
   if (opt.seconds) {
     long long bySeconds = static_cast<long long>(std::ceil(*opt.seconds / config.fixedFrameTime - 1e-4));
     frames = frames < 0 ? bySeconds : std::min(frames, bySeconds);
+  }
+  if (!opt.headless) {
+    engine::RunWindowedOptions run;
+    run.window.fullscreen = opt.fullscreen;
+    run.window.vsync = !opt.noVsync;
+    run.frames = frames;
+    run.screenshotPath = opt.screenshot;
+    run.fontPath = opt.font;
+    run.shouldStop = [] { return g_stop != 0; };
+    return engine::RunWindowed(eng, run);
   }
   for (long long i = 0; (frames < 0 || i < frames) && !g_stop && !eng.QuitRequested(); ++i) {
     eng.Step(1);

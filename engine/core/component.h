@@ -38,6 +38,8 @@ class Component : public Object {
   bool IsActiveAndEnabled() const { return activeEnabled_; }
   bool IsDestroying() const { return destroying_; }
   bool HasStarted() const { return started_; }
+  // True when the concrete type overrides a UI pointer hook (seen by AddComponent<T>).
+  bool HandlesPointer() const { return (hooks_ & kHookPointer) != 0; }
 
   // Lifecycle hooks.
   virtual void Awake() {}
@@ -79,7 +81,13 @@ class Component : public Object {
   friend class SceneObject;
   friend class Engine;
   friend class Behaviour;
-  enum : uint8_t { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kHookAll = 7 };
+  enum : uint8_t {
+    kHookFixedUpdate = 1,
+    kHookUpdate = 2,
+    kHookLateUpdate = 4,
+    kHookAll = 7,
+    kHookPointer = 8
+  };
 
   SceneObject* object_ = nullptr;
   bool awoken_ = false;

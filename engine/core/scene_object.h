@@ -86,6 +86,10 @@ constexpr uint8_t HookMask() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= 1;
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= 2;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= 4;
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerDown), void (Component::*)()> ||
+                !std::is_same_v<decltype(&T::OnPointerUp), void (Component::*)()> ||
+                !std::is_same_v<decltype(&T::OnPointerClick), void (Component::*)()>)
+    m |= 8;
   return m;
 }
 }  // namespace detail

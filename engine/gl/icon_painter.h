@@ -1,0 +1,15 @@
+#pragma once
+// Draws the vector icons (engine/ui/icons.h) with ImGui draw-list primitives. Icons are
+// designed in a unit square (y down); `angle` rotates them about the centre (degrees,
+// counter-clockwise on screen), which the off-screen arrows use.
+#include <string_view>
+
+#include <imgui.h>
+
+namespace engine {
+
+// Returns false for an unknown id (nothing drawn).
+bool DrawIcon(ImDrawList* list, std::string_view id, ImVec2 min, ImVec2 max, ImU32 color, float angle = 0.f);
+bool IsKnownIcon(std::string_view id);
+
+}  // namespace engine

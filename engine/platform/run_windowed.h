@@ -1,0 +1,34 @@
+#pragma once
+// The windowed run: opens the window, installs the GL renderer and runs frames at the real
+// frame time (Engine::Frame clamps long frames) until the window is closed, the game asks
+// to quit, or `frames` frames have run. Focus loss and gain send the application pause
+// notifications; closing sends the quit notification once.
+//
+// With `screenshotPath` set, frames run at the engine's fixed frame time (so the picture is
+// reproducible), the last frame is written as a PNG, and the run ends.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/platform/window.h"
+
+namespace engine {
+
+class Engine;
+
+struct RunWindowedOptions {
+  WindowOptions window;
+  long long frames = -1;       // -1: until closed
+  std::string screenshotPath;  // needs frames >= 1
+  std::string fontPath;        // UI font override
+  // Called once the window exists and before the first frame (wire input here).
+  std::function<void(Window&)> onWindowReady;
+  // Polled between frames; true stops the run (e.g. a signal arrived).
+  std::function<bool()> shouldStop;
+};
+
+// Process exit code: 0 on a normal end, 1 when the window or the screenshot failed (the
+// reason is printed to stderr).
+int RunWindowed(Engine& engine, const RunWindowedOptions& options);
+
+}  // namespace engine

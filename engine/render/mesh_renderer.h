@@ -1,0 +1,27 @@
+#pragma once
+// MeshRenderer: draws a mesh at its node's world transform in one flat colour, lit by the
+// scene's directional light.
+#include "engine/core/component.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Behaviour {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(MeshPtr m, Vec4 c) : mesh(std::move(m)), color(c) {}
+
+  MeshPtr mesh;
+  Vec4 color{0.8f, 0.8f, 0.8f, 1.f};
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  static const std::vector<MeshRenderer*>& All();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  const char* TypeName() const override { return "MeshRenderer"; }
+  void Inspect(InspectVisitor& v) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Canvas: the root of a screen-space UI tree. Lays its children out in reference units
+// (1920x1080 by default) and scales them to the screen: scale with screen size, matching
+// width and height by `matchWidthOrHeight` (0 = width, 1 = height, 0.5 = the geometric mean).
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Canvas : public Behaviour {
+ public:
+  Vec2 referenceResolution{1920.f, 1080.f};
+  float matchWidthOrHeight = 0.5f;
+  int sortOrder = 0;  // canvases draw in increasing sort order, then in enable order
+
+  // Pixels per reference unit for the current screen size.
+  float ScaleFactor() const;
+  static float ScaleFactorFor(Vec2 screen, Vec2 reference, float match);
+  // Size of the canvas in reference units.
+  Vec2 Size() const;
+
+  // Enabled canvases in draw order.
+  static std::vector<Canvas*> All();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  const char* TypeName() const override { return "Canvas"; }
+  void Inspect(InspectVisitor& v) override;
+};
+
+}  // namespace engine

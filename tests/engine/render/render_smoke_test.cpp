@@ -1,0 +1,148 @@
+// Draws tiny scenes through the real GL renderer (Mesa's software rasteriser under a
+// private Xvfb when no display is set) and checks known pixels.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include "engine/core/camera.h"
+#include "engine/core/engine.h"
+#include "engine/core/screen.h"
+#include "engine/gl/gl_renderer.h"
+#include "engine/gl/shaders.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/virtual_display.h"
+#include "engine/platform/window.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/outline.h"
+#include "engine/render/props.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_node.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RenderSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!engine::VirtualDisplay::Ensure(why)) GTEST_SKIP() << "no display for the GL smoke test: " << why;
+    engine::WindowOptions o;
+    o.hidden = true;
+    o.width = 160;
+    o.height = 120;
+    o.vsync = false;
+    o.msaaSamples = 0;  // exact pixel values
+    std::string err;
+    window = engine::Window::Create(o, err);
+    if (!window) GTEST_SKIP() << "no GL 3.3 window could be opened: " << err;
+    engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+  }
+  void TearDown() override {
+    if (engine) engine::RenderSystem::Get(*engine).SetRenderer(nullptr);
+    engine.reset();
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    window.reset();
+    engine::Screen::SetSize(1920, 1080);
+  }
+  void Render() {
+    engine->Step(1);
+    ASSERT_TRUE(engine::ReadBackBuffer(engine::Screen::Width(), engine::Screen::Height(), pixels));
+  }
+  // (x, y) from the top left.
+  Rgb At(int x, int y) const {
+    size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(engine::Screen::Width()) + static_cast<size_t>(x)) * 3;
+    auto u = [&](size_t k) { return static_cast<int>(static_cast<unsigned char>(pixels[i + k])); };
+    return {u(0), u(1), u(2)};
+  }
+
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Engine> engine;
+  std::string pixels;
+};
+
+TEST_F(RenderSmoke, LitBoxOutlineAndUiImageLandOnKnownPixels) {
+  engine = std::make_unique<engine::Engine>();
+  engine::RenderSystem& rs = engine::RenderSystem::Get(*engine);
+  rs.Settings().ambientColor = engine::Vec3(0.f);
+  rs.Settings().fog = false;
+  engine::GlRendererOptions ro;
+  rs.SetRenderer(std::make_unique<engine::GlRenderer>(*engine, ro));
+
+  engine->Scenes().Register("Tiny", [](engine::Scene& s) {
+    auto* cam = s.CreateObject("Cam");
+    cam->node().SetPosition({0.f, 0.f, 5.f});
+    auto* c = cam->AddComponent<engine::Camera>();
+    c->clearColor = {0.f, 0.f, 1.f, 1.f};
+    auto* sun = s.CreateObject("Sun");
+    sun->node().SetPosition({0.f, 0.f, 10.f});
+    sun->node().LookAt({0.f, 0.f, 0.f});
+    sun->AddComponent<engine::DirectionalLight>()->color = engine::Vec3(1.f);
+    auto* box =
+        engine::MakeMeshObject(s, "Box", engine::meshes::Box(engine::Vec3(2.f)), {1.f, 0.f, 0.f, 1.f});
+    auto* outline = box->AddComponent<engine::Outline>();
+    outline->color = {0.f, 1.f, 0.f, 1.f};
+    outline->width = 6.f * 1080.f / 120.f;  // 6 pixels on this 120-pixel-high window
+    auto* canvas = s.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* img = s.CreateObject("Corner", canvas);
+    img->AddComponent<engine::RectNode>()->Place({0.f, 1.f}, {0.f, 0.f}, {300.f, 300.f});
+    img->AddComponent<engine::Image>()->color = {1.f, 1.f, 1.f, 1.f};
+  });
+  engine->Scenes().Load("Tiny");
+  Render();
+
+  const int w = engine::Screen::Width(), h = engine::Screen::Height();
+  // Centre: the box's front face, lit head-on, pure red.
+  Rgb c = At(w / 2, h / 2);
+  EXPECT_GT(c.r, 240);
+  EXPECT_LT(c.g, 15);
+  EXPECT_LT(c.b, 15);
+  // Bottom right corner: the clear colour.
+  Rgb bg = At(w - 3, h - 3);
+  EXPECT_LT(bg.r, 10);
+  EXPECT_GT(bg.b, 245);
+  // Top left: the white UI image (about 28 pixels square at this size).
+  Rgb ui = At(4, 4);
+  EXPECT_GT(ui.r, 245);
+  EXPECT_GT(ui.g, 245);
+  EXPECT_GT(ui.b, 245);
+  // Just right of the box's edge: the green outline, then the background beyond it.
+  int x = w / 2;
+  while (x < w - 1 && At(x, h / 2).r > 128) ++x;
+  ASSERT_LT(x, w - 12) << "the box's right edge was not found";
+  Rgb rim = At(x + 1, h / 2);
+  EXPECT_GT(rim.g, 200) << "no outline next to the box";
+  EXPECT_LT(rim.r, 60);
+  Rgb beyond = At(x + 10, h / 2);
+  EXPECT_GT(beyond.b, 245) << "the outline is far wider than asked";
+}
+
+TEST_F(RenderSmoke, ShadersAlsoBuildAsGlslEs300) {
+  if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) {
+    GTEST_SKIP() << "this GL cannot compile GLSL ES 3.00 (no GL_ARB_ES3_compatibility)";
+  }
+  struct {
+    const char *name, *vs, *fs;
+  } programs[] = {{"lit", engine::gl::kLitVertex, engine::gl::kLitFragment},
+                  {"depth", engine::gl::kDepthVertex, engine::gl::kDepthFragment},
+                  {"outline", engine::gl::kOutlineVertex, engine::gl::kOutlineFragment},
+                  {"particles", engine::gl::kParticleVertex, engine::gl::kParticleFragment}};
+  for (auto& p : programs) {
+    for (const char* version : {engine::gl::kDesktopVersion, engine::gl::kEsVersion}) {
+      std::string err;
+      unsigned prog = engine::GlRenderer::CompileProgram(version, p.vs, p.fs, err);
+      EXPECT_NE(prog, 0u) << p.name << " with " << version << err;
+      if (prog) glDeleteProgram(prog);
+    }
+  }
+}
+
+}  // namespace
