@@ -218,3 +218,59 @@ TEST(SingletonTest, ControllerIsCreatedOnDemand) {
 }
 
 }  // namespace
+
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+
+namespace {
+
+TEST(TimerDisplayTest, ImageIsShownFillsUpAndIsHiddenBeforeCompletion) {
+  TestWorld world;
+  world.Load([](Scene&) {});
+  auto* imgObj = world.Scene().CreateObject("fill");
+  auto* image = imgObj->AddComponent<engine::Image>();
+  imgObj->SetActive(false);
+  std::vector<float> fills;
+  bool shownOnFirstFrame = false, hiddenAtCompletion = false;
+  auto t = FunctionTimer::CreateCountdownWithImageFill(2.f, "fill", image);
+  EXPECT_EQ(image->fillAmount, 0.f);
+  EXPECT_NE(image->fillMethod, engine::FillMethod::None);
+  t->OnStart([&] { shownOnFirstFrame = imgObj->ActiveSelf(); })
+      ->OnValueUpdate([&] { fills.push_back(image->fillAmount); })
+      ->OnComplete([&] { hiddenAtCompletion = !imgObj->ActiveSelf(); });
+  world.RunFor(2.1f);
+  EXPECT_TRUE(shownOnFirstFrame);
+  EXPECT_TRUE(hiddenAtCompletion);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_LT(fills.front(), 0.02f);
+  EXPECT_GE(image->fillAmount, 1.f - 1e-5f);
+  EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+}
+
+TEST(TimerDisplayTest, CountdownSliderRunsDownAndStaysVisible) {
+  TestWorld world;
+  world.Load([](Scene&) {});
+  auto* sObj = world.Scene().CreateObject("slider");
+  auto* slider = sObj->AddComponent<engine::Slider>();
+  auto t = FunctionTimer::CreateCountdownWithSlider(1.f, "cd", slider, true);
+  EXPECT_FLOAT_EQ(slider->maxValue, 1.f);
+  EXPECT_FLOAT_EQ(slider->Value(), 1.f);
+  world.RunFor(0.5f);
+  EXPECT_NEAR(slider->Value(), 0.5f, 0.02f);
+  world.RunFor(0.6f);
+  EXPECT_TRUE(t->isDestroyed);
+  EXPECT_TRUE(sObj->ActiveSelf());
+}
+
+TEST(TimerDisplayTest, StopByNameHidesTheImage) {
+  TestWorld world;
+  world.Load([](Scene&) {});
+  auto* imgObj = world.Scene().CreateObject("fill");
+  auto* image = imgObj->AddComponent<engine::Image>();
+  FunctionTimer::CreateCountdownWithImageFill(5.f, "job", image);
+  world.Step(2);
+  FunctionTimer::StopTimerByName("job");
+  EXPECT_FALSE(imgObj->ActiveSelf());
+}
+
+}  // namespace
