@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/wav_writer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/settings/settings.h"
@@ -41,6 +42,7 @@ struct Options {
   std::string dataDir;
   std::string scene;
   std::string logLevel = "info";
+  std::string exportSounds;
 };
 
 CLI::Validator WholeNumber() {
@@ -81,6 +83,8 @@ int main(int argc, char** argv) {
   app.add_option("--scene", opt.scene, "Scene to start in");
   app.add_option("--log-level", opt.logLevel, "trace, debug, info, warning, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warning", "warn", "error", "off"}));
+  app.add_option("--export-sounds", opt.exportSounds, "Write every synthesised sound as a WAV file into DIR and exit")
+      ->type_name("DIR");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -95,6 +99,12 @@ int main(int argc, char** argv) {
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(opt.logLevel, level);
   engine::Log::SetLevel(level);
+
+  if (!opt.exportSounds.empty()) {
+    const int failed = engine::ExportAllSounds(opt.exportSounds);
+    if (failed == 0) std::printf("sortyard: sounds written to %s\n", opt.exportSounds.c_str());
+    return failed == 0 ? 0 : 1;
+  }
 
   if (!opt.headless) {
     if (!HaveDisplay()) {
