@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/audio_system.h"
 #include "engine/audio/wav_writer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/services/services.h"
 #include "engine/settings/settings.h"
 #include "game/scenes/scenes.h"
 
@@ -43,6 +45,9 @@ struct Options {
   std::string scene;
   std::string logLevel = "info";
   std::string exportSounds;
+  std::string remoteSettings = "assets/remote_settings.json";
+  std::string pushMessageId;
+  bool offline = false;
 };
 
 CLI::Validator WholeNumber() {
@@ -85,6 +90,11 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"trace", "debug", "info", "warning", "warn", "error", "off"}));
   app.add_option("--export-sounds", opt.exportSounds, "Write every synthesised sound as a WAV file into DIR and exit")
       ->type_name("DIR");
+  app.add_option("--remote-settings", opt.remoteSettings, "JSON document of the remote settings")
+      ->type_name("FILE");
+  app.add_option("--push", opt.pushMessageId, "Start as if opened from the push notification of message ID")
+      ->type_name("ID");
+  app.add_flag("--offline", opt.offline, "Report the internet as unreachable");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -132,6 +142,13 @@ int main(int argc, char** argv) {
   config.dataDir = opt.dataDir;
   config.inMemorySettings = false;
   engine::Engine eng(config);
+  engine::AudioSystem::Of(eng);  // silent device: playback advances by frame time
+  engine::ServicesConfig services;
+  services.dataDir = opt.dataDir;
+  services.remoteSettingsPath = opt.remoteSettings;
+  services.offline = opt.offline;
+  services.pushLaunchMessageId = opt.pushMessageId;
+  engine::InstallServices(eng, services);
 
   game::RegisterScenes(eng.Scenes());
   std::string scene = opt.scene.empty() ? game::DefaultScene() : opt.scene;
