@@ -11,9 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/wav_writer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/run_windowed.h"
+#include "engine/services/services.h"
 #include "engine/settings/settings.h"
 #include "engine/showcase/showcase.h"
 #include "game/scenes/scenes.h"
@@ -47,6 +50,10 @@ struct Options {
   bool fullscreen = false;
   bool noVsync = false;
   std::string font;
+  std::string exportSounds;
+  std::string remoteSettings = "assets/remote_settings.json";
+  std::string pushMessageId;
+  bool offline = false;
 };
 
 CLI::Validator WholeNumber() {
@@ -91,6 +98,13 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
   app.add_option("--font", opt.font, "Path of the UI font (DejaVuSans.ttf)");
+  app.add_option("--export-sounds", opt.exportSounds, "Write every synthesised sound as a WAV file into DIR and exit")
+      ->type_name("DIR");
+  app.add_option("--remote-settings", opt.remoteSettings, "JSON document of the remote settings")
+      ->type_name("FILE");
+  app.add_option("--push", opt.pushMessageId, "Start as if opened from the push notification of message ID")
+      ->type_name("ID");
+  app.add_flag("--offline", opt.offline, "Report the internet as unreachable");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -105,6 +119,12 @@ int main(int argc, char** argv) {
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(opt.logLevel, level);
   engine::Log::SetLevel(level);
+
+  if (!opt.exportSounds.empty()) {
+    const int failed = engine::ExportAllSounds(opt.exportSounds);
+    if (failed == 0) std::printf("sortyard: sounds written to %s\n", opt.exportSounds.c_str());
+    return failed == 0 ? 0 : 1;
+  }
 
   if (!opt.screenshot.empty()) {
     if (opt.headless) {
@@ -138,6 +158,13 @@ int main(int argc, char** argv) {
   config.dataDir = opt.dataDir;
   config.inMemorySettings = false;
   engine::Engine eng(config);
+  engine::AudioSystem::Of(eng);  // silent device: playback advances by frame time
+  engine::ServicesConfig services;
+  services.dataDir = opt.dataDir;
+  services.remoteSettingsPath = opt.remoteSettings;
+  services.offline = opt.offline;
+  services.pushLaunchMessageId = opt.pushMessageId;
+  engine::InstallServices(eng, services);
 
   game::RegisterScenes(eng.Scenes());
   engine::RegisterShowcase(eng.Scenes());

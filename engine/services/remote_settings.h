@@ -1,0 +1,85 @@
+#pragma once
+// RemoteSettings: typed values by key from a JSON document (a flat object), by default
+// assets/remote_settings.json. The flow mirrors a remote-config service: test the
+// connection, initialise, sign in anonymously, fetch; each step answers through its event on
+// a later frame, on the main thread. Until a fetch succeeds every read gives its default; a
+// failed re-fetch keeps the values of the last good one.
+//
+// Values from outside are checked: a read whose value has the wrong type, is not finite,
+// or does not fit the asked type gives the default and one error line naming the file and
+// the key (once per key and fetch). Numbers may also be given as strings ("42", "0.5",
+// "true") since remote-config consoles often store everything as text.
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/core/frame.h"
+
+namespace engine {
+
+class Engine;
+
+struct RemoteFetchResult {
+  bool success = false;
+  size_t keyCount = 0;
+  std::string error;  // empty on success
+};
+
+class RemoteSettings final : public Subsystem {
+ public:
+  static constexpr const char* kDefaultDocument = "assets/remote_settings.json";
+  static constexpr size_t kMaxDocumentBytes = 1 << 20;
+  static constexpr size_t kMaxStringBytes = 64 * 1024;
+
+  explicit RemoteSettings(std::string documentPath = kDefaultDocument);
+  ~RemoteSettings() override;
+  static RemoteSettings& Of(Engine& engine);
+  static RemoteSettings& Current();
+
+  void SetDocumentPath(std::string path) { path_ = std::move(path); }
+  const std::string& DocumentPath() const { return path_; }
+
+  // True when the document can be read.
+  void TestConnection();
+  Event<bool> OnConnectionTested;
+  void Initialize();
+  Event<bool> OnInitialized;
+  bool IsInitialized() const { return initialized_; }
+  // A stable anonymous user id, made once and kept in the settings store.
+  void SignInAnonymously();
+  Event<bool, const std::string&> OnSignedIn;
+  bool IsSignedIn() const { return !userId_.empty(); }
+  const std::string& UserId() const { return userId_; }
+  // Reads and checks the document on the next frame, then activates it.
+  void Fetch();
+  Event<const RemoteFetchResult&> OnFetchCompleted;
+  bool HasFetched() const { return fetched_; }
+
+  bool HasKey(const std::string& key) const;
+  bool GetBool(const std::string& key, bool defaultValue = false) const;
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  int64_t GetLong(const std::string& key, int64_t defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0.f) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+
+  void BeginFrame() override;
+
+ private:
+  struct Document;
+  void ReportBadKey(const std::string& key, const std::string& why) const;
+  RemoteFetchResult RunFetch();
+
+  std::string path_;
+  std::unique_ptr<Document> doc_;
+  std::string docPath_;  // the file the active values came from
+  bool initialized_ = false;
+  bool fetched_ = false;
+  bool pendingTest_ = false, pendingInit_ = false, pendingSignIn_ = false, pendingFetch_ = false;
+  uint64_t requestFrame_ = 0;
+  std::string userId_;
+  mutable std::set<std::string> reported_;
+};
+
+}  // namespace engine
