@@ -1,12 +1,17 @@
 #include "game/scenes/scenes.h"
 
+#include "game/scenes/gameplay_scene.h"
+#include "game/scenes/main_menu_scene.h"
+#include "game/scenes/splash_scene.h"
+
 namespace game {
 
 void RegisterScenes(engine::SceneManager& scenes) {
-  // Holds nothing: the scene a run falls back to until the real scenes are registered.
-  scenes.Register("Empty", [](engine::Scene&) {});
+  scenes.Register(kSplashScene, BuildSplash);
+  scenes.Register(kMainMenuScene, BuildMainMenu);
+  scenes.Register(kGameplayScene, BuildGameplay);
 }
 
-std::string DefaultScene() { return "Empty"; }
+std::string DefaultScene() { return kSplashScene; }
 
 }  // namespace game

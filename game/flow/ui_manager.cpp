@@ -1,0 +1,3 @@
+#include "game/flow/ui_manager.h"
+
+engine::Ref<UIManager> UIManager::instance;

@@ -1,0 +1,129 @@
+#include "game/scenes/main_menu_scene.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/camera.h"
+#include "engine/core/engine.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/flow/main_menue_manager.h"
+#include "game/scenes/audio_setup.h"
+#include "game/scenes/ui_style.h"
+#include "game/scenes/warehouse_props.h"
+
+namespace game {
+
+using engine::TextAnchor;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+constexpr float kPanDegrees = 14.f;     // the camera swings this far either side
+constexpr float kPanSeconds = 26.f;     // one sweep
+const Vec4 kHallFog{0.2f, 0.23f, 0.27f, 1.f};
+
+void BuildBackdrop(engine::Scene& s) {
+  auto& rs = engine::RenderSystem::Get(engine::Engine::Current()).Settings();
+  rs.ambientColor = {0.46f, 0.48f, 0.53f};
+  rs.fog = true;
+  rs.fogColor = engine::Vec3(kHallFog);
+  rs.fogStart = 28.f;
+  rs.fogEnd = 75.f;
+
+  engine::SceneObject* sun = s.CreateObject("Sun");
+  sun->node().SetPosition({10.f, 22.f, 18.f});
+  sun->node().LookAt({0.f, 0.f, -4.f});
+  auto* light = sun->AddComponent<engine::DirectionalLight>();
+  light->color = {1.f, 0.95f, 0.86f};
+  light->intensity = 1.05f;
+
+  props::Hall(s, 40.f, 30.f, 9.f);
+  props::Rack(s, {-8.f, 0.f, -13.6f}, 4, 3);
+  props::Rack(s, {3.8f, 0.f, -13.6f}, 1, 11);
+  props::Rack(s, {-18.6f + 0.8f, 0.f, -4.f}, 3, 7, 90.f);
+  props::Forklift(s, {1.2f, 0.f, -4.2f}, -35.f);
+  props::Truck(s, {9.5f, 0.f, -5.5f}, 200.f);
+  props::PalletOfBales(s, {-4.2f, 0.f, -1.5f}, 4, 1, 10.f);
+  props::PalletOfBales(s, {-1.5f, 0.f, -8.2f}, 3, 5, -5.f);
+  props::PalletOfBales(s, {4.6f, 0.f, 0.6f}, 2, 9, 30.f);
+  props::Bale(s, {-6.8f, 0.f, 1.2f}, props::kCardboard, 18.f);
+  props::Bale(s, {2.8f, 0.f, -9.5f}, props::kMetal, -12.f);
+
+  // The camera sits on a pivot that sweeps to and fro.
+  engine::SceneObject* pivot = s.CreateObject("CameraPivot");
+  pivot->node().SetPosition({0.f, 0.f, -4.f});
+  engine::SceneObject* cam = s.CreateObject("Main Camera", pivot);
+  cam->SetTag("MainCamera");
+  cam->node().SetLocalPosition({0.f, 3.4f, 14.f});
+  cam->node().LookAt({1.f, 2.f, -6.f});
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->fieldOfView = 55.f;
+  camera->clearColor = kHallFog;
+  pivot->node().SetLocalEulerAngles({0.f, -kPanDegrees, 0.f});
+  engine::tw::LocalRotate(*pivot, {0.f, kPanDegrees, 0.f}, kPanSeconds)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+// A labelled switch row: the label on the left, the switch (a button with a "State" text)
+// on the right.
+engine::Button* SwitchRow(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
+                          const std::string& label, float y) {
+  ui::MakeText(s, name + "Label", parent, {0.f, 1.f}, {60.f, y}, {300.f, 76.f}, label, ui::kBodySize,
+               TextAnchor::MiddleLeft);
+  engine::SceneObject* sw = ui::Element(s, name, parent, {1.f, 1.f}, {-60.f, y}, {190.f, 76.f});
+  ui::AddImage(sw, ui::kGreen, 38.f);
+  auto* button = sw->AddComponent<engine::Button>();
+  engine::SceneObject* state = ui::Fill(s, "State", sw);
+  ui::AddText(state, "ON", ui::kBodySize, TextAnchor::MiddleCenter, ui::kText, true);
+  return button;
+}
+
+}  // namespace
+
+void BuildMainMenu(engine::Scene& s) {
+  BuildBackdrop(s);
+  AddAudioManager(s);
+
+  engine::SceneObject* canvas = ui::MakeCanvas(s, "Canvas");
+  // Darken the left edge so the panel reads against the hall.
+  engine::SceneObject* shade = ui::Element(s, "Shade", canvas, {0.f, 0.5f}, {0.f, 0.f}, {900.f, 1080.f});
+  ui::AddImage(shade, {0.08f, 0.1f, 0.13f, 0.35f})->raycastTarget = false;
+
+  engine::SceneObject* menu = ui::MakePanel(s, "Menu", canvas, {0.f, 0.5f}, {90.f, 0.f}, {680.f, 900.f});
+  ui::MakeText(s, "Title", menu, {0.5f, 1.f}, {0.f, -50.f}, {640.f, 170.f}, "Sortyard", ui::kTitleSize,
+               TextAnchor::MiddleCenter, ui::kText, true);
+  ui::MakeText(s, "Subtitle", menu, {0.5f, 1.f}, {0.f, -212.f}, {640.f, 50.f},
+               "RECYCLING  WAREHOUSE", ui::kSmallSize, TextAnchor::MiddleCenter, ui::kGreen, true);
+  engine::SceneObject* rule = ui::Element(s, "Rule", menu, {0.5f, 1.f}, {0.f, -282.f}, {560.f, 4.f});
+  ui::AddImage(rule, {1.f, 1.f, 1.f, 0.12f});
+
+  engine::Button* cont =
+      ui::MakeButton(s, "Continue", menu, {0.5f, 1.f}, {0.f, -322.f}, {560.f, 110.f}, "Continue", ui::kGreen);
+  engine::Button* fresh =
+      ui::MakeButton(s, "NewGame", menu, {0.5f, 1.f}, {0.f, -452.f}, {560.f, 110.f}, "New Game", ui::kOrange);
+
+  ui::MakeText(s, "SettingsHeading", menu, {0.f, 1.f}, {60.f, -598.f}, {560.f, 40.f}, "SETTINGS", ui::kSmallSize,
+               TextAnchor::MiddleLeft, ui::kTextDim, true);
+  engine::Button* musicSwitch = SwitchRow(s, menu, "Music", "Music", -650.f);
+  engine::Button* sfxSwitch = SwitchRow(s, menu, "Effects", "Sound effects", -746.f);
+
+  ui::MakeText(s, "Footer", canvas, {1.f, 0.f}, {-40.f, 30.f}, {800.f, 40.f},
+               "Sort it.  Press it.  Sell it.", ui::kSmallSize, TextAnchor::LowerRight, {1.f, 1.f, 1.f, 0.7f});
+
+  engine::SceneObject* managerObj = s.CreateObject("MainMenu");
+  auto* manager = managerObj->AddComponent<MainMenueManager>();
+  manager->continueButton = cont;
+  manager->newGameButton = fresh;
+  manager->music = musicSwitch;
+  manager->sfx = sfxSwitch;
+  manager->switchOnColor = ui::kGreen;
+  manager->switchOffColor = ui::kSwitchOff;
+  manager->musicSource = AddSource(s, "MenuMusic", "MenuMusic", true, true, managerObj);
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// Warehouse props composed of the engine's procedural meshes, shared by the scene builders.
+// Each returns the prop's root, standing on the floor at `position`, turned by `yaw` degrees.
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+
+namespace game::props {
+
+// Material colours used for bales and boxes.
+inline constexpr engine::Vec4 kPaper{0.86f, 0.8f, 0.62f, 1.f};
+inline constexpr engine::Vec4 kCardboard{0.74f, 0.56f, 0.36f, 1.f};
+inline constexpr engine::Vec4 kPlastic{0.3f, 0.56f, 0.84f, 1.f};
+inline constexpr engine::Vec4 kMetal{0.6f, 0.63f, 0.68f, 1.f};
+inline constexpr engine::Vec4 kWood{0.6f, 0.42f, 0.25f, 1.f};
+
+engine::SceneObject* Bale(engine::Scene& s, const engine::Vec3& position, engine::Vec4 color, float yaw = 0.f);
+// A pallet with `bales` (0..4) bales on it.
+engine::SceneObject* PalletOfBales(engine::Scene& s, const engine::Vec3& position, int bales, int seed,
+                                   float yaw = 0.f);
+// A pallet rack of `bays` bays (2.7 m each), three levels, filled with bales.
+engine::SceneObject* Rack(engine::Scene& s, const engine::Vec3& position, int bays, int seed, float yaw = 0.f);
+engine::SceneObject* Forklift(engine::Scene& s, const engine::Vec3& position, float yaw = 0.f);
+// A box truck, cab towards +Z.
+engine::SceneObject* Truck(engine::Scene& s, const engine::Vec3& position, float yaw = 0.f,
+                           engine::Vec4 cabColor = {0.88f, 0.31f, 0.37f, 1.f});
+// Floor, walls and painted walkway lines of a hall `width` x `depth`, centred on the origin.
+void Hall(engine::Scene& s, float width, float depth, float height);
+
+}  // namespace game::props
