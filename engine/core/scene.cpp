@@ -124,12 +124,19 @@ bool SceneManager::Load(const std::string& name) {
     return false;
   }
   Engine* e = Engine::CurrentOrNull();
-  if (e && e->InFrame()) {
+  if ((e && e->InFrame()) || deferLoads_ > 0) {
     pending_ = name;
   } else {
     LoadNow(name);
   }
   return true;
+}
+
+void SceneManager::EndDeferLoads() {
+  if (deferLoads_ > 0) --deferLoads_;
+  if (deferLoads_ > 0) return;
+  Engine* e = Engine::CurrentOrNull();
+  if (!(e && e->InFrame())) ApplyPending();
 }
 
 void SceneManager::ApplyPending() {

@@ -72,6 +72,11 @@ class SceneManager {
   Scene& Persistent() { return *persistent_; }
   const std::string& ActiveName() const { return active_->Name(); }
   bool LoadPending() const { return !pending_.empty(); }
+  // While a scope is open, loads wait until the outermost scope closes (or, inside a frame,
+  // until the frame ends), so a callback that loads a scene cannot destroy the objects the
+  // caller is still walking (pointer routing, event invokes).
+  void BeginDeferLoads() { ++deferLoads_; }
+  void EndDeferLoads();
 
   // Moves a root object (and its subtree) into the persistent scene.
   void DontDestroyOnLoad(SceneObject* obj);
@@ -93,6 +98,7 @@ class SceneManager {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::string pending_;
+  int deferLoads_ = 0;
 };
 
 template <class T>

@@ -95,6 +95,13 @@ UiSystem::Hit UiSystem::HitTest(const Vec2& p) const {
 }
 
 void UiSystem::ProcessPointer(const UiPointer& p) {
+  // A click may load a scene; outside a frame that would free the element being routed to.
+  SceneManager& scenes = Engine::Current().Scenes();
+  scenes.BeginDeferLoads();
+  struct EndDefer {
+    SceneManager& s;
+    ~EndDefer() { s.EndDeferLoads(); }
+  } endDefer{scenes};
   last_ = p;
   Hit hit = HitTest(p.position);
   overUi_ = hit.graphic != nullptr;
