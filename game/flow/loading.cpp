@@ -7,17 +7,16 @@
 #include "engine/services/app_services.h"
 #include "engine/ui/image.h"
 
-void Loading::Start() {
+void Loading::Awake() {
   auto& app = engine::App::Of(engine::Engine::Current());
   app.SetTargetFrameRate(app.ScreenRefreshRate());
   elapsed_ = 0.f;
   done_ = false;
-  started_ = true;
   SetFill(0.f);
 }
 
 void Loading::Update() {
-  if (!started_ || done_) return;
+  if (done_) return;
   if (elapsed_ < duration) {
     elapsed_ += engine::Time::DeltaTime();
     SetFill(duration > 0.f ? std::clamp(elapsed_ / duration, 0.f, 1.f) : 1.f);

@@ -18,7 +18,7 @@ class Loading : public engine::Behaviour {
   engine::Event<> onLoadingComplete;
   std::string sceneToLoad;
 
-  void Start() override;
+  void Awake() override;
   void Update() override;
   void LoadScene();
 
@@ -28,6 +28,5 @@ class Loading : public engine::Behaviour {
  private:
   void SetFill(float amount);
   float elapsed_ = 0.f;
-  bool started_ = false;
   bool done_ = false;
 };

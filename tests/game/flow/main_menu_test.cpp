@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/ui_query.h"
+#include "game/flow/main_menue_manager.h"
+#include "game/presentation/audio_manager.h"
+#include "game/scenes/main_menu_scene.h"
+#include "support/test_world.h"
+
+using engine::Settings;
+using engine::UiQuery;
+using testing_support::TestWorld;
+
+namespace {
+
+constexpr const char* kContinue = "Canvas/Menu/Continue";
+constexpr const char* kNewGame = "Canvas/Menu/NewGame";
+constexpr const char* kMusic = "Canvas/Menu/Music";
+constexpr const char* kEffects = "Canvas/Menu/Effects";
+
+// The real menu scene, with "Gameplay" as a marker scene so loads can be seen.
+class MainMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AudioManager::instance.Reset();
+    world.Engine().Scenes().Register("Gameplay", [](engine::Scene& s) { s.CreateObject("GameplayMarker"); });
+    world.Engine().Scenes().Register("Main Menu", game::BuildMainMenu);
+  }
+  void TearDown() override { AudioManager::instance.Reset(); }
+
+  void OpenMenu() {
+    world.Engine().Scenes().Load("Main Menu");
+    world.Step(1);
+  }
+  MainMenueManager* Menu() { return world.Engine().Scenes().FindObjectOfType<MainMenueManager>(); }
+  float Db(const char* parameter) {
+    float db = 999.f;
+    EXPECT_TRUE(engine::AudioSystem::Of(world.Engine()).Mixer().GetFloat(parameter, db));
+    return db;
+  }
+  const std::string& Active() { return world.Engine().Scenes().ActiveName(); }
+
+  TestWorld world;
+};
+
+TEST_F(MainMenuTest, FirstStartHidesContinueAndTurnsMusicAndEffectsOn) {
+  OpenMenu();
+  EXPECT_FALSE(UiQuery::IsVisible(kContinue));
+  EXPECT_TRUE(UiQuery::IsVisible(kNewGame));
+  auto& st = Settings::Current();
+  EXPECT_EQ(st.GetInt("IsMusicOn", -1), 1);
+  EXPECT_EQ(st.GetInt("IsSFXOn", -1), 1);
+  EXPECT_FALSE(st.HasKey("IsPlayingFirstTime"));
+  EXPECT_TRUE(world.Log().Contains("Music On"));
+  EXPECT_TRUE(world.Log().Contains("SFX On"));
+  EXPECT_TRUE(Menu()->musicSource->IsPlaying());
+  EXPECT_FLOAT_EQ(Db("MusicVolume"), 0.f);
+  EXPECT_FLOAT_EQ(Db("SFXVolume"), 0.f);
+  EXPECT_EQ(UiQuery::TextOf(kMusic), "ON");
+  EXPECT_EQ(UiQuery::TextOf(kEffects), "ON");
+}
+
+TEST_F(MainMenuTest, NewGameEmptiesTheStoreThenLoadsGameplayAndContinueShowsAfterwards) {
+  auto& st = Settings::Current();
+  st.SetFloat("Cash", 999.f);
+  st.SetInt("IsTutorialCompleted", 1);
+  st.SetInt("IsMusicOn", 0);
+  OpenMenu();
+  ASSERT_FALSE(Menu()->musicSource->IsPlaying());
+  ASSERT_FLOAT_EQ(Db("MusicVolume"), -80.f);
+
+  ASSERT_TRUE(UiQuery::Click(kNewGame));
+  // Everything is gone but the new game's marker; the audio defaults apply again.
+  ASSERT_EQ(st.Values().size(), 1u);
+  EXPECT_EQ(st.GetInt("IsPlayingFirstTime"), 1);
+  EXPECT_FLOAT_EQ(Db("MusicVolume"), 0.f);
+  EXPECT_EQ(UiQuery::TextOf(kMusic), "ON");
+
+  world.Step(1);
+  EXPECT_EQ(Active(), "Main Menu");  // the load waits 0.1 s
+  world.RunFor(0.15f);
+  EXPECT_EQ(Active(), "Gameplay");
+
+  OpenMenu();
+  EXPECT_TRUE(UiQuery::IsVisible(kContinue));
+}
+
+TEST_F(MainMenuTest, ContinueLoadsGameplayAndKeepsTheSavedGame) {
+  auto& st = Settings::Current();
+  st.SetInt("IsPlayingFirstTime", 1);
+  st.SetFloat("Cash", 321.f);
+  OpenMenu();
+  ASSERT_TRUE(UiQuery::IsVisible(kContinue));
+  ASSERT_TRUE(UiQuery::Click(kContinue));
+  world.Step(1);
+  EXPECT_EQ(Active(), "Gameplay");
+  EXPECT_FLOAT_EQ(st.GetFloat("Cash"), 321.f);
+  EXPECT_EQ(st.GetInt("IsPlayingFirstTime"), 1);
+}
+
+struct SwitchCase {
+  const char* path;
+  const char* key;
+  const char* parameter;
+  const char* offLog;
+  bool isMusic;
+};
+
+class MenuSwitchTest : public MainMenuTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(MenuSwitchTest, SwitchingOffPersistsAndTheNextVisitStartsOff) {
+  const SwitchCase& c = GetParam();
+  auto& st = Settings::Current();
+  OpenMenu();
+  ASSERT_TRUE(UiQuery::Click(c.path));
+  EXPECT_EQ(st.GetInt(c.key, -1), 0);
+  EXPECT_FLOAT_EQ(Db(c.parameter), -80.f);
+  EXPECT_EQ(UiQuery::TextOf(c.path), "OFF");
+  EXPECT_EQ(Menu()->musicSource->IsPlaying(), !c.isMusic);
+
+  // Come back to the menu: the preference is read back.
+  world.Log().Clear();
+  OpenMenu();
+  EXPECT_TRUE(world.Log().Contains(c.offLog));
+  EXPECT_EQ(UiQuery::TextOf(c.path), "OFF");
+  EXPECT_FLOAT_EQ(Db(c.parameter), -80.f);
+  EXPECT_EQ(Menu()->musicSource->IsPlaying(), !c.isMusic);
+
+  // And on again.
+  ASSERT_TRUE(UiQuery::Click(c.path));
+  EXPECT_EQ(st.GetInt(c.key, -1), 1);
+  EXPECT_FLOAT_EQ(Db(c.parameter), 0.f);
+  EXPECT_EQ(UiQuery::TextOf(c.path), "ON");
+  EXPECT_TRUE(Menu()->musicSource->IsPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, MenuSwitchTest,
+                         ::testing::Values(SwitchCase{kMusic, "IsMusicOn", "MusicVolume", "Music Off", true},
+                                           SwitchCase{kEffects, "IsSFXOn", "SFXVolume", "SFX Off", false}),
+                         [](const auto& info) { return info.param.isMusic ? "Music" : "Effects"; });
+
+}  // namespace
