@@ -12,7 +12,9 @@
 
 namespace engine {
 namespace {
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
 AudioSystem* AudioSource::System() const {

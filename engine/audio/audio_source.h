@@ -27,7 +27,7 @@ class AudioSource : public Behaviour {
   // the component was added).
   bool playOnAwake = true;
   const AudioMixerGroup* outputAudioMixerGroup = nullptr;  // null: straight into Master
-  float spatialBlend = 0.f;  // 0 = 2D, 1 = fully 3D at this object's position
+  float spatialBlend = 0.f;                                // 0 = 2D, 1 = fully 3D at this object's position
   float minDistance = 1.f;
   float maxDistance = 500.f;
 

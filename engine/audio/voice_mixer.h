@@ -57,7 +57,7 @@ class VoiceMixer {
     VoiceId id;
     std::shared_ptr<const AudioClip> clip;
     Params params;
-    double position = 0.0;  // in clip frames
+    double position = 0.0;         // in clip frames
     float curL = 0.f, curR = 0.f;  // gains applied so far (ramped to the target per block)
     bool paused = false;
   };

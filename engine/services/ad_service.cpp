@@ -37,11 +37,16 @@ const char* StateName(int s) {
 
 const char* FormatLabel(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return "INTER";
-    case AdFormat::Rewarded: return "REWARDED";
-    case AdFormat::AppOpen: return "APPOPEN";
-    case AdFormat::Banner: return "BANNER";
-    case AdFormat::MRec: return "MREC";
+    case AdFormat::Interstitial:
+      return "INTER";
+    case AdFormat::Rewarded:
+      return "REWARDED";
+    case AdFormat::AppOpen:
+      return "APPOPEN";
+    case AdFormat::Banner:
+      return "BANNER";
+    case AdFormat::MRec:
+      return "MREC";
   }
   return "?";
 }
@@ -65,7 +70,8 @@ ViewerAction HeadlessAdPresenter::Update(const AdPresentationState& state) {
     return ViewerAction::Click;
   }
   if (viewer_ == Viewer::WatchToEnd && state.completed) return ViewerAction::Close;
-  if (viewer_ == Viewer::CloseEarly && state.elapsed >= closeAfter_ && state.closeAvailable) return ViewerAction::Close;
+  if (viewer_ == Viewer::CloseEarly && state.elapsed >= closeAfter_ && state.closeAvailable)
+    return ViewerAction::Close;
   return ViewerAction::None;
 }
 
@@ -84,7 +90,9 @@ float LocalAdNetwork::FillRate() {
   return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f;
 }
 
-float LocalAdNetwork::LoadLatency() { return SettingSeconds("ads.load_latency", 1.5f, 0.f, 60.f); }
+float LocalAdNetwork::LoadLatency() {
+  return SettingSeconds("ads.load_latency", 1.5f, 0.f, 60.f);
+}
 
 LoadOutcome LocalAdNetwork::NextLoad() {
   LoadOutcome o;
@@ -102,11 +110,16 @@ LoadOutcome LocalAdNetwork::NextLoad() {
 
 double LocalAdNetwork::Revenue(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return 0.012;
-    case AdFormat::Rewarded: return 0.02;
-    case AdFormat::AppOpen: return 0.008;
-    case AdFormat::Banner: return 0.0004;
-    case AdFormat::MRec: return 0.0008;
+    case AdFormat::Interstitial:
+      return 0.012;
+    case AdFormat::Rewarded:
+      return 0.02;
+    case AdFormat::AppOpen:
+      return 0.008;
+    case AdFormat::Banner:
+      return 0.0004;
+    case AdFormat::MRec:
+      return 0.0008;
   }
   return 0.0;
 }
@@ -124,7 +137,9 @@ AdService& AdService::Of(Engine& engine) {
   return *engine.AddSubsystem(std::make_unique<AdService>(engine.Config().seed));
 }
 
-AdService& AdService::Current() { return Of(Engine::Current()); }
+AdService& AdService::Current() {
+  return Of(Engine::Current());
+}
 
 void AdService::SetPresenter(std::unique_ptr<AdPresenter> presenter) {
   if (showing_) {
@@ -155,13 +170,18 @@ void AdService::InitializeSdk() {
 
 FullscreenAdEvents& AdService::EventsFor(AdFormat format) {
   switch (format) {
-    case AdFormat::Rewarded: return Rewarded;
-    case AdFormat::AppOpen: return AppOpen;
-    default: return Interstitial;
+    case AdFormat::Rewarded:
+      return Rewarded;
+    case AdFormat::AppOpen:
+      return AppOpen;
+    default:
+      return Interstitial;
   }
 }
 
-ViewAdEvents& AdService::ViewEventsFor(AdFormat format) { return format == AdFormat::MRec ? MRec : Banner; }
+ViewAdEvents& AdService::ViewEventsFor(AdFormat format) {
+  return format == AdFormat::MRec ? MRec : Banner;
+}
 
 AdInfo AdService::InfoFor(AdFormat format, const std::string& adUnitId, const std::string& placement) const {
   AdInfo info;
@@ -247,14 +267,16 @@ void AdService::AdvancePresentation(float dt) {
       if (st.closeAvailable) {
         presenter_->End();
         const bool reward = s.presentation.rewarded && st.completed;
-        Post([this, f = s.presentation.format, id = s.adUnitId, info = s.info, r = s.presentation.reward, reward] {
+        Post([this, f = s.presentation.format, id = s.adUnitId, info = s.info, r = s.presentation.reward,
+              reward] {
           if (reward) EventsFor(f).OnAdReceivedRewardEvent.Invoke(id, r, info);
           EventsFor(f).OnAdHiddenEvent.Invoke(id, info);
         });
         showing_.reset();
       }
       break;
-    case ViewerAction::None: break;
+    case ViewerAction::None:
+      break;
   }
 }
 
@@ -265,7 +287,9 @@ void AdService::AdvanceLoads(float dt) {
     if (u.loadRemaining > 1e-6f) continue;
     if (u.outcome.filled) {
       u.state = UnitState::Ready;
-      Post([this, f = u.format, id = id, info = InfoFor(u.format, id)] { EventsFor(f).OnAdLoadedEvent.Invoke(id, info); });
+      Post([this, f = u.format, id = id, info = InfoFor(u.format, id)] {
+        EventsFor(f).OnAdLoadedEvent.Invoke(id, info);
+      });
     } else {
       u.state = UnitState::Idle;
       ErrorInfo err{u.outcome.error, u.outcome.error == ErrorCode::NoFill ? "no fill" : "the request failed"};
@@ -284,9 +308,12 @@ void AdService::AdvanceLoads(float dt) {
     if (view != views_.end()) {
       if (u.outcome.filled) {
         view->second.loaded = true;
-        Post([this, f = u.format, id, info = InfoFor(u.format, id)] { ViewEventsFor(f).OnAdLoadedEvent.Invoke(id, info); });
+        Post([this, f = u.format, id, info = InfoFor(u.format, id)] {
+          ViewEventsFor(f).OnAdLoadedEvent.Invoke(id, info);
+        });
       } else {
-        ErrorInfo err{u.outcome.error, u.outcome.error == ErrorCode::NoFill ? "no fill" : "the request failed"};
+        ErrorInfo err{u.outcome.error,
+                      u.outcome.error == ErrorCode::NoFill ? "no fill" : "the request failed"};
         Post([this, f = u.format, id, err] { ViewEventsFor(f).OnAdLoadFailedEvent.Invoke(id, err); });
       }
     }
@@ -296,7 +323,9 @@ void AdService::AdvanceLoads(float dt) {
   for (auto& [id, v] : views_) {
     if (v.loaded && v.visible && !v.revenueReported) {
       v.revenueReported = true;
-      Post([this, f = v.format, id = id, info = InfoFor(v.format, id)] { ViewEventsFor(f).OnAdRevenuePaidEvent.Invoke(id, info); });
+      Post([this, f = v.format, id = id, info = InfoFor(v.format, id)] {
+        ViewEventsFor(f).OnAdRevenuePaidEvent.Invoke(id, info);
+      });
     }
   }
 }
@@ -305,7 +334,8 @@ void AdService::CreateView(AdFormat format, const std::string& adUnitId, AdViewP
   if (!ValidUnitId(adUnitId) || !initialized_) {
     const ErrorInfo err{initialized_ ? ErrorCode::InvalidAdUnitId : ErrorCode::NotInitialized,
                         initialized_ ? "invalid ad unit id" : "the SDK is not initialised"};
-    Log::Warning("ads: cannot create " + std::string(FormatLabel(format)) + " '" + adUnitId + "': " + err.message);
+    Log::Warning("ads: cannot create " + std::string(FormatLabel(format)) + " '" + adUnitId +
+                 "': " + err.message);
     Post([this, format, adUnitId, err] { ViewEventsFor(format).OnAdLoadFailedEvent.Invoke(adUnitId, err); });
     return;
   }
@@ -352,15 +382,17 @@ const AdViewState* AdService::View(const std::string& adUnitId) const {
 
 void AdService::ShowMediationDebugger() {
   debuggerShowing_ = true;
-  Log::Info(std::string("ads: mediation debugger: SDK ") + (initialized_ ? "initialised" : "not initialised") +
-            "; network " + LocalAdNetwork::kName + ", fill rate " + std::to_string(LocalAdNetwork::FillRate()) +
-            ", load latency " + std::to_string(LocalAdNetwork::LoadLatency()) + " s");
+  Log::Info(std::string("ads: mediation debugger: SDK ") +
+            (initialized_ ? "initialised" : "not initialised") + "; network " + LocalAdNetwork::kName +
+            ", fill rate " + std::to_string(LocalAdNetwork::FillRate()) + ", load latency " +
+            std::to_string(LocalAdNetwork::LoadLatency()) + " s");
   for (auto& [id, u] : units_) {
-    Log::Info("ads:   " + std::string(FormatLabel(u.format)) + " '" + id + "': " + StateName(static_cast<int>(u.state)));
+    Log::Info("ads:   " + std::string(FormatLabel(u.format)) + " '" + id +
+              "': " + StateName(static_cast<int>(u.state)));
   }
   for (auto& [id, v] : views_) {
-    Log::Info("ads:   " + std::string(FormatLabel(v.format)) + " '" + id + "': " + (v.loaded ? "loaded" : "loading") +
-              (v.visible ? ", shown" : ", hidden"));
+    Log::Info("ads:   " + std::string(FormatLabel(v.format)) + " '" + id +
+              "': " + (v.loaded ? "loaded" : "loading") + (v.visible ? ", shown" : ", hidden"));
   }
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 // A clip of exactly `seconds` (frames at 60 fps divide it evenly in these tests).
 std::shared_ptr<const AudioClip> Clip(float seconds, float value = 0.5f) {
-  return AudioClip::FromFloat("test", 1, 48000, std::vector<float>(static_cast<size_t>(seconds * 48000.f), value));
+  return AudioClip::FromFloat("test", 1, 48000,
+                              std::vector<float>(static_cast<size_t>(seconds * 48000.f), value));
 }
 
 class AudioSourceTest : public ::testing::Test {

@@ -30,16 +30,21 @@ class AdServiceTest : public ::testing::Test {
     });
   }
   void Listen(FullscreenAdEvents& ev, std::string tag) {
-    ev.OnAdLoadedEvent.AddListener([=, this](const std::string& id, const AdInfo&) { events.push_back(tag + " loaded " + id); });
+    ev.OnAdLoadedEvent.AddListener(
+        [=, this](const std::string& id, const AdInfo&) { events.push_back(tag + " loaded " + id); });
     ev.OnAdLoadFailedEvent.AddListener([=, this](const std::string& id, const ErrorInfo& err) {
       events.push_back(tag + " load failed " + id + " " + std::to_string(err.Code()));
     });
-    ev.OnAdDisplayedEvent.AddListener([=, this](const std::string& id, const AdInfo&) { events.push_back(tag + " displayed " + id); });
-    ev.OnAdDisplayFailedEvent.AddListener([=, this](const std::string& id, const ErrorInfo& err, const AdInfo&) {
-      events.push_back(tag + " display failed " + id + " " + std::to_string(err.Code()));
-    });
-    ev.OnAdClickedEvent.AddListener([=, this](const std::string& id, const AdInfo&) { events.push_back(tag + " clicked " + id); });
-    ev.OnAdHiddenEvent.AddListener([=, this](const std::string& id, const AdInfo&) { events.push_back(tag + " hidden " + id); });
+    ev.OnAdDisplayedEvent.AddListener(
+        [=, this](const std::string& id, const AdInfo&) { events.push_back(tag + " displayed " + id); });
+    ev.OnAdDisplayFailedEvent.AddListener(
+        [=, this](const std::string& id, const ErrorInfo& err, const AdInfo&) {
+          events.push_back(tag + " display failed " + id + " " + std::to_string(err.Code()));
+        });
+    ev.OnAdClickedEvent.AddListener(
+        [=, this](const std::string& id, const AdInfo&) { events.push_back(tag + " clicked " + id); });
+    ev.OnAdHiddenEvent.AddListener(
+        [=, this](const std::string& id, const AdInfo&) { events.push_back(tag + " hidden " + id); });
     ev.OnAdRevenuePaidEvent.AddListener([=, this](const std::string& id, const AdInfo& info) {
       events.push_back(tag + " revenue " + id);
       revenue.push_back(info);
@@ -137,14 +142,15 @@ TEST_F(AdServiceTest, DisplayFailuresCarryTheirCode) {
   ads.ShowRewardedAd("r");
   ads.ShowInterstitial("i");  // one full-screen ad at a time
   e.Step(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"rewarded displayed r", "rewarded revenue r", "inter display failed i -23"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"rewarded displayed r", "rewarded revenue r",
+                                              "inter display failed i -23"}));
 }
 
 TEST_F(AdServiceTest, RewardedWatchedToTheEndGrantsTheRewardBeforeHidden) {
   Initialise();
   LoadRewarded("rw");
   ads.ShowRewardedAd("rw", "double_cash");
-  EXPECT_TRUE(events.empty());  // nothing is delivered inside the call
+  EXPECT_TRUE(events.empty());                // nothing is delivered inside the call
   EXPECT_FALSE(ads.IsRewardedAdReady("rw"));  // a loaded ad shows once
   e.Step(1);
   EXPECT_EQ(events, (std::vector<std::string>{"rewarded displayed rw", "rewarded revenue rw"}));
@@ -165,7 +171,8 @@ TEST_F(AdServiceTest, ClosingARewardedAdEarlyGivesNoReward) {
   ads.ShowRewardedAd("rw");
   e.RunFor(3.f);
   EXPECT_FALSE(ads.IsShowingFullscreenAd());
-  EXPECT_EQ(events, (std::vector<std::string>{"rewarded displayed rw", "rewarded revenue rw", "rewarded hidden rw"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"rewarded displayed rw", "rewarded revenue rw", "rewarded hidden rw"}));
   e.RunFor(20.f);
   EXPECT_EQ(events.size(), 3u);
 }
@@ -182,7 +189,8 @@ TEST_F(AdServiceTest, InterstitialCloseButtonWaitsForTheDelayAndClicksAreReporte
   EXPECT_TRUE(ads.IsShowingFullscreenAd());  // the viewer wants out, but no close button yet
   e.RunFor(0.2f);
   EXPECT_FALSE(ads.IsShowingFullscreenAd());
-  EXPECT_EQ(events, (std::vector<std::string>{"inter displayed i", "inter revenue i", "inter clicked i", "inter hidden i"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"inter displayed i", "inter revenue i", "inter clicked i",
+                                              "inter hidden i"}));
 }
 
 TEST_F(AdServiceTest, RevenueReportsNetworkUnitFormatAndAmount) {
@@ -206,8 +214,10 @@ std::vector<bool> Outcomes(uint64_t seed) {
   e.GetSettings().SetFloat("ads.load_latency", 0.f);
   AdService ads(seed);
   std::vector<bool> out;
-  ads.Interstitial.OnAdLoadedEvent.AddListener([&](const std::string&, const AdInfo&) { out.push_back(true); });
-  ads.Interstitial.OnAdLoadFailedEvent.AddListener([&](const std::string&, const ErrorInfo&) { out.push_back(false); });
+  ads.Interstitial.OnAdLoadedEvent.AddListener(
+      [&](const std::string&, const AdInfo&) { out.push_back(true); });
+  ads.Interstitial.OnAdLoadFailedEvent.AddListener(
+      [&](const std::string&, const ErrorInfo&) { out.push_back(false); });
   ads.InitializeSdk();
   e.Step(1);
   ads.BeginFrame();
@@ -232,7 +242,8 @@ TEST(AdNetwork, FillIsDeterministicPerSeedAndFollowsTheFillRate) {
 TEST_F(AdServiceTest, BannersAndMrecsLoadShowAndPayOnFirstDisplay) {
   Initialise();
   std::vector<std::string> view;
-  ads.Banner.OnAdLoadedEvent.AddListener([&](const std::string& id, const AdInfo&) { view.push_back("loaded " + id); });
+  ads.Banner.OnAdLoadedEvent.AddListener(
+      [&](const std::string& id, const AdInfo&) { view.push_back("loaded " + id); });
   ads.Banner.OnAdRevenuePaidEvent.AddListener([&](const std::string& id, const AdInfo& i) {
     view.push_back("revenue " + id + " " + FormatLabel(i.format));
   });

@@ -30,21 +30,39 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, OpensOnlyHttpAndHttpsAddresses) {
   const char* refused[] = {
-      "file:///etc/passwd", "javascript:alert(1)", "JavaScript://%0aalert(1)", "data:text/html,<b>x</b>",
-      "ftp://example.com", "mailto:a@example.com", "steam://run/1", "http:/example.com", "http://",
-      "https://user@", "http://:80/", "https://exa mple.com", "https://example.com/\n", "https://x.com/\t",
-      "", "example.com", "-https://example.com", "httpx://example.com", "about:blank",
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "JavaScript://%0aalert(1)",
+      "data:text/html,<b>x</b>",
+      "ftp://example.com",
+      "mailto:a@example.com",
+      "steam://run/1",
+      "http:/example.com",
+      "http://",
+      "https://user@",
+      "http://:80/",
+      "https://exa mple.com",
+      "https://example.com/\n",
+      "https://x.com/\t",
+      "",
+      "example.com",
+      "-https://example.com",
+      "httpx://example.com",
+      "about:blank",
   };
   LogCapture log;
   for (const char* url : refused) {
     EXPECT_FALSE(app.OpenURL(url)) << url;
   }
   EXPECT_TRUE(opener->opened.empty());  // nothing was run
-  EXPECT_EQ(log.Count("App: refused to open 'file:///etc/passwd': only http and https addresses are opened"), 1);
-  EXPECT_TRUE(log.ContainsSubstring("App: refused to open 'https://example.com/?': it contains spaces or control"));
+  EXPECT_EQ(log.Count("App: refused to open 'file:///etc/passwd': only http and https addresses are opened"),
+            1);
+  EXPECT_TRUE(
+      log.ContainsSubstring("App: refused to open 'https://example.com/?': it contains spaces or control"));
 
-  const char* allowed[] = {"https://example.com", "http://example.com/path?q=1&r=2#frag", "HTTPS://EXAMPLE.COM/",
-                           "https://user@example.com:8443/x", "http://localhost:8080/"};
+  const char* allowed[] = {"https://example.com", "http://example.com/path?q=1&r=2#frag",
+                           "HTTPS://EXAMPLE.COM/", "https://user@example.com:8443/x",
+                           "http://localhost:8080/"};
   for (const char* url : allowed) EXPECT_TRUE(app.OpenURL(url)) << url;
   EXPECT_EQ(opener->opened, std::vector<std::string>(std::begin(allowed), std::end(allowed)));
 }
@@ -63,7 +81,8 @@ TEST(DesktopUrlOpener, RunsTheProgramWithoutAShellWithTheAddressAsOneArgument) {
   const fs::path old = fs::current_path();
   fs::current_path(dir);
   ASSERT_TRUE(touch.Open(target.string()));
-  for (int i = 0; i < 200 && !fs::exists(target); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && !fs::exists(target); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   fs::current_path(old);
   EXPECT_TRUE(fs::exists(target));
   EXPECT_FALSE(fs::exists(dir / "pwned"));
@@ -109,9 +128,11 @@ TEST(Reachability, ReadsDefaultRoutesFromTheRouteTables) {
                          "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n";
   EXPECT_EQ(App::DefaultRouteInterfaces(v4), std::vector<std::string>{"eth0"});
   const std::string v6 =
-      "00000000000000000000000000000000 00 00000000000000000000000000000000 00 fe800000000000000000000000000001 "
+      "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+      "fe800000000000000000000000000001 "
       "00000400 00000001 00000000 00000003 wlan0\n"
-      "00000000000000000000000000000000 00 00000000000000000000000000000000 00 00000000000000000000000000000000 "
+      "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+      "00000000000000000000000000000000 "
       "ffffffff 00000001 00000000 00200200 lo\n";
   EXPECT_EQ(App::DefaultRouteInterfacesV6(v6), std::vector<std::string>{"wlan0"});
   EXPECT_TRUE(App::DefaultRouteInterfaces("").empty());
@@ -125,7 +146,9 @@ TEST(Reachability, NeedsAnUpInterfaceWithADefaultRouteAndHonoursOffline) {
     fs::create_directories(root / "sys" / name);
     std::ofstream(root / "sys" / name / "flags") << flags << "\n";
   };
-  auto routes = [&](const std::string& body) { std::ofstream(root / "proc" / "route") << kRouteHeader << body; };
+  auto routes = [&](const std::string& body) {
+    std::ofstream(root / "proc" / "route") << kRouteHeader << body;
+  };
   iface("eth0", "0x1043");   // up, running
   iface("eth1", "0x1002");   // down
   iface("wwan0", "0x1051");  // up, running, point-to-point
@@ -136,7 +159,8 @@ TEST(Reachability, NeedsAnUpInterfaceWithADefaultRouteAndHonoursOffline) {
     NetworkReachability expect;
   };
   const Case cases[] = {
-      {"eth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", NetworkReachability::ReachableViaLocalAreaNetwork},
+      {"eth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
+       NetworkReachability::ReachableViaLocalAreaNetwork},
       {"eth1\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", NetworkReachability::NotReachable},
       {"eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n", NetworkReachability::NotReachable},
       {"wwan0\t00000000\t00000000\t0001\t0\t0\t100\t00000000\t0\t0\t0\n",

@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path TempDir(const char* tag) {
-  fs::path d = fs::temp_directory_path() / (std::string("sortyard_push_") + tag + "_" + std::to_string(::getpid()));
+  fs::path d =
+      fs::temp_directory_path() / (std::string("sortyard_push_") + tag + "_" + std::to_string(::getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -183,7 +183,8 @@ TEST_F(RemoteSettingsTest, ValuesAreTypeAndRangeChecked) {
     EXPECT_TRUE(b.givesDefault()) << b.key;  // read twice: still one line
     int lines = 0;
     for (auto& en : log.Entries()) {
-      if (en.level == LogLevel::Error && en.message.find("key '" + std::string(b.key) + "'") != std::string::npos) {
+      if (en.level == LogLevel::Error &&
+          en.message.find("key '" + std::string(b.key) + "'") != std::string::npos) {
         ++lines;
         EXPECT_NE(en.message.find(path), std::string::npos);
       }
