@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/services/app_services.h"
 #include "engine/settings/settings.h"
 
 namespace engine::ads {
@@ -23,9 +24,33 @@ bool ValidUnitId(const std::string& id) {
          std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 127; });
 }
 
+// Requests fail the way a real network does when this machine is offline.
+LoadOutcome WithReachability(LoadOutcome o) {
+  Engine* e = Engine::CurrentOrNull();
+  App* app = e ? e->GetSubsystem<App>() : nullptr;
+  if (app && app->InternetReachability() == NetworkReachability::NotReachable) {
+    o.filled = false;
+    o.error = ErrorCode::NoNetwork;
+  }
+  return o;
+}
+
 float SettingSeconds(const char* key, float def, float lo, float hi) {
   const float v = Settings::Current().GetFloat(key, def);
   return std::isfinite(v) ? std::clamp(v, lo, hi) : def;
+}
+
+const char* ErrorMessage(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::NoFill:
+      return "no fill";
+    case ErrorCode::NoNetwork:
+      return "no internet connection";
+    case ErrorCode::NetworkTimeout:
+      return "the request timed out";
+    default:
+      return "the request failed";
+  }
 }
 
 const char* StateName(int s) {
@@ -205,7 +230,7 @@ void AdService::Load(AdFormat format, const std::string& adUnitId) {
   Unit& u = units_.try_emplace(adUnitId, MakeUnit(format)).first->second;
   if (u.format != format) return fail(ErrorCode::InvalidAdUnitId, "the ad unit belongs to another format");
   if (u.state == UnitState::Loading || u.state == UnitState::Ready) return;  // one request at a time
-  u.outcome = network_.NextLoad();
+  u.outcome = WithReachability(network_.NextLoad());
   u.loadRemaining = u.outcome.latency;
   u.state = UnitState::Loading;
 }
@@ -292,7 +317,7 @@ void AdService::AdvanceLoads(float dt) {
       });
     } else {
       u.state = UnitState::Idle;
-      ErrorInfo err{u.outcome.error, u.outcome.error == ErrorCode::NoFill ? "no fill" : "the request failed"};
+      ErrorInfo err{u.outcome.error, ErrorMessage(u.outcome.error)};
       Post([this, f = u.format, id = id, err] { EventsFor(f).OnAdLoadFailedEvent.Invoke(id, err); });
     }
   }
@@ -312,8 +337,7 @@ void AdService::AdvanceLoads(float dt) {
           ViewEventsFor(f).OnAdLoadedEvent.Invoke(id, info);
         });
       } else {
-        ErrorInfo err{u.outcome.error,
-                      u.outcome.error == ErrorCode::NoFill ? "no fill" : "the request failed"};
+        ErrorInfo err{u.outcome.error, ErrorMessage(u.outcome.error)};
         Post([this, f = u.format, id, err] { ViewEventsFor(f).OnAdLoadFailedEvent.Invoke(id, err); });
       }
     }
@@ -344,7 +368,7 @@ void AdService::CreateView(AdFormat format, const std::string& adUnitId, AdViewP
   v.position = position;
   views_[adUnitId] = v;
   Unit load = MakeUnit(format);
-  load.outcome = network_.NextLoad();
+  load.outcome = WithReachability(network_.NextLoad());
   load.loadRemaining = load.outcome.latency;
   load.state = UnitState::Loading;
   viewLoads_[adUnitId] = load;

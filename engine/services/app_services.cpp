@@ -173,6 +173,7 @@ NetworkReachability App::Probe() const {
 
 NetworkReachability App::InternetReachability() {
   if (forcedOffline_) return NetworkReachability::NotReachable;
+  if (hasForced_) return forced_;
   const double now = Engine::CurrentOrNull() ? Time::RealtimeSinceStartup() : 0.0;
   if (now - lastProbe_ >= 1.0 || now < lastProbe_) {
     cached_ = Probe();

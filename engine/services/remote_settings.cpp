@@ -172,6 +172,9 @@ RemoteFetchResult RemoteSettings::RunFetch() {
     return r;
   };
   if (!initialized_) return fail("fetch before Initialize");
+  if (path_.rfind("http://", 0) == 0 || path_.rfind("https://", 0) == 0) {
+    return fail("cannot fetch " + path_ + ": this build reads remote settings from files only");
+  }
   std::ifstream in(path_, std::ios::binary);
   if (!in) return fail("cannot read " + path_ + ": " + std::strerror(errno));
   std::string text;

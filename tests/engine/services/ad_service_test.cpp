@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/ad_service.h"
+#include "engine/services/app_services.h"
 #include "engine/settings/settings.h"
 
 namespace engine::ads {
@@ -117,6 +118,15 @@ TEST_F(AdServiceTest, LoadFailuresCarryTheirCode) {
   ads.LoadInterstitial("a");  // a failed unit can load again
   e.RunFor(0.5f);
   EXPECT_TRUE(ads.IsInterstitialReady("a"));
+}
+
+TEST_F(AdServiceTest, OfflineLoadsFailWithNoNetwork) {
+  Initialise();
+  App::Of(e).SetForcedOffline(true);
+  ads.LoadInterstitial("a");
+  e.RunFor(0.5f);
+  EXPECT_EQ(events, std::vector<std::string>{"inter load failed a -1009"});
+  App::Of(e).SetForcedOffline(false);
 }
 
 TEST_F(AdServiceTest, DisplayFailuresCarryTheirCode) {

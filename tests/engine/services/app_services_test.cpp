@@ -174,7 +174,9 @@ TEST(Reachability, NeedsAnUpInterfaceWithADefaultRouteAndHonoursOffline) {
   }
   routes(cases[0].routes);
   app.SetNetworkRoot((root / "proc").string(), (root / "sys").string());
-  app.SetForcedOffline(true);
+  app.ForceReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_EQ(app.InternetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+  app.SetForcedOffline(true);  // --offline wins
   EXPECT_EQ(app.InternetReachability(), NetworkReachability::NotReachable);
   fs::remove_all(root);
 }
