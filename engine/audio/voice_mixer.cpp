@@ -77,6 +77,12 @@ bool VoiceMixer::IsPaused(VoiceId id) const {
   return v && v->paused;
 }
 
+bool VoiceMixer::IsPlaying(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(id);
+  return v && !v->paused;
+}
+
 double VoiceMixer::Position(VoiceId id) const {
   std::lock_guard lock(mutex_);
   const Voice* v = Find(id);

@@ -52,7 +52,9 @@ Engine& Engine::Current() {
   assert(g_current && "no engine is running");
   return *g_current;
 }
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+  return g_current;
+}
 
 void Engine::SetSettings(std::unique_ptr<Settings> settings) {
   if (settings_) settings_->Save();
@@ -154,9 +156,15 @@ void Engine::Dispatch(std::vector<Component*>& list, uint8_t hook) {
     Component* c = data[i];
     if (!c || !c->activeEnabled_) continue;
     switch (hook) {
-      case Component::kHookFixedUpdate: c->FixedUpdate(); break;
-      case Component::kHookUpdate: c->Update(); break;
-      default: c->LateUpdate(); break;
+      case Component::kHookFixedUpdate:
+        c->FixedUpdate();
+        break;
+      case Component::kHookUpdate:
+        c->Update();
+        break;
+      default:
+        c->LateUpdate();
+        break;
     }
     // Update never adds to these lists (only Start does), so `data` stays valid.
   }
@@ -301,12 +309,12 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::NotifySceneUnloading(Scene& s) {
-  for (auto& e : subsystems_) e.ptr->OnSceneUnloading(s);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->OnSceneUnloading(s);
   tweens_->KillAll(false);
 }
 
 void Engine::NotifySceneLoaded(Scene& s) {
-  for (auto& e : subsystems_) e.ptr->OnSceneLoaded(s);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->OnSceneLoaded(s);
 }
 
 // ---- the frame --------------------------------------------------------------------------
@@ -320,8 +328,9 @@ void Engine::Frame(float unscaledDelta) {
   time_.realtime += unscaledDelta;
   time_.time += time_.deltaTime;
 
-  // 1. input
-  for (auto& e : subsystems_) e.ptr->BeginFrame();
+  // 1. input. Subsystem loops go by index: a subsystem (or a listener it notifies) may
+  // install another one mid-loop.
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->BeginFrame();
 
   // 2. fixed steps
   fixedAccumulator_ += time_.deltaTime;
@@ -336,7 +345,7 @@ void Engine::Frame(float unscaledDelta) {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     Dispatch(fixedList_, Component::kHookFixedUpdate);
-    for (auto& e : subsystems_) e.ptr->FixedStep(time_.fixedDeltaTime);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
   }
 
@@ -347,7 +356,7 @@ void Engine::Frame(float unscaledDelta) {
   // 4. sequences, tweens
   sequences_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
   tweens_->Advance(time_.deltaTime, time_.unscaledDeltaTime);
-  for (auto& e : subsystems_) e.ptr->AfterUpdate();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->AfterUpdate();
 
   // 5. LateUpdate, destroys, scene load, settings, render
   Dispatch(lateList_, Component::kHookLateUpdate);
@@ -358,7 +367,7 @@ void Engine::Frame(float unscaledDelta) {
   inFrame_ = false;
   scenes_->ApplyPending();
   settings_->Commit();
-  for (auto& e : subsystems_) e.ptr->EndFrame();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->EndFrame();
 }
 
 void Engine::Step(int frames) {

@@ -101,6 +101,19 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndEndOnTheirOwn) {
   EXPECT_EQ(Voices().ActiveVoiceCount(), 0u);
 }
 
+TEST_F(AudioSourceTest, AOneShotDuringAPausePlaysWhileTheMainClipWaits) {
+  source->Play();
+  e.Step(6);
+  source->Pause();
+  source->PlayOneShot(Clip(0.1f));
+  EXPECT_TRUE(source->IsPlaying());
+  e.Step(6);
+  EXPECT_FALSE(source->IsPlaying());  // the one-shot ended; the main clip is still paused
+  EXPECT_NEAR(source->Time(), 0.1f, 1e-3f);
+  source->UnPause();
+  EXPECT_TRUE(source->IsPlaying());
+}
+
 TEST_F(AudioSourceTest, StopEndsOneShotsToo) {
   source->Play();
   source->PlayOneShot(Clip(1.f));
