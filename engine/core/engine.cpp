@@ -52,9 +52,7 @@ Engine& Engine::Current() {
   assert(g_current && "no engine is running");
   return *g_current;
 }
-Engine* Engine::CurrentOrNull() {
-  return g_current;
-}
+Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::SetSettings(std::unique_ptr<Settings> settings) {
   if (settings_) settings_->Save();
@@ -156,15 +154,9 @@ void Engine::Dispatch(std::vector<Component*>& list, uint8_t hook) {
     Component* c = data[i];
     if (!c || !c->activeEnabled_) continue;
     switch (hook) {
-      case Component::kHookFixedUpdate:
-        c->FixedUpdate();
-        break;
-      case Component::kHookUpdate:
-        c->Update();
-        break;
-      default:
-        c->LateUpdate();
-        break;
+      case Component::kHookFixedUpdate: c->FixedUpdate(); break;
+      case Component::kHookUpdate: c->Update(); break;
+      default: c->LateUpdate(); break;
     }
     // Update never adds to these lists (only Start does), so `data` stays valid.
   }
