@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -107,7 +108,7 @@ TEST(AudioClip, RefusesUnsupportedLayouts) {
 
 TEST(WavWriter, WritesA16BitPcmFile) {
   auto clip = AudioClip::FromFloat("w", 2, 44100, {0.f, 0.5f, -0.5f, 1.5f});
-  const std::string path = (std::filesystem::temp_directory_path() / "sortyard_wav_test.wav").string();
+  const std::string path = (std::filesystem::temp_directory_path() / ("sortyard_wav_test_" + std::to_string(::getpid()) + ".wav")).string();
   ASSERT_TRUE(WriteWav16(*clip, path));
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
