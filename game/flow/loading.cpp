@@ -29,7 +29,9 @@ void Loading::Update() {
   LoadScene();
 }
 
-void Loading::LoadScene() { engine::Engine::Current().Scenes().Load(sceneToLoad); }
+void Loading::LoadScene() {
+  engine::Engine::Current().Scenes().Load(sceneToLoad);
+}
 
 void Loading::SetFill(float amount) {
   if (engine::Image* bar = loadingSlider.Get()) bar->SetFillAmount(amount);

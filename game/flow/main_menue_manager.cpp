@@ -15,7 +15,9 @@ namespace {
 constexpr const char* kGameplayScene = "Gameplay";
 constexpr float kNewGameDelay = 0.1f;
 
-engine::Settings& Store() { return engine::Settings::Current(); }
+engine::Settings& Store() {
+  return engine::Settings::Current();
+}
 }  // namespace
 
 void MainMenueManager::Start() {
@@ -29,7 +31,9 @@ void MainMenueManager::Start() {
   LoadSettings();
 }
 
-void MainMenueManager::Continue() { engine::Engine::Current().Scenes().Load(kGameplayScene); }
+void MainMenueManager::Continue() {
+  engine::Engine::Current().Scenes().Load(kGameplayScene);
+}
 
 void MainMenueManager::NewGame() {
   Store().DeleteAll();
@@ -39,8 +43,9 @@ void MainMenueManager::NewGame() {
   SetMixer(false, 1.f);
   ShowSwitch(music.Get(), true);
   ShowSwitch(sfx.Get(), true);
-  FunctionTimer::CreateTimer(kNewGameDelay)->OnComplete(
-      [] { engine::Engine::Current().Scenes().Load(kGameplayScene); });
+  FunctionTimer::CreateTimer(kNewGameDelay)->OnComplete([] {
+    engine::Engine::Current().Scenes().Load(kGameplayScene);
+  });
   Store().SetInt(kPlayingFirstTimeKey, 1);
 }
 

@@ -104,9 +104,10 @@ void ShowCurrency::Count(float from, float to) {
   }
   engine::Ref<ShowCurrency> self = this;
   engine::Ref<engine::SceneObject> targetRef = &target;
-  engine::tw::Float(this, from, to, kCountSeconds, [self](float v) {
-    if (ShowCurrency* s = self.Get()) s->SetCountedValue(v);
-  })
+  engine::tw::Float(this, from, to, kCountSeconds,
+                    [self](float v) {
+                      if (ShowCurrency* s = self.Get()) s->SetCountedValue(v);
+                    })
       .SetEase(engine::Ease::Linear)
       .OnComplete([self, targetRef] {
         ShowCurrency* s = self.Get();
@@ -115,6 +116,7 @@ void ShowCurrency::Count(float from, float to) {
         // Overlapping counts share one shake; the last one to end settles the counter.
         if (--s->counting_ > 0) return;
         if (engine::Tween* shake = s->shake_.Get()) shake->Kill();
-        if (engine::SceneObject* t = targetRef.Get()) s->scaleBack_ = &engine::tw::Scale(*t, 1.f, kScaleBackSeconds);
+        if (engine::SceneObject* t = targetRef.Get())
+          s->scaleBack_ = &engine::tw::Scale(*t, 1.f, kScaleBackSeconds);
       });
 }

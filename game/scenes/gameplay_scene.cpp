@@ -58,7 +58,8 @@ void BuildGameplayWorld(engine::Scene& s) {
 Tessary::CurrencyManager* BuildWallet(engine::Scene& s) {
   engine::SceneObject* o = s.CreateObject("Wallet");
   auto* wallet = o->AddComponent<Tessary::CurrencyManager>();
-  wallet->currencies = {Tessary::Currency("Cash", kStartingCash), Tessary::Currency("Energy", kStartingEnergy)};
+  wallet->currencies = {Tessary::Currency("Cash", kStartingCash),
+                        Tessary::Currency("Energy", kStartingEnergy)};
   wallet->currencyAudio = AddSource(s, "CoinAudio", "CoinGain", false, false, o);
   wallet->currencySounds = {engine::SoundBank::Get("CoinGain"), engine::SoundBank::Get("CoinSpend")};
   return wallet;
@@ -104,8 +105,8 @@ engine::SceneObject* BuildHud(engine::Scene& s) {
   MakeCurrencyCounter(s, hud, "Energy", {30.f + kPillSize.x + 24.f, -30.f}, true);
 
   // Back to the menu (a stand-in until the game manager's own Home button lands).
-  engine::Button* home =
-      ui::MakeButton(s, "Home", hud, {1.f, 1.f}, {-30.f, -30.f}, {200.f, 84.f}, "Home", ui::kPanel, ui::kBodySize);
+  engine::Button* home = ui::MakeButton(s, "Home", hud, {1.f, 1.f}, {-30.f, -30.f}, {200.f, 84.f}, "Home",
+                                        ui::kPanel, ui::kBodySize);
   home->onClick.AddListener([] {
     engine::Time::SetTimeScale(1.f);
     engine::Engine::Current().Scenes().Load(kMainMenuScene);

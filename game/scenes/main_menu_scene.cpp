@@ -22,8 +22,8 @@ using engine::Vec4;
 
 namespace {
 
-constexpr float kPanDegrees = 14.f;     // the camera swings this far either side
-constexpr float kPanSeconds = 26.f;     // one sweep
+constexpr float kPanDegrees = 14.f;  // the camera swings this far either side
+constexpr float kPanSeconds = 26.f;  // one sweep
 const Vec4 kHallFog{0.2f, 0.23f, 0.27f, 1.f};
 
 void BuildBackdrop(engine::Scene& s) {
@@ -50,6 +50,7 @@ void BuildBackdrop(engine::Scene& s) {
   props::PalletOfBales(s, {-4.2f, 0.f, -1.5f}, 4, 1, 10.f);
   props::PalletOfBales(s, {-1.5f, 0.f, -8.2f}, 3, 5, -5.f);
   props::PalletOfBales(s, {4.6f, 0.f, 0.6f}, 2, 9, 30.f);
+  props::PalletOfBales(s, {8.f, 0.f, 2.8f}, 4, 13, -20.f);
   props::Bale(s, {-6.8f, 0.f, 1.2f}, props::kCardboard, 18.f);
   props::Bale(s, {2.8f, 0.f, -9.5f}, props::kMetal, -12.f);
 
@@ -59,7 +60,7 @@ void BuildBackdrop(engine::Scene& s) {
   engine::SceneObject* cam = s.CreateObject("Main Camera", pivot);
   cam->SetTag("MainCamera");
   cam->node().SetLocalPosition({0.f, 3.4f, 14.f});
-  cam->node().LookAt({1.f, 2.f, -6.f});
+  cam->node().LookAt({1.f, 1.5f, -6.f});
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 55.f;
   camera->clearColor = kHallFog;
@@ -90,15 +91,11 @@ void BuildMainMenu(engine::Scene& s) {
   AddAudioManager(s);
 
   engine::SceneObject* canvas = ui::MakeCanvas(s, "Canvas");
-  // Darken the left edge so the panel reads against the hall.
-  engine::SceneObject* shade = ui::Element(s, "Shade", canvas, {0.f, 0.5f}, {0.f, 0.f}, {900.f, 1080.f});
-  ui::AddImage(shade, {0.08f, 0.1f, 0.13f, 0.35f})->raycastTarget = false;
-
   engine::SceneObject* menu = ui::MakePanel(s, "Menu", canvas, {0.f, 0.5f}, {90.f, 0.f}, {680.f, 900.f});
   ui::MakeText(s, "Title", menu, {0.5f, 1.f}, {0.f, -50.f}, {640.f, 170.f}, "Sortyard", ui::kTitleSize,
                TextAnchor::MiddleCenter, ui::kText, true);
-  ui::MakeText(s, "Subtitle", menu, {0.5f, 1.f}, {0.f, -212.f}, {640.f, 50.f},
-               "RECYCLING  WAREHOUSE", ui::kSmallSize, TextAnchor::MiddleCenter, ui::kGreen, true);
+  ui::MakeText(s, "Subtitle", menu, {0.5f, 1.f}, {0.f, -212.f}, {640.f, 50.f}, "RECYCLING  WAREHOUSE",
+               ui::kSmallSize, TextAnchor::MiddleCenter, ui::kGreen, true);
   engine::SceneObject* rule = ui::Element(s, "Rule", menu, {0.5f, 1.f}, {0.f, -282.f}, {560.f, 4.f});
   ui::AddImage(rule, {1.f, 1.f, 1.f, 0.12f});
 
@@ -107,13 +104,14 @@ void BuildMainMenu(engine::Scene& s) {
   engine::Button* fresh =
       ui::MakeButton(s, "NewGame", menu, {0.5f, 1.f}, {0.f, -452.f}, {560.f, 110.f}, "New Game", ui::kOrange);
 
-  ui::MakeText(s, "SettingsHeading", menu, {0.f, 1.f}, {60.f, -598.f}, {560.f, 40.f}, "SETTINGS", ui::kSmallSize,
-               TextAnchor::MiddleLeft, ui::kTextDim, true);
+  ui::MakeText(s, "SettingsHeading", menu, {0.f, 1.f}, {60.f, -598.f}, {560.f, 40.f}, "SETTINGS",
+               ui::kSmallSize, TextAnchor::MiddleLeft, ui::kTextDim, true);
   engine::Button* musicSwitch = SwitchRow(s, menu, "Music", "Music", -650.f);
   engine::Button* sfxSwitch = SwitchRow(s, menu, "Effects", "Sound effects", -746.f);
 
-  ui::MakeText(s, "Footer", canvas, {1.f, 0.f}, {-40.f, 30.f}, {800.f, 40.f},
-               "Sort it.  Press it.  Sell it.", ui::kSmallSize, TextAnchor::LowerRight, {1.f, 1.f, 1.f, 0.7f});
+  engine::SceneObject* tag = ui::MakePanel(s, "Tagline", canvas, {1.f, 0.f}, {-40.f, 40.f}, {520.f, 64.f});
+  ui::MakeText(s, "Text", tag, {0.5f, 0.5f}, {0.f, 0.f}, {500.f, 64.f},
+               "Sort it.  Press it.  <color=#3BB273>Sell it.</color>", ui::kSmallSize);
 
   engine::SceneObject* managerObj = s.CreateObject("MainMenu");
   auto* manager = managerObj->AddComponent<MainMenueManager>();

@@ -12,6 +12,8 @@ void RegisterScenes(engine::SceneManager& scenes) {
   scenes.Register(kGameplayScene, BuildGameplay);
 }
 
-std::string DefaultScene() { return kSplashScene; }
+std::string DefaultScene() {
+  return kSplashScene;
+}
 
 }  // namespace game

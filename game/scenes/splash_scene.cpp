@@ -35,7 +35,8 @@ void BuildSplash(engine::Scene& s) {
                       {engine::icons::kPlastic, {0.4f, 0.72f, 1.f, 1.f}},
                       {engine::icons::kMetal, {0.76f, 0.79f, 0.84f, 1.f}},
                       {engine::icons::kWood, {0.78f, 0.55f, 0.32f, 1.f}}};
-  engine::SceneObject* row = ui::Element(s, "Materials", canvas, {0.5f, 0.5f}, {0.f, 230.f}, {4 * 120.f, 96.f});
+  engine::SceneObject* row =
+      ui::Element(s, "Materials", canvas, {0.5f, 0.5f}, {0.f, 230.f}, {4 * 120.f, 96.f});
   float x = 12.f;
   for (const Mat& m : mats) {
     engine::SceneObject* tile = ui::Element(s, std::string(m.icon), row, {0.f, 0.5f}, {x, 0.f}, {96.f, 96.f});

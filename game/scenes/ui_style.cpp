@@ -37,8 +37,8 @@ engine::Image* AddImage(SceneObject* o, Vec4 color, float radius) {
   return img;
 }
 
-engine::Text* AddText(SceneObject* o, const std::string& text, float size, engine::TextAnchor align, Vec4 color,
-                      bool bold) {
+engine::Text* AddText(SceneObject* o, const std::string& text, float size, engine::TextAnchor align,
+                      Vec4 color, bool bold) {
   auto* t = o->AddComponent<engine::Text>();
   t->SetText(text);
   t->fontSize = size;
@@ -56,15 +56,15 @@ SceneObject* MakePanel(engine::Scene& s, const std::string& name, SceneObject* p
 }
 
 SceneObject* MakeText(engine::Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos,
-                      Vec2 size, const std::string& text, float fontSize, engine::TextAnchor align, Vec4 color,
-                      bool bold) {
+                      Vec2 size, const std::string& text, float fontSize, engine::TextAnchor align,
+                      Vec4 color, bool bold) {
   SceneObject* o = Element(s, name, parent, anchor, pos, size);
   AddText(o, text, fontSize, align, color, bold);
   return o;
 }
 
-engine::Button* MakeButton(engine::Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos,
-                           Vec2 size, const std::string& label, Vec4 color, float fontSize) {
+engine::Button* MakeButton(engine::Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor,
+                           Vec2 pos, Vec2 size, const std::string& label, Vec4 color, float fontSize) {
   SceneObject* o = Element(s, name, parent, anchor, pos, size);
   AddImage(o, color, kButtonRadius);
   auto* button = o->AddComponent<engine::Button>();

@@ -17,13 +17,13 @@ namespace game::ui {
 // Palette.
 inline constexpr engine::Vec4 kPanel{0.169f, 0.204f, 0.251f, 0.9f};  // #2B3440, 90 %
 inline constexpr engine::Vec4 kPanelSolid{0.169f, 0.204f, 0.251f, 1.f};
-inline constexpr engine::Vec4 kBackdrop{0.11f, 0.13f, 0.16f, 1.f};   // behind full-screen UI
-inline constexpr engine::Vec4 kWell{0.09f, 0.11f, 0.14f, 0.95f};     // recessed bars and slots
+inline constexpr engine::Vec4 kBackdrop{0.11f, 0.13f, 0.16f, 1.f};  // behind full-screen UI
+inline constexpr engine::Vec4 kWell{0.09f, 0.11f, 0.14f, 0.95f};    // recessed bars and slots
 inline constexpr engine::Vec4 kText{1.f, 1.f, 1.f, 1.f};
 inline constexpr engine::Vec4 kTextDim{0.74f, 0.78f, 0.83f, 1.f};
-inline constexpr engine::Vec4 kGreen{0.231f, 0.698f, 0.451f, 1.f};   // #3BB273
-inline constexpr engine::Vec4 kOrange{0.949f, 0.62f, 0.22f, 1.f};    // #F29E38
-inline constexpr engine::Vec4 kRed{0.878f, 0.31f, 0.373f, 1.f};      // #E04F5F
+inline constexpr engine::Vec4 kGreen{0.231f, 0.698f, 0.451f, 1.f};  // #3BB273
+inline constexpr engine::Vec4 kOrange{0.949f, 0.62f, 0.22f, 1.f};   // #F29E38
+inline constexpr engine::Vec4 kRed{0.878f, 0.31f, 0.373f, 1.f};     // #E04F5F
 inline constexpr engine::Vec4 kSwitchOff{0.36f, 0.4f, 0.46f, 1.f};
 
 // Font sizes (reference units).
@@ -43,7 +43,8 @@ engine::SceneObject* MakeCanvas(engine::Scene& s, const std::string& name, int s
 engine::SceneObject* Element(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
                              engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size);
 // An element filling its parent, inset by `inset` on every side.
-engine::SceneObject* Fill(engine::Scene& s, const std::string& name, engine::SceneObject* parent, float inset = 0.f);
+engine::SceneObject* Fill(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
+                          float inset = 0.f);
 
 engine::Image* AddImage(engine::SceneObject* o, engine::Vec4 color, float radius = 0.f);
 engine::Text* AddText(engine::SceneObject* o, const std::string& text, float size,
@@ -56,8 +57,9 @@ engine::SceneObject* MakePanel(engine::Scene& s, const std::string& name, engine
                                engine::Vec4 color = kPanel);
 // A text element.
 engine::SceneObject* MakeText(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
-                              engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, const std::string& text,
-                              float fontSize, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
+                              engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,
+                              const std::string& text, float fontSize,
+                              engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
                               engine::Vec4 color = kText, bool bold = false);
 // A filled, rounded button with a centred bold label in a child named "Text".
 engine::Button* MakeButton(engine::Scene& s, const std::string& name, engine::SceneObject* parent,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/props.h"
 
 namespace game::props {
@@ -27,7 +28,9 @@ Vec4 MaterialColor(int i) {
 }
 
 // Small deterministic scramble so racks look stocked by hand, not by a pattern.
-int Mix(int seed, int i) { return (seed * 7919 + i * 104729 + (i * i) * 31) & 0x7fffffff; }
+int Mix(int seed, int i) {
+  return (seed * 7919 + i * 104729 + (i * i) * 31) & 0x7fffffff;
+}
 
 engine::SceneObject* Place(engine::SceneObject* o, const Vec3& position, float yaw) {
   o->node().SetPosition(position);
@@ -51,14 +54,15 @@ engine::SceneObject* Bale(engine::Scene& s, const Vec3& position, Vec4 color, fl
 }
 
 engine::SceneObject* PalletOfBales(engine::Scene& s, const Vec3& position, int bales, int seed, float yaw) {
-  engine::SceneObject* root = engine::ComposeProp(
-      s, "Pallet",
-      {{"Deck", meshes::Box({2.4f, 0.06f, 1.2f}), kPalletWood, {0.f, 0.13f, 0.f}},
-       {"RunnerA", meshes::Box({2.4f, 0.1f, 0.12f}), kPalletWood, {0.f, 0.05f, -0.5f}},
-       {"RunnerB", meshes::Box({2.4f, 0.1f, 0.12f}), kPalletWood, {0.f, 0.05f, 0.5f}}});
+  engine::SceneObject* root =
+      engine::ComposeProp(s, "Pallet",
+                          {{"Deck", meshes::Box({2.4f, 0.06f, 1.2f}), kPalletWood, {0.f, 0.13f, 0.f}},
+                           {"RunnerA", meshes::Box({2.4f, 0.1f, 0.12f}), kPalletWood, {0.f, 0.05f, -0.5f}},
+                           {"RunnerB", meshes::Box({2.4f, 0.1f, 0.12f}), kPalletWood, {0.f, 0.05f, 0.5f}}});
   const Vec3 slots[] = {{-0.6f, 0.16f, 0.f}, {0.6f, 0.16f, 0.f}, {-0.6f, 1.06f, 0.f}, {0.6f, 1.06f, 0.f}};
   for (int i = 0; i < bales && i < 4; ++i) {
-    engine::SceneObject* b = Bale(s, slots[i], MaterialColor(Mix(seed, i)), static_cast<float>(Mix(seed, i) % 9) - 4.f);
+    engine::SceneObject* b =
+        Bale(s, slots[i], MaterialColor(Mix(seed, i)), static_cast<float>(Mix(seed, i) % 9) - 4.f);
     b->node().SetParent(&root->node(), false);
   }
   return Place(root, position, yaw);
@@ -77,7 +81,8 @@ engine::SceneObject* Rack(engine::Scene& s, const Vec3& position, int bays, int 
   for (float y : levels) {
     for (float z : {-depth * 0.5f, depth * 0.5f})
       parts.push_back({"Beam", meshes::Box({width, 0.14f, 0.08f}), kBeamOrange, {0.f, y + 0.07f, z}});
-    if (y > 0.5f) parts.push_back({"Deck", meshes::Box({width, 0.04f, depth}), kMetal, {0.f, y + 0.12f, 0.f}});
+    if (y > 0.5f)
+      parts.push_back({"Deck", meshes::Box({width, 0.04f, depth}), kMetal, {0.f, y + 0.12f, 0.f}});
   }
   engine::SceneObject* root = engine::ComposeProp(s, "Rack", parts);
   int n = 0;
@@ -166,6 +171,21 @@ void Hall(engine::Scene& s, float width, float depth, float height) {
        {"RightBase", meshes::Box({0.44f, 1.3f, depth}), base, {hw, 0.65f, 0.f}},
        {"Door", meshes::Box({6.f, 5.f, 0.1f}), door, {hw * 0.45f, 2.5f, -hd + 0.25f}},
        {"DoorFrame", meshes::Box({6.4f, 0.3f, 0.2f}), kBeamOrange, {hw * 0.45f, 5.1f, -hd + 0.25f}}});
+  // Roof, trusses and strip lights. They cast no shadows: the sun stands in for the hall's
+  // lighting and must reach the floor.
+  std::vector<PropPart> roof = {
+      {"Ceiling", meshes::Box({width, 0.3f, depth}), {0.72f, 0.73f, 0.76f, 1.f}, {0.f, height + 0.15f, 0.f}}};
+  for (float x = -hw + 4.f; x < hw - 1.f; x += 6.f) {
+    roof.push_back(
+        {"Truss", meshes::Box({0.35f, 0.7f, depth}), {0.4f, 0.52f, 0.7f, 1.f}, {x, height - 0.35f, 0.f}});
+    roof.push_back({"Lamp",
+                    meshes::Box({0.5f, 0.12f, depth * 0.7f}),
+                    {1.f, 0.97f, 0.88f, 1.f},
+                    {x + 3.f, height - 0.9f, 0.f}});
+  }
+  engine::SceneObject* roofObj = engine::ComposeProp(s, "Roof", roof);
+  for (auto* r : roofObj->GetComponentsInChildren<engine::MeshRenderer>()) r->castShadows = false;
+
   // Painted walkway lines.
   engine::ComposeProp(s, "FloorLines",
                       {{"LineL", meshes::Box({0.14f, 0.01f, depth * 0.8f}), kYellow, {-3.2f, 0.005f, 0.f}},

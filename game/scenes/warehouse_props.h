@@ -13,12 +13,14 @@ inline constexpr engine::Vec4 kPlastic{0.3f, 0.56f, 0.84f, 1.f};
 inline constexpr engine::Vec4 kMetal{0.6f, 0.63f, 0.68f, 1.f};
 inline constexpr engine::Vec4 kWood{0.6f, 0.42f, 0.25f, 1.f};
 
-engine::SceneObject* Bale(engine::Scene& s, const engine::Vec3& position, engine::Vec4 color, float yaw = 0.f);
+engine::SceneObject* Bale(engine::Scene& s, const engine::Vec3& position, engine::Vec4 color,
+                          float yaw = 0.f);
 // A pallet with `bales` (0..4) bales on it.
 engine::SceneObject* PalletOfBales(engine::Scene& s, const engine::Vec3& position, int bales, int seed,
                                    float yaw = 0.f);
 // A pallet rack of `bays` bays (2.7 m each), three levels, filled with bales.
-engine::SceneObject* Rack(engine::Scene& s, const engine::Vec3& position, int bays, int seed, float yaw = 0.f);
+engine::SceneObject* Rack(engine::Scene& s, const engine::Vec3& position, int bays, int seed,
+                          float yaw = 0.f);
 engine::SceneObject* Forklift(engine::Scene& s, const engine::Vec3& position, float yaw = 0.f);
 // A box truck, cab towards +Z.
 engine::SceneObject* Truck(engine::Scene& s, const engine::Vec3& position, float yaw = 0.f,

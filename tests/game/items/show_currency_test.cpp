@@ -100,8 +100,8 @@ TEST_F(ShowCurrencyTest, SeveralChangesInOneFrameShowAsOne) {
 TEST_F(ShowCurrencyTest, CountedValuesRoundToOneDecimalWithHalvesToEven) {
   Build(10.f, 50.f);
   world.Step(1);
-  const std::pair<float, const char*> cases[] = {
-      {10.25f, "$10.2"}, {10.75f, "$10.8"}, {10.f, "$10"}, {-3.25f, "$-3.2"}, {0.25f, "$0.2"}, {99.96f, "$100"}};
+  const std::pair<float, const char*> cases[] = {{10.25f, "$10.2"}, {10.75f, "$10.8"}, {10.f, "$10"},
+                                                 {-3.25f, "$-3.2"}, {0.25f, "$0.2"},   {99.96f, "$100"}};
   for (auto [value, text] : cases) {
     cashCounter->SetCountedValue(value);
     EXPECT_EQ(CashText(), text) << value;
