@@ -22,13 +22,14 @@ constexpr float kScaleBackSeconds = 0.2f;
 void ShowCurrency::Update() {
   Tessary::CurrencyManager* wallet = Tessary::CurrencyManager::instance.Get();
   if (!wallet) return;
-  const float total = wallet->TotalCurrencyFor(currencyName);
-  if (currentCurrencyValue != total) CurrencyChanged(total);
+  if (currentCurrencyValue != wallet->TotalCurrencyFor(currencyName)) CurrencyChanged();
 }
 
-void ShowCurrency::CurrencyChanged(float total) {
+void ShowCurrency::CurrencyChanged() {
+  Tessary::CurrencyManager* wallet = Tessary::CurrencyManager::instance.Get();
+  if (!wallet) return;
   previousCurrencyValue = currentCurrencyValue;
-  currentCurrencyValue = total;
+  currentCurrencyValue = wallet->TotalCurrencyFor(currencyName);
   if (isFirstTime || !playAnimation) {
     if (engine::Text* t = currencyShowText.Get()) t->SetText(PlainText(currentCurrencyValue));
   } else {

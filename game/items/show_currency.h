@@ -29,7 +29,8 @@ class ShowCurrency : public engine::Behaviour {
   bool isEnergyCurrency = false;
 
   void Update() override;
-  void CurrencyChanged(float total);
+  // Takes the wallet's new total and shows the change.
+  void CurrencyChanged();
   // One step of the count: remembers the value and shows it rounded to one decimal.
   void SetCountedValue(float value);
 
