@@ -31,7 +31,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int chan
                                                       std::vector<float> samples) {
   if (!CheckLayout(name, channels, sampleRate, samples.size())) return nullptr;
   const size_t frames = samples.size() / static_cast<size_t>(channels);
-  auto clip = std::make_shared<AudioClip>(std::move(name), channels, sampleRate, SampleFormat::Float32, frames);
+  auto clip =
+      std::make_shared<AudioClip>(std::move(name), channels, sampleRate, SampleFormat::Float32, frames);
   // Non-finite samples would poison the whole mix bus; clamp them out at the door.
   for (float& s : samples) s = std::isfinite(s) ? s : 0.f;
   clip->f32_ = std::move(samples);

@@ -44,7 +44,11 @@ class AudioClip {
   Stats ComputeStats() const;
 
   AudioClip(std::string name, int channels, int sampleRate, SampleFormat format, size_t frames)
-      : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), format_(format), frames_(frames) {}
+      : name_(std::move(name)),
+        channels_(channels),
+        sampleRate_(sampleRate),
+        format_(format),
+        frames_(frames) {}
 
  private:
   std::string name_;

@@ -85,7 +85,8 @@ bool AudioMixer::ClearFloat(std::string_view name) {
 
 float AudioMixer::EffectiveGain(const AudioMixerGroup* group) const {
   float g = 1.f;
-  for (const AudioMixerGroup* cur = group ? group : Master(); cur; cur = cur->parent_) g *= DbToLinear(cur->volumeDb_);
+  for (const AudioMixerGroup* cur = group ? group : Master(); cur; cur = cur->parent_)
+    g *= DbToLinear(cur->volumeDb_);
   return g;
 }
 

@@ -12,7 +12,9 @@
 
 namespace engine {
 namespace {
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
 AudioSystem* AudioSource::System() const {
@@ -103,13 +105,12 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::IsPlaying() const {
-  if (paused_) return false;
   Engine* e = Engine::CurrentOrNull();
   AudioSystem* sys = e ? e->GetSubsystem<AudioSystem>() : nullptr;
   if (!sys) return false;
   const VoiceMixer& v = sys->Voices();
-  if (v.IsActive(main_)) return true;
-  return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const OneShot& o) { return v.IsActive(o.id); });
+  if (v.IsPlaying(main_)) return true;
+  return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const OneShot& o) { return v.IsPlaying(o.id); });
 }
 
 float AudioSource::Time() const {

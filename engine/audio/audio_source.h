@@ -1,9 +1,9 @@
 #pragma once
 // AudioSource: plays clips from a scene object. Play() starts the clip from its beginning
 // (replacing what Play started before); PlayOneShot() layers extra, non-looping voices that
-// overlap freely. Pause/UnPause/Stop act on all of the source's voices. IsPlaying() is true
-// while any voice of the source plays (not paused). Changes to volume, pitch, group and
-// position take effect at the end of the frame.
+// overlap freely. Pause/UnPause/Stop act on all of the source's voices (a one-shot started
+// while paused plays). IsPlaying() is true while any voice of the source plays, not paused. Changes to
+// volume, pitch, group and position take effect at the end of the frame.
 #include <memory>
 #include <vector>
 
@@ -27,7 +27,7 @@ class AudioSource : public Behaviour {
   // the component was added).
   bool playOnAwake = true;
   const AudioMixerGroup* outputAudioMixerGroup = nullptr;  // null: straight into Master
-  float spatialBlend = 0.f;  // 0 = 2D, 1 = fully 3D at this object's position
+  float spatialBlend = 0.f;                                // 0 = 2D, 1 = fully 3D at this object's position
   float minDistance = 1.f;
   float maxDistance = 500.f;
 

@@ -34,7 +34,9 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
   return *engine.AddSubsystem(std::make_unique<AudioSystem>());
 }
 
-AudioSystem& AudioSystem::Current() { return Of(Engine::Current()); }
+AudioSystem& AudioSystem::Current() {
+  return Of(Engine::Current());
+}
 
 void AudioSystem::SetListener(const Vec3& position, const Vec3& right) {
   listenerPos_ = position;
@@ -53,7 +55,8 @@ void AudioSystem::SpatialGains(const Vec3& position, float spatialBlend, float m
   const float minD = std::max(0.01f, std::isfinite(minDistance) ? minDistance : 1.f);
   const float maxD = std::max(minD, std::isfinite(maxDistance) ? maxDistance : 500.f);
   const float att = std::isfinite(dist) ? minD / std::clamp(dist, minD, maxD) : 0.f;
-  const float pan = dist > 1e-4f && std::isfinite(dist) ? std::clamp(glm::dot(d / dist, listenerRight_), -1.f, 1.f) : 0.f;
+  const float pan =
+      dist > 1e-4f && std::isfinite(dist) ? std::clamp(glm::dot(d / dist, listenerRight_), -1.f, 1.f) : 0.f;
   const float theta = (pan + 1.f) * 0.25f * 3.14159265f;
   const float l3 = att * std::cos(theta) * 1.41421356f, r3 = att * std::sin(theta) * 1.41421356f;
   left = (1.f - blend) + blend * l3;
@@ -64,7 +67,9 @@ void AudioSystem::Register(AudioSource* source) {
   if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
 }
 
-void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
+void AudioSystem::Unregister(AudioSource* source) {
+  std::erase(sources_, source);
+}
 
 void AudioSystem::EndFrame() {
   std::vector<float> gains;

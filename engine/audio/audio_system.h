@@ -40,8 +40,8 @@ class AudioSystem final : public Subsystem {
 
   // Gains of a source at `position` for a listener: distance attenuation (inverse distance
   // between min and max distance) and equal-power panning, blended with 2D by spatialBlend.
-  void SpatialGains(const Vec3& position, float spatialBlend, float minDistance, float maxDistance, float& left,
-                    float& right) const;
+  void SpatialGains(const Vec3& position, float spatialBlend, float minDistance, float maxDistance,
+                    float& left, float& right) const;
 
   void Register(AudioSource* source);
   void Unregister(AudioSource* source);

@@ -30,7 +30,8 @@ std::shared_ptr<const AudioClip> SoundBank::Get(std::string_view name) {
   if (auto it = b.clips.find(name); it != b.clips.end()) return it->second;
   auto clip = Synth::Generate(name);
   if (!clip) {
-    if (b.warned.insert(std::string(name)).second) Log::Warning("SoundBank: no sound named '" + std::string(name) + "'");
+    if (b.warned.insert(std::string(name)).second)
+      Log::Warning("SoundBank: no sound named '" + std::string(name) + "'");
     return nullptr;
   }
   b.clips.emplace(std::string(name), clip);

@@ -42,8 +42,12 @@ uint64_t HashName(std::string_view s) {
   return h;
 }
 
-size_t Samples(float seconds) { return static_cast<size_t>(std::max(0.f, seconds) * kSr); }
-float Midi(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
+size_t Samples(float seconds) {
+  return static_cast<size_t>(std::max(0.f, seconds) * kSr);
+}
+float Midi(float note) {
+  return 440.f * std::pow(2.f, (note - 69.f) / 12.f);
+}
 
 // RBJ biquad; coefficients may be recomputed while running for sweeps.
 struct Biquad {
@@ -57,9 +61,15 @@ struct Biquad {
     const float cw = std::cos(w), alpha = std::sin(w) / (2.f * q);
     const float a0 = 1.f + alpha;
     switch (k) {
-      case LowPass: b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2; break;
-      case HighPass: b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2; break;
-      case BandPass: b0 = alpha, b1 = 0, b2 = -alpha; break;  // 0 dB peak gain
+      case LowPass:
+        b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
+        break;
+      case HighPass:
+        b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
+        break;
+      case BandPass:
+        b0 = alpha, b1 = 0, b2 = -alpha;
+        break;  // 0 dB peak gain
     }
     b0 /= a0, b1 /= a0, b2 /= a0;
     a1 = -2.f * cw / a0;
@@ -161,7 +171,8 @@ struct Partial {
 };
 void Note(Mono& m, float start, float freq, float amp, float decay, std::initializer_list<Partial> partials,
           bool wrap = false) {
-  for (const Partial& p : partials) Mode(m, start, freq * p.ratio, amp * p.amp, decay * p.decayScale, 0.f, wrap);
+  for (const Partial& p : partials)
+    Mode(m, start, freq * p.ratio, amp * p.amp, decay * p.decayScale, 0.f, wrap);
 }
 
 // Sustained tone with attack/release, a few harmonics and a slow vibrato; wraps for loops.
@@ -244,7 +255,7 @@ Mono PlasticPick(Rng& rng) {
   Mode(m, 0.f, 920.f, 0.35f, 0.025f);
   NoiseHit(m, rng, 0.f, 0.01f, 0.4f, 0.0015f, Biquad(Biquad::HighPass, 2500.f, 0.7f));
   // Crinkle of the thin plastic settling in the hand.
-  Crackles(m, rng, 0.02f, 0.2f, 18, 0.25f, 3000.f, 7000.f);
+  Crackles(m, rng, 0.02f, 0.2f, 24, 0.6f, 3000.f, 7000.f);
   return m;
 }
 
@@ -253,8 +264,12 @@ Mono MetalPick(Rng& rng) {
   // Clank: free-bar partial ratios (inharmonic), each with its own decay; a second, lighter
   // contact 45 ms later makes it a clank rather than a bell.
   const float f = 410.f;
-  Note(m, 0.f, f, 0.6f, 0.22f, {{1.f, 1.f, 1.f}, {2.756f, 0.7f, 0.6f}, {5.404f, 0.5f, 0.4f}, {8.933f, 0.3f, 0.25f},
-                                {13.34f, 0.2f, 0.15f}});
+  Note(m, 0.f, f, 0.6f, 0.22f,
+       {{1.f, 1.f, 1.f},
+        {2.756f, 0.7f, 0.6f},
+        {5.404f, 0.5f, 0.4f},
+        {8.933f, 0.3f, 0.25f},
+        {13.34f, 0.2f, 0.15f}});
   Note(m, 0.045f, f * 1.07f, 0.3f, 0.12f, {{1.f, 0.6f, 1.f}, {2.756f, 0.8f, 0.7f}, {5.404f, 0.5f, 0.5f}});
   NoiseHit(m, rng, 0.f, 0.02f, 0.7f, 0.003f, Biquad(Biquad::BandPass, 3800.f, 1.2f));
   NoiseHit(m, rng, 0.045f, 0.015f, 0.35f, 0.002f, Biquad(Biquad::BandPass, 4200.f, 1.2f));
@@ -417,8 +432,8 @@ Mono SellingSound(Rng& rng) {
   Note(m, 0.07f, 2093.f, 0.5f, 0.35f, bell);
   Note(m, 0.16f, 2637.f, 0.45f, 0.45f, bell);
   for (int k = 0; k < 6; ++k) {
-    Note(m, 0.1f + 0.045f * static_cast<float>(k) + rng.Range(0.f, 0.02f), rng.Range(3500.f, 5200.f),
-         0.07f, 0.03f, {{1.f, 1.f, 1.f}, {1.52f, 0.6f, 0.8f}});
+    Note(m, 0.1f + 0.045f * static_cast<float>(k) + rng.Range(0.f, 0.02f), rng.Range(3500.f, 5200.f), 0.07f,
+         0.03f, {{1.f, 1.f, 1.f}, {1.52f, 0.6f, 0.8f}});
   }
   return m;
 }
@@ -439,7 +454,7 @@ Stereo Ambience(Rng& rng) {
     for (size_t i = 0; i < n; ++i) {
       const float t = static_cast<float>(i) / kSr;
       const float breathe = 0.8f + 0.2f * std::sin(kTwoPi * 0.25f * t + (ch == &s.r ? 1.3f : 0.f));
-      (*ch)[i] = low[i] * breathe + air[i] * 0.03f + 0.04f * std::sin(kTwoPi * 60.f * t) +
+      (*ch)[i] = low[i] * breathe + air[i] * 0.015f + 0.04f * std::sin(kTwoPi * 60.f * t) +
                  0.02f * std::sin(kTwoPi * 120.f * t);
     }
   }
@@ -590,7 +605,8 @@ Mono Expense(Rng&) {
 
 void Clink(Mono& m, Rng& rng, float t, float scale, float amp) {
   // A small coin: high, inharmonic, fairly long ring, struck hard.
-  Note(m, t, 2850.f * scale, amp, 0.12f, {{1.f, 1.f, 1.f}, {1.79f, 0.7f, 0.8f}, {2.77f, 0.5f, 0.6f}, {3.9f, 0.3f, 0.4f}});
+  Note(m, t, 2850.f * scale, amp, 0.12f,
+       {{1.f, 1.f, 1.f}, {1.79f, 0.7f, 0.8f}, {2.77f, 0.5f, 0.6f}, {3.9f, 0.3f, 0.4f}});
   NoiseHit(m, rng, t, 0.006f, amp * 0.6f, 0.001f, Biquad(Biquad::HighPass, 5000.f, 0.7f));
 }
 
@@ -648,7 +664,8 @@ Mono WrongPlacement(Rng&) {
   for (size_t i = 0; i < m.size(); ++i) {
     const float t = static_cast<float>(i) / kSr;
     auto edge = [](float x) { return std::clamp(x / 0.01f, 0.f, 1.f); };
-    m[i] *= std::min({edge(t), edge(std::fabs(0.16f - t)), edge(std::fabs(t - 0.22f)), edge(std::fabs(0.44f - t))});
+    m[i] *= std::min(
+        {edge(t), edge(std::fabs(0.16f - t)), edge(std::fabs(t - 0.22f)), edge(std::fabs(0.44f - t))});
   }
   return m;
 }
@@ -722,7 +739,7 @@ Stereo MenuMusic(Rng& rng) {
       } else {
         NoiseHit(drums, rng, tb, 0.05f, 0.18f, 0.012f, Biquad(Biquad::BandPass, 1800.f, 1.5f), true);
       }
-      NoiseHit(hats, rng, tb + beat * 0.5f, 0.04f, 0.12f * rng.Range(0.8f, 1.f), 0.01f,
+      NoiseHit(hats, rng, tb + beat * 0.5f, 0.04f, 0.08f * rng.Range(0.8f, 1.f), 0.01f,
                Biquad(Biquad::HighPass, 7000.f, 0.7f), true);
     }
   }
@@ -791,7 +808,9 @@ const std::vector<std::string>& Synth::SoundNames() {
   return names;
 }
 
-bool Synth::Knows(std::string_view name) { return Recipes().find(name) != Recipes().end(); }
+bool Synth::Knows(std::string_view name) {
+  return Recipes().find(name) != Recipes().end();
+}
 
 bool Synth::IsLoop(std::string_view name) {
   auto it = Recipes().find(name);

@@ -25,7 +25,8 @@ float VoiceMixer::GroupGain(int group) const {
   return groupGains_[static_cast<size_t>(group)];
 }
 
-VoiceMixer::VoiceId VoiceMixer::Start(std::shared_ptr<const AudioClip> clip, const Params& params, bool paused) {
+VoiceMixer::VoiceId VoiceMixer::Start(std::shared_ptr<const AudioClip> clip, const Params& params,
+                                      bool paused) {
   if (!clip || clip->Frames() == 0) return 0;
   std::lock_guard lock(mutex_);
   if (voices_.size() >= kMaxVoices) {
@@ -76,6 +77,12 @@ bool VoiceMixer::IsPaused(VoiceId id) const {
   return v && v->paused;
 }
 
+bool VoiceMixer::IsPlaying(VoiceId id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(id);
+  return v && !v->paused;
+}
+
 double VoiceMixer::Position(VoiceId id) const {
   std::lock_guard lock(mutex_);
   const Voice* v = Find(id);
@@ -104,7 +111,8 @@ void VoiceMixer::Render(float* out, size_t frames) {
     if (v.paused) continue;
     const AudioClip& clip = *v.clip;
     const double len = static_cast<double>(clip.Frames());
-    const double step = static_cast<double>(std::clamp(v.params.pitch, 0.01f, 8.f)) * clip.SampleRate() / outputRate_;
+    const double step =
+        static_cast<double>(std::clamp(v.params.pitch, 0.01f, 8.f)) * clip.SampleRate() / outputRate_;
     const float g = GroupGain(v.params.group);
     const float targetL = v.params.gainL * g, targetR = v.params.gainR * g;
     // Ramp gain changes over the block so volume moves never click.

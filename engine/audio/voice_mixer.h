@@ -39,6 +39,8 @@ class VoiceMixer {
   // True from Start until the clip ends (non-looping) or Stop; paused voices are active.
   bool IsActive(VoiceId id) const;
   bool IsPaused(VoiceId id) const;
+  // Active and not paused.
+  bool IsPlaying(VoiceId id) const;
   // Playback position in seconds of clip time; 0 when the voice is gone.
   double Position(VoiceId id) const;
   size_t ActiveVoiceCount() const;
@@ -57,7 +59,7 @@ class VoiceMixer {
     VoiceId id;
     std::shared_ptr<const AudioClip> clip;
     Params params;
-    double position = 0.0;  // in clip frames
+    double position = 0.0;         // in clip frames
     float curL = 0.f, curR = 0.f;  // gains applied so far (ramped to the target per block)
     bool paused = false;
   };

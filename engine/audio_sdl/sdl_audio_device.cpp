@@ -6,7 +6,9 @@
 
 namespace engine {
 
-SdlAudioDevice::~SdlAudioDevice() { Close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+  Close();
+}
 
 bool SdlAudioDevice::Open(VoiceMixer& mixer) {
   if (device_) return true;
@@ -34,8 +36,9 @@ bool SdlAudioDevice::Open(VoiceMixer& mixer) {
     return false;
   }
   SDL_PauseAudioDevice(device_, 0);
-  Log::Info(std::string("Audio: playing on ") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
-            " at " + std::to_string(have.freq) + " Hz");
+  Log::Info(std::string("Audio: playing on ") +
+            (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + " at " +
+            std::to_string(have.freq) + " Hz");
   return true;
 }
 

@@ -314,7 +314,8 @@ void Engine::Frame(float unscaledDelta) {
   time_.realtime += unscaledDelta;
   time_.time += time_.deltaTime;
 
-  // 1. input
+  // 1. input. Subsystem loops go by index: a subsystem (or a listener it notifies) may
+  // install another one mid-loop.
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->BeginFrame();
 
   // 2. fixed steps

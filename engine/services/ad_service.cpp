@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/services/app_services.h"
 #include "engine/settings/settings.h"
 
 namespace engine::ads {
@@ -23,9 +24,33 @@ bool ValidUnitId(const std::string& id) {
          std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 127; });
 }
 
+// Requests fail the way a real network does when this machine is offline.
+LoadOutcome WithReachability(LoadOutcome o) {
+  Engine* e = Engine::CurrentOrNull();
+  App* app = e ? e->GetSubsystem<App>() : nullptr;
+  if (app && app->InternetReachability() == NetworkReachability::NotReachable) {
+    o.filled = false;
+    o.error = ErrorCode::NoNetwork;
+  }
+  return o;
+}
+
 float SettingSeconds(const char* key, float def, float lo, float hi) {
   const float v = Settings::Current().GetFloat(key, def);
   return std::isfinite(v) ? std::clamp(v, lo, hi) : def;
+}
+
+const char* ErrorMessage(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::NoFill:
+      return "no fill";
+    case ErrorCode::NoNetwork:
+      return "no internet connection";
+    case ErrorCode::NetworkTimeout:
+      return "the request timed out";
+    default:
+      return "the request failed";
+  }
 }
 
 const char* StateName(int s) {
@@ -37,11 +62,16 @@ const char* StateName(int s) {
 
 const char* FormatLabel(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return "INTER";
-    case AdFormat::Rewarded: return "REWARDED";
-    case AdFormat::AppOpen: return "APPOPEN";
-    case AdFormat::Banner: return "BANNER";
-    case AdFormat::MRec: return "MREC";
+    case AdFormat::Interstitial:
+      return "INTER";
+    case AdFormat::Rewarded:
+      return "REWARDED";
+    case AdFormat::AppOpen:
+      return "APPOPEN";
+    case AdFormat::Banner:
+      return "BANNER";
+    case AdFormat::MRec:
+      return "MREC";
   }
   return "?";
 }
@@ -65,7 +95,8 @@ ViewerAction HeadlessAdPresenter::Update(const AdPresentationState& state) {
     return ViewerAction::Click;
   }
   if (viewer_ == Viewer::WatchToEnd && state.completed) return ViewerAction::Close;
-  if (viewer_ == Viewer::CloseEarly && state.elapsed >= closeAfter_ && state.closeAvailable) return ViewerAction::Close;
+  if (viewer_ == Viewer::CloseEarly && state.elapsed >= closeAfter_ && state.closeAvailable)
+    return ViewerAction::Close;
   return ViewerAction::None;
 }
 
@@ -84,7 +115,9 @@ float LocalAdNetwork::FillRate() {
   return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f;
 }
 
-float LocalAdNetwork::LoadLatency() { return SettingSeconds("ads.load_latency", 1.5f, 0.f, 60.f); }
+float LocalAdNetwork::LoadLatency() {
+  return SettingSeconds("ads.load_latency", 1.5f, 0.f, 60.f);
+}
 
 LoadOutcome LocalAdNetwork::NextLoad() {
   LoadOutcome o;
@@ -102,11 +135,16 @@ LoadOutcome LocalAdNetwork::NextLoad() {
 
 double LocalAdNetwork::Revenue(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return 0.012;
-    case AdFormat::Rewarded: return 0.02;
-    case AdFormat::AppOpen: return 0.008;
-    case AdFormat::Banner: return 0.0004;
-    case AdFormat::MRec: return 0.0008;
+    case AdFormat::Interstitial:
+      return 0.012;
+    case AdFormat::Rewarded:
+      return 0.02;
+    case AdFormat::AppOpen:
+      return 0.008;
+    case AdFormat::Banner:
+      return 0.0004;
+    case AdFormat::MRec:
+      return 0.0008;
   }
   return 0.0;
 }
@@ -124,7 +162,9 @@ AdService& AdService::Of(Engine& engine) {
   return *engine.AddSubsystem(std::make_unique<AdService>(engine.Config().seed));
 }
 
-AdService& AdService::Current() { return Of(Engine::Current()); }
+AdService& AdService::Current() {
+  return Of(Engine::Current());
+}
 
 void AdService::SetPresenter(std::unique_ptr<AdPresenter> presenter) {
   if (showing_) {
@@ -155,13 +195,18 @@ void AdService::InitializeSdk() {
 
 FullscreenAdEvents& AdService::EventsFor(AdFormat format) {
   switch (format) {
-    case AdFormat::Rewarded: return Rewarded;
-    case AdFormat::AppOpen: return AppOpen;
-    default: return Interstitial;
+    case AdFormat::Rewarded:
+      return Rewarded;
+    case AdFormat::AppOpen:
+      return AppOpen;
+    default:
+      return Interstitial;
   }
 }
 
-ViewAdEvents& AdService::ViewEventsFor(AdFormat format) { return format == AdFormat::MRec ? MRec : Banner; }
+ViewAdEvents& AdService::ViewEventsFor(AdFormat format) {
+  return format == AdFormat::MRec ? MRec : Banner;
+}
 
 AdInfo AdService::InfoFor(AdFormat format, const std::string& adUnitId, const std::string& placement) const {
   AdInfo info;
@@ -185,7 +230,7 @@ void AdService::Load(AdFormat format, const std::string& adUnitId) {
   Unit& u = units_.try_emplace(adUnitId, MakeUnit(format)).first->second;
   if (u.format != format) return fail(ErrorCode::InvalidAdUnitId, "the ad unit belongs to another format");
   if (u.state == UnitState::Loading || u.state == UnitState::Ready) return;  // one request at a time
-  u.outcome = network_.NextLoad();
+  u.outcome = WithReachability(network_.NextLoad());
   u.loadRemaining = u.outcome.latency;
   u.state = UnitState::Loading;
 }
@@ -247,14 +292,16 @@ void AdService::AdvancePresentation(float dt) {
       if (st.closeAvailable) {
         presenter_->End();
         const bool reward = s.presentation.rewarded && st.completed;
-        Post([this, f = s.presentation.format, id = s.adUnitId, info = s.info, r = s.presentation.reward, reward] {
+        Post([this, f = s.presentation.format, id = s.adUnitId, info = s.info, r = s.presentation.reward,
+              reward] {
           if (reward) EventsFor(f).OnAdReceivedRewardEvent.Invoke(id, r, info);
           EventsFor(f).OnAdHiddenEvent.Invoke(id, info);
         });
         showing_.reset();
       }
       break;
-    case ViewerAction::None: break;
+    case ViewerAction::None:
+      break;
   }
 }
 
@@ -265,10 +312,12 @@ void AdService::AdvanceLoads(float dt) {
     if (u.loadRemaining > 1e-6f) continue;
     if (u.outcome.filled) {
       u.state = UnitState::Ready;
-      Post([this, f = u.format, id = id, info = InfoFor(u.format, id)] { EventsFor(f).OnAdLoadedEvent.Invoke(id, info); });
+      Post([this, f = u.format, id = id, info = InfoFor(u.format, id)] {
+        EventsFor(f).OnAdLoadedEvent.Invoke(id, info);
+      });
     } else {
       u.state = UnitState::Idle;
-      ErrorInfo err{u.outcome.error, u.outcome.error == ErrorCode::NoFill ? "no fill" : "the request failed"};
+      ErrorInfo err{u.outcome.error, ErrorMessage(u.outcome.error)};
       Post([this, f = u.format, id = id, err] { EventsFor(f).OnAdLoadFailedEvent.Invoke(id, err); });
     }
   }
@@ -284,9 +333,11 @@ void AdService::AdvanceLoads(float dt) {
     if (view != views_.end()) {
       if (u.outcome.filled) {
         view->second.loaded = true;
-        Post([this, f = u.format, id, info = InfoFor(u.format, id)] { ViewEventsFor(f).OnAdLoadedEvent.Invoke(id, info); });
+        Post([this, f = u.format, id, info = InfoFor(u.format, id)] {
+          ViewEventsFor(f).OnAdLoadedEvent.Invoke(id, info);
+        });
       } else {
-        ErrorInfo err{u.outcome.error, u.outcome.error == ErrorCode::NoFill ? "no fill" : "the request failed"};
+        ErrorInfo err{u.outcome.error, ErrorMessage(u.outcome.error)};
         Post([this, f = u.format, id, err] { ViewEventsFor(f).OnAdLoadFailedEvent.Invoke(id, err); });
       }
     }
@@ -296,7 +347,9 @@ void AdService::AdvanceLoads(float dt) {
   for (auto& [id, v] : views_) {
     if (v.loaded && v.visible && !v.revenueReported) {
       v.revenueReported = true;
-      Post([this, f = v.format, id = id, info = InfoFor(v.format, id)] { ViewEventsFor(f).OnAdRevenuePaidEvent.Invoke(id, info); });
+      Post([this, f = v.format, id = id, info = InfoFor(v.format, id)] {
+        ViewEventsFor(f).OnAdRevenuePaidEvent.Invoke(id, info);
+      });
     }
   }
 }
@@ -305,7 +358,8 @@ void AdService::CreateView(AdFormat format, const std::string& adUnitId, AdViewP
   if (!ValidUnitId(adUnitId) || !initialized_) {
     const ErrorInfo err{initialized_ ? ErrorCode::InvalidAdUnitId : ErrorCode::NotInitialized,
                         initialized_ ? "invalid ad unit id" : "the SDK is not initialised"};
-    Log::Warning("ads: cannot create " + std::string(FormatLabel(format)) + " '" + adUnitId + "': " + err.message);
+    Log::Warning("ads: cannot create " + std::string(FormatLabel(format)) + " '" + adUnitId +
+                 "': " + err.message);
     Post([this, format, adUnitId, err] { ViewEventsFor(format).OnAdLoadFailedEvent.Invoke(adUnitId, err); });
     return;
   }
@@ -314,7 +368,7 @@ void AdService::CreateView(AdFormat format, const std::string& adUnitId, AdViewP
   v.position = position;
   views_[adUnitId] = v;
   Unit load = MakeUnit(format);
-  load.outcome = network_.NextLoad();
+  load.outcome = WithReachability(network_.NextLoad());
   load.loadRemaining = load.outcome.latency;
   load.state = UnitState::Loading;
   viewLoads_[adUnitId] = load;
@@ -352,15 +406,17 @@ const AdViewState* AdService::View(const std::string& adUnitId) const {
 
 void AdService::ShowMediationDebugger() {
   debuggerShowing_ = true;
-  Log::Info(std::string("ads: mediation debugger: SDK ") + (initialized_ ? "initialised" : "not initialised") +
-            "; network " + LocalAdNetwork::kName + ", fill rate " + std::to_string(LocalAdNetwork::FillRate()) +
-            ", load latency " + std::to_string(LocalAdNetwork::LoadLatency()) + " s");
+  Log::Info(std::string("ads: mediation debugger: SDK ") +
+            (initialized_ ? "initialised" : "not initialised") + "; network " + LocalAdNetwork::kName +
+            ", fill rate " + std::to_string(LocalAdNetwork::FillRate()) + ", load latency " +
+            std::to_string(LocalAdNetwork::LoadLatency()) + " s");
   for (auto& [id, u] : units_) {
-    Log::Info("ads:   " + std::string(FormatLabel(u.format)) + " '" + id + "': " + StateName(static_cast<int>(u.state)));
+    Log::Info("ads:   " + std::string(FormatLabel(u.format)) + " '" + id +
+              "': " + StateName(static_cast<int>(u.state)));
   }
   for (auto& [id, v] : views_) {
-    Log::Info("ads:   " + std::string(FormatLabel(v.format)) + " '" + id + "': " + (v.loaded ? "loaded" : "loading") +
-              (v.visible ? ", shown" : ", hidden"));
+    Log::Info("ads:   " + std::string(FormatLabel(v.format)) + " '" + id +
+              "': " + (v.loaded ? "loaded" : "loading") + (v.visible ? ", shown" : ", hidden"));
   }
 }
 

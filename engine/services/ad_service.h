@@ -12,8 +12,8 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/event.h"
@@ -75,7 +75,9 @@ class AdService final : public Subsystem {
   ViewAdEvents Banner, MRec;
 
   void LoadInterstitial(const std::string& adUnitId) { Load(AdFormat::Interstitial, adUnitId); }
-  bool IsInterstitialReady(const std::string& adUnitId) const { return IsReady(AdFormat::Interstitial, adUnitId); }
+  bool IsInterstitialReady(const std::string& adUnitId) const {
+    return IsReady(AdFormat::Interstitial, adUnitId);
+  }
   void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "") {
     Show(AdFormat::Interstitial, adUnitId, placement);
   }

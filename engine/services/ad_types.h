@@ -8,7 +8,17 @@ enum class AdFormat { Interstitial, Rewarded, AppOpen, Banner, MRec };
 // "INTER", "REWARDED", "APPOPEN", "BANNER", "MREC": the format names revenue reports use.
 const char* FormatLabel(AdFormat format);
 
-enum class AdViewPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class AdViewPosition {
+  TopLeft,
+  TopCenter,
+  TopRight,
+  Centered,
+  CenterLeft,
+  CenterRight,
+  BottomLeft,
+  BottomCenter,
+  BottomRight
+};
 
 enum class ErrorCode : int {
   Unspecified = -1,

@@ -13,9 +13,12 @@ namespace engine {
 
 const char* ProgressionStatusName(ProgressionStatus status) {
   switch (status) {
-    case ProgressionStatus::Start: return "start";
-    case ProgressionStatus::Complete: return "complete";
-    case ProgressionStatus::Fail: return "fail";
+    case ProgressionStatus::Start:
+      return "start";
+    case ProgressionStatus::Complete:
+      return "complete";
+    case ProgressionStatus::Fail:
+      return "fail";
   }
   return "?";
 }
@@ -69,7 +72,9 @@ Analytics& Analytics::Of(Engine& engine) {
   if (auto* s = engine.GetSubsystem<Analytics>()) return *s;
   return *engine.AddSubsystem(std::make_unique<Analytics>());
 }
-Analytics& Analytics::Current() { return Of(Engine::Current()); }
+Analytics& Analytics::Current() {
+  return Of(Engine::Current());
+}
 
 void Analytics::Initialize() {
   if (initialized_) return;
@@ -104,7 +109,8 @@ void Analytics::Emit(AnalyticsRecord record) {
 
 void Analytics::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
   if (name.empty() || name.size() > kMaxNameBytes) {
-    Log::Warning("analytics: refused an event with " + std::string(name.empty() ? "an empty" : "a too long") + " name");
+    Log::Warning("analytics: refused an event with " + std::string(name.empty() ? "an empty" : "a too long") +
+                 " name");
     return;
   }
   AnalyticsRecord r;
@@ -138,7 +144,9 @@ AttributionAnalytics& AttributionAnalytics::Of(Engine& engine) {
   if (auto* s = engine.GetSubsystem<AttributionAnalytics>()) return *s;
   return *engine.AddSubsystem(std::make_unique<AttributionAnalytics>());
 }
-AttributionAnalytics& AttributionAnalytics::Current() { return Of(Engine::Current()); }
+AttributionAnalytics& AttributionAnalytics::Current() {
+  return Of(Engine::Current());
+}
 
 void AttributionAnalytics::Initialize() {
   if (initialized_) return;

@@ -61,7 +61,9 @@ App& App::Of(Engine& engine) {
   if (auto* s = engine.GetSubsystem<App>()) return *s;
   return *engine.AddSubsystem(std::make_unique<App>());
 }
-App& App::Current() { return Of(Engine::Current()); }
+App& App::Current() {
+  return Of(Engine::Current());
+}
 
 void App::Quit() {
   if (Engine* e = Engine::CurrentOrNull()) e->RequestQuit();
@@ -80,12 +82,14 @@ bool App::IsOpenableUrl(const std::string& url, std::string* why) {
   const size_t colon = url.find(':');
   if (colon == std::string::npos) return refuse("it has no scheme");
   std::string scheme = url.substr(0, colon);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   if (scheme != "http" && scheme != "https") return refuse("only http and https addresses are opened");
   if (url.compare(colon + 1, 2, "//") != 0) return refuse("it has no host");
   const size_t hostStart = colon + 3;
   const size_t hostEnd = url.find_first_of("/?#", hostStart);
-  std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+  std::string authority =
+      url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
   if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
   if (authority.empty() || authority[0] == ':') return refuse("it has no host");
   return true;
@@ -139,7 +143,8 @@ std::vector<std::string> App::DefaultRouteInterfacesV6(const std::string& text) 
   while (std::getline(in, line)) {
     std::istringstream f(line);
     std::string dest, destLen, src, srcLen, next, metric, refcnt, use, flags, iface;
-    if (!(f >> dest >> destLen >> src >> srcLen >> next >> metric >> refcnt >> use >> flags >> iface)) continue;
+    if (!(f >> dest >> destLen >> src >> srcLen >> next >> metric >> refcnt >> use >> flags >> iface))
+      continue;
     unsigned long fl = std::strtoul(flags.c_str(), nullptr, 16);
     if (dest == std::string(32, '0') && destLen == "00" && (fl & 0x1) && !(fl & 0x200) && iface != "lo") {
       out.push_back(iface);
@@ -158,7 +163,8 @@ NetworkReachability App::Probe() const {
     const bool up = (flags & 0x1) && (flags & 0x40);  // IFF_UP and IFF_RUNNING
     const bool loopback = flags & 0x8;
     if (!up || loopback) continue;
-    const bool cellular = iface.rfind("wwan", 0) == 0 || iface.rfind("rmnet", 0) == 0 || iface.rfind("ppp", 0) == 0;
+    const bool cellular =
+        iface.rfind("wwan", 0) == 0 || iface.rfind("rmnet", 0) == 0 || iface.rfind("ppp", 0) == 0;
     return cellular ? NetworkReachability::ReachableViaCarrierDataNetwork
                     : NetworkReachability::ReachableViaLocalAreaNetwork;
   }
@@ -167,6 +173,7 @@ NetworkReachability App::Probe() const {
 
 NetworkReachability App::InternetReachability() {
   if (forcedOffline_) return NetworkReachability::NotReachable;
+  if (hasForced_) return forced_;
   const double now = Engine::CurrentOrNull() ? Time::RealtimeSinceStartup() : 0.0;
   if (now - lastProbe_ >= 1.0 || now < lastProbe_) {
     cached_ = Probe();
@@ -175,8 +182,12 @@ NetworkReachability App::InternetReachability() {
   return cached_;
 }
 
-void App::SetTargetFrameRate(int fps) { targetFrameRate_ = fps <= 0 ? -1 : std::min(fps, 1000); }
+void App::SetTargetFrameRate(int fps) {
+  targetFrameRate_ = fps <= 0 ? -1 : std::min(fps, 1000);
+}
 
-int App::ScreenRefreshRate() const { return Screen::RefreshRate(); }
+int App::ScreenRefreshRate() const {
+  return Screen::RefreshRate();
+}
 
 }  // namespace engine

@@ -39,8 +39,14 @@ class App final : public Subsystem {
   // A real check of this machine's network state: an interface that is up, not loopback,
   // and carries a default route (IPv4 or IPv6). Re-checked at most once a second.
   NetworkReachability InternetReachability();
+  // --offline. Tests that must not depend on the machine's network force a state instead.
   void SetForcedOffline(bool offline) { forcedOffline_ = offline; }
   bool ForcedOffline() const { return forcedOffline_; }
+  void ForceReachability(NetworkReachability state) {
+    forced_ = state;
+    hasForced_ = true;
+  }
+  void ClearForcedReachability() { hasForced_ = false; }
   // For tests: where the route tables and interface flags are read from.
   void SetNetworkRoot(std::string procNet, std::string sysClassNet);
 
@@ -58,6 +64,8 @@ class App final : public Subsystem {
   NetworkReachability Probe() const;
   std::unique_ptr<UrlOpener> opener_;
   bool forcedOffline_ = false;
+  bool hasForced_ = false;
+  NetworkReachability forced_ = NetworkReachability::NotReachable;
   int targetFrameRate_ = -1;
   std::string procNet_ = "/proc/net";
   std::string sysClassNet_ = "/sys/class/net";

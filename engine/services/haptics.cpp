@@ -7,14 +7,18 @@
 
 namespace engine {
 namespace {
-float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+float Unit(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
+}
 }  // namespace
 
 Haptics& Haptics::Of(Engine& engine) {
   if (auto* s = engine.GetSubsystem<Haptics>()) return *s;
   return *engine.AddSubsystem(std::make_unique<Haptics>());
 }
-Haptics& Haptics::Current() { return Of(Engine::Current()); }
+Haptics& Haptics::Current() {
+  return Of(Engine::Current());
+}
 
 void Haptics::PlayEmphasis(float amplitude, float frequency) {
   Play({HapticCall::Kind::Emphasis, Unit(amplitude), Unit(frequency), kEmphasisSeconds});
@@ -25,7 +29,9 @@ void Haptics::PlayConstant(float amplitude, float frequency, float duration) {
   Play({HapticCall::Kind::Constant, Unit(amplitude), Unit(frequency), d});
 }
 
-void Haptics::Stop() { Play({HapticCall::Kind::Stop, 0.f, 0.f, 0.f}); }
+void Haptics::Stop() {
+  Play({HapticCall::Kind::Stop, 0.f, 0.f, 0.f});
+}
 
 void Haptics::Play(HapticCall call) {
   if (backend_ && backend_->HasDevice()) {

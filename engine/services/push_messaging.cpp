@@ -23,7 +23,9 @@ PushMessaging& PushMessaging::Of(Engine& engine) {
   if (auto* s = engine.GetSubsystem<PushMessaging>()) return *s;
   return *engine.AddSubsystem(std::make_unique<PushMessaging>(engine.Config().dataDir));
 }
-PushMessaging& PushMessaging::Current() { return Of(Engine::Current()); }
+PushMessaging& PushMessaging::Current() {
+  return Of(Engine::Current());
+}
 
 void PushMessaging::CheckDependencies() {
   pendingDeps_ = true;
@@ -47,7 +49,9 @@ void PushMessaging::SetLaunchMessage(const std::string& messageId) {
   }
 }
 
-bool PushMessaging::HasNotificationPermission() const { return Settings::Current().GetInt(kPermissionSetting, 0) == 1; }
+bool PushMessaging::HasNotificationPermission() const {
+  return Settings::Current().GetInt(kPermissionSetting, 0) == 1;
+}
 
 void PushMessaging::RequestNotificationPermission() {
   pendingPermission_ = true;
@@ -164,7 +168,8 @@ void PushMessaging::Poll() {
   std::error_code ec;
   if (!fs::is_directory(inbox_, ec)) return;
   std::vector<fs::path> files;
-  for (auto it = fs::directory_iterator(inbox_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::directory_iterator(inbox_, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
     const fs::path& p = it->path();
     const std::string name = p.filename().string();
     if (name.empty() || name[0] == '.' || p.extension() != ".json") continue;
@@ -189,7 +194,8 @@ void PushMessaging::Poll() {
     fs::rename(p, dest, mec);
     if (mec) {
       if (!stuck_.insert(p.string()).second) continue;
-      Log::Error("push: cannot move " + p.string() + " out of the inbox (" + mec.message() + "); not delivered");
+      Log::Error("push: cannot move " + p.string() + " out of the inbox (" + mec.message() +
+                 "); not delivered");
       continue;
     }
     if (!ok) {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -49,7 +49,8 @@ bool ParseDouble(const std::string& s, double& out) {
 // Integral value of a JSON number or numeric string; why says what is wrong.
 bool ToInteger64(const json& v, int64_t& out, std::string& why) {
   if (v.is_number_integer()) {
-    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+    if (v.is_number_unsigned() &&
+        v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
       why = "is out of range";
       return false;
     }
@@ -105,7 +106,9 @@ RemoteSettings& RemoteSettings::Of(Engine& engine) {
   if (auto* s = engine.GetSubsystem<RemoteSettings>()) return *s;
   return *engine.AddSubsystem(std::make_unique<RemoteSettings>());
 }
-RemoteSettings& RemoteSettings::Current() { return Of(Engine::Current()); }
+RemoteSettings& RemoteSettings::Current() {
+  return Of(Engine::Current());
+}
 
 void RemoteSettings::TestConnection() {
   pendingTest_ = true;
@@ -164,10 +167,14 @@ RemoteFetchResult RemoteSettings::RunFetch() {
   RemoteFetchResult r;
   auto fail = [&](std::string why) {
     r.error = why;
-    Log::Error("remote settings: " + why + (doc_ ? "; keeping the values fetched before" : "; using defaults"));
+    Log::Error("remote settings: " + why +
+               (doc_ ? "; keeping the values fetched before" : "; using defaults"));
     return r;
   };
   if (!initialized_) return fail("fetch before Initialize");
+  if (path_.rfind("http://", 0) == 0 || path_.rfind("https://", 0) == 0) {
+    return fail("cannot fetch " + path_ + ": this build reads remote settings from files only");
+  }
   std::ifstream in(path_, std::ios::binary);
   if (!in) return fail("cannot read " + path_ + ": " + std::strerror(errno));
   std::string text;
@@ -175,7 +182,8 @@ RemoteFetchResult RemoteSettings::RunFetch() {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
   if (in.bad()) return fail("cannot read " + path_);
-  if (text.size() > kMaxDocumentBytes) return fail(path_ + " is larger than " + std::to_string(kMaxDocumentBytes) + " bytes");
+  if (text.size() > kMaxDocumentBytes)
+    return fail(path_ + " is larger than " + std::to_string(kMaxDocumentBytes) + " bytes");
   json j;
   try {
     j = json::parse(text);
@@ -201,7 +209,9 @@ void RemoteSettings::ReportBadKey(const std::string& key, const std::string& why
   Log::Error("remote settings: " + docPath_ + ": key '" + key + "' " + why + "; using the default");
 }
 
-bool RemoteSettings::HasKey(const std::string& key) const { return doc_ && doc_->values.count(key); }
+bool RemoteSettings::HasKey(const std::string& key) const {
+  return doc_ && doc_->values.count(key);
+}
 
 bool RemoteSettings::GetBool(const std::string& key, bool defaultValue) const {
   if (!doc_) return defaultValue;
@@ -237,7 +247,8 @@ int64_t RemoteSettings::GetLong(const std::string& key, int64_t defaultValue) co
   if (it == doc_->values.end()) return defaultValue;
   int64_t out = 0;
   std::string why;
-  if (!ToInteger(it->second, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), out, why)) {
+  if (!ToInteger(it->second, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), out,
+                 why)) {
     ReportBadKey(key, why + " for a long");
     return defaultValue;
   }

@@ -22,12 +22,14 @@ void InstallServices(Engine& engine, const ServicesConfig& config) {
   RemoteSettings::Of(engine).SetDocumentPath(config.remoteSettingsPath);
   Analytics& analytics = Analytics::Of(engine);
   if (!config.dataDir.empty()) {
-    analytics.AddSink(
-        std::make_shared<JsonLinesAnalyticsSink>((std::filesystem::path(config.dataDir) / "analytics.jsonl").string()));
+    analytics.AddSink(std::make_shared<JsonLinesAnalyticsSink>(
+        (std::filesystem::path(config.dataDir) / "analytics.jsonl").string()));
   }
   AttributionAnalytics::Of(engine);
-  if (!engine.GetSubsystem<PushMessaging>()) engine.AddSubsystem(std::make_unique<PushMessaging>(config.dataDir));
-  if (!config.pushLaunchMessageId.empty()) PushMessaging::Of(engine).SetLaunchMessage(config.pushLaunchMessageId);
+  if (!engine.GetSubsystem<PushMessaging>())
+    engine.AddSubsystem(std::make_unique<PushMessaging>(config.dataDir));
+  if (!config.pushLaunchMessageId.empty())
+    PushMessaging::Of(engine).SetLaunchMessage(config.pushLaunchMessageId);
   Haptics::Of(engine);
   App::Of(engine).SetForcedOffline(config.offline);
 }

@@ -23,7 +23,8 @@ void SdlRumbleBackend::Refresh() {
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (!SDL_IsGameController(i)) continue;
     SDL_GameController* existing = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
-    if (existing && std::find(controllers_.begin(), controllers_.end(), existing) != controllers_.end()) continue;
+    if (existing && std::find(controllers_.begin(), controllers_.end(), existing) != controllers_.end())
+      continue;
     if (SDL_GameController* c = SDL_GameControllerOpen(i)) controllers_.push_back(c);
   }
 }

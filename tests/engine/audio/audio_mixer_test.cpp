@@ -14,9 +14,8 @@ TEST(AudioMixerDb, MapsDecibelsToLinearGain) {
   struct Case {
     float db, linear;
   };
-  const Case cases[] = {{0.f, 1.f},       {-6.0206f, 0.5f}, {-20.f, 0.1f}, {-40.f, 0.01f},
-                        {-79.9f, 1.0116e-4f}, {-80.f, 0.f},     {-200.f, 0.f}, {6.0206f, 2.f},
-                        {20.f, 10.f},     {60.f, 10.f}};
+  const Case cases[] = {{0.f, 1.f},   {-6.0206f, 0.5f}, {-20.f, 0.1f},  {-40.f, 0.01f}, {-79.9f, 1.0116e-4f},
+                        {-80.f, 0.f}, {-200.f, 0.f},    {6.0206f, 2.f}, {20.f, 10.f},   {60.f, 10.f}};
   for (const Case& c : cases) {
     EXPECT_NEAR(AudioMixer::DbToLinear(c.db), c.linear, c.linear * 1e-3f + 1e-7f) << c.db << " dB";
   }

@@ -15,7 +15,8 @@ namespace {
 
 // A clip of exactly `seconds` (frames at 60 fps divide it evenly in these tests).
 std::shared_ptr<const AudioClip> Clip(float seconds, float value = 0.5f) {
-  return AudioClip::FromFloat("test", 1, 48000, std::vector<float>(static_cast<size_t>(seconds * 48000.f), value));
+  return AudioClip::FromFloat("test", 1, 48000,
+                              std::vector<float>(static_cast<size_t>(seconds * 48000.f), value));
 }
 
 class AudioSourceTest : public ::testing::Test {
@@ -98,6 +99,19 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndEndOnTheirOwn) {
   e.Step(6);
   EXPECT_FALSE(source->IsPlaying());
   EXPECT_EQ(Voices().ActiveVoiceCount(), 0u);
+}
+
+TEST_F(AudioSourceTest, AOneShotDuringAPausePlaysWhileTheMainClipWaits) {
+  source->Play();
+  e.Step(6);
+  source->Pause();
+  source->PlayOneShot(Clip(0.1f));
+  EXPECT_TRUE(source->IsPlaying());
+  e.Step(6);
+  EXPECT_FALSE(source->IsPlaying());  // the one-shot ended; the main clip is still paused
+  EXPECT_NEAR(source->Time(), 0.1f, 1e-3f);
+  source->UnPause();
+  EXPECT_TRUE(source->IsPlaying());
 }
 
 TEST_F(AudioSourceTest, StopEndsOneShotsToo) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,12 +16,35 @@ namespace engine {
 namespace {
 
 TEST(Synth, KnowsEverySoundTheGameNames) {
-  for (const char* name :
-       {"PlasticPick", "MetalPick", "PaperPick", "WoodPick", "TrashBagCreate", "PickupItem", "ThrowItem", "Truck",
-        "TruckDoor", "ProductionSound", "SellingSound", "Ambience", "SortingMachineStart", "SortingMachineRunning",
-        "CompleteObjective", "PanelSFX", "ButtonTap", "CompleteCleaning", "ShowObjective", "Income", "Expense",
-        "CoinGain", "CoinSpend", "ComboChime", "RightPlacement", "WrongPlacement", "Blade", "MachineRunning",
-        "MenuMusic"}) {
+  for (const char* name : {"PlasticPick",
+                           "MetalPick",
+                           "PaperPick",
+                           "WoodPick",
+                           "TrashBagCreate",
+                           "PickupItem",
+                           "ThrowItem",
+                           "Truck",
+                           "TruckDoor",
+                           "ProductionSound",
+                           "SellingSound",
+                           "Ambience",
+                           "SortingMachineStart",
+                           "SortingMachineRunning",
+                           "CompleteObjective",
+                           "PanelSFX",
+                           "ButtonTap",
+                           "CompleteCleaning",
+                           "ShowObjective",
+                           "Income",
+                           "Expense",
+                           "CoinGain",
+                           "CoinSpend",
+                           "ComboChime",
+                           "RightPlacement",
+                           "WrongPlacement",
+                           "Blade",
+                           "MachineRunning",
+                           "MenuMusic"}) {
     EXPECT_TRUE(Synth::Knows(name)) << name;
   }
 }
@@ -54,7 +78,8 @@ TEST(Synth, LoopsMeetSmoothlyAtTheSeam) {
     if (!Synth::IsLoop(name)) continue;
     auto clip = SoundBank::Get(name);
     float maxStep = 0.f;
-    for (size_t i = 1; i < clip->Frames(); ++i) maxStep = std::max(maxStep, std::fabs(clip->Sample(i, 0) - clip->Sample(i - 1, 0)));
+    for (size_t i = 1; i < clip->Frames(); ++i)
+      maxStep = std::max(maxStep, std::fabs(clip->Sample(i, 0) - clip->Sample(i - 1, 0)));
     EXPECT_LE(std::fabs(clip->Sample(0, 0) - clip->Sample(clip->Frames() - 1, 0)), maxStep) << name;
   }
 }
@@ -83,18 +108,20 @@ TEST(AudioClip, RefusesUnsupportedLayouts) {
 
 TEST(WavWriter, WritesA16BitPcmFile) {
   auto clip = AudioClip::FromFloat("w", 2, 44100, {0.f, 0.5f, -0.5f, 1.5f});
-  const std::string path = (std::filesystem::temp_directory_path() / "sortyard_wav_test.wav").string();
+  const std::string path = (std::filesystem::temp_directory_path() / ("sortyard_wav_test_" + std::to_string(::getpid()) + ".wav")).string();
   ASSERT_TRUE(WriteWav16(*clip, path));
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(path);
   ASSERT_EQ(b.size(), 44u + 8u);
   auto u16 = [&](size_t at) { return static_cast<int>(b[at] | (b[at + 1] << 8)); };
-  auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) | (static_cast<uint32_t>(u16(at + 2)) << 16); };
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(u16(at)) | (static_cast<uint32_t>(u16(at + 2)) << 16);
+  };
   EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
   EXPECT_EQ(u32(4), 44u);
-  EXPECT_EQ(u16(20), 1);      // PCM
-  EXPECT_EQ(u16(22), 2);      // channels
+  EXPECT_EQ(u16(20), 1);  // PCM
+  EXPECT_EQ(u16(22), 2);  // channels
   EXPECT_EQ(u32(24), 44100u);
   EXPECT_EQ(u16(34), 16);
   EXPECT_EQ(u32(40), 8u);

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/services/push_messaging.h"
+#include "engine/settings/settings.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+fs::path TempDir(const char* tag) {
+  fs::path d =
+      fs::temp_directory_path() / (std::string("sortyard_push_") + tag + "_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+EngineConfig WithDataDir(const fs::path& dir) {
+  EngineConfig c;
+  c.dataDir = dir.string();  // settings stay in memory; the inbox lives here
+  return c;
+}
+
+class PushTest : public ::testing::Test {
+ protected:
+  PushTest() : dir(TempDir("inbox")), e(WithDataDir(dir)) {
+    push.OnMessageReceived.AddListener([this](const PushMessage& m) { received.push_back(m); });
+    push.OnDependencyStatus.AddListener([this](DependencyStatus s) { deps.push_back(s); });
+    push.CheckDependencies();
+    e.Step(1);
+  }
+  ~PushTest() override { fs::remove_all(dir); }
+  void Drop(const std::string& name, const std::string& text) {
+    std::ofstream(fs::path(push.InboxDir()) / name) << text;
+  }
+  fs::path dir;
+  Engine e;
+  PushMessaging& push = PushMessaging::Of(e);
+  std::vector<PushMessage> received;
+  std::vector<DependencyStatus> deps;
+};
+
+TEST_F(PushTest, DependencyCheckAnswersOnTheNextFrame) {
+  ASSERT_EQ(deps.size(), 1u);
+  EXPECT_EQ(deps[0], DependencyStatus::Available);
+  EXPECT_TRUE(fs::is_directory(push.InboxDir()));
+}
+
+TEST_F(PushTest, AnInboxMessageReachesTheListenerOnce) {
+  Drop("m1.json", R"({"messageId": "msg-1", "title": "Truck", "body": "A truck is waiting",
+                      "data": {"contract": "7", "priority": 2}, "opened": true})");
+  push.Initialize();
+  e.RunFor(3.f);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].messageId, "msg-1");
+  EXPECT_EQ(received[0].title, "Truck");
+  EXPECT_EQ(received[0].body, "A truck is waiting");
+  EXPECT_EQ(received[0].data.at("contract"), "7");
+  EXPECT_EQ(received[0].data.at("priority"), "2");
+  EXPECT_TRUE(received[0].notificationOpened);
+  EXPECT_FALSE(fs::exists(fs::path(push.InboxDir()) / "m1.json"));
+  EXPECT_TRUE(fs::exists(fs::path(push.InboxDir()) / "processed" / "m1.json"));
+
+  // The same name again is a new message, kept apart from the first in processed/.
+  Drop("m1.json", R"({"title": "again"})");
+  e.RunFor(1.f);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1].messageId, "m1");  // id from the file name
+  EXPECT_TRUE(fs::exists(fs::path(push.InboxDir()) / "processed" / "m1.1.json"));
+}
+
+TEST_F(PushTest, MessagesWaitForInitialiseAndArriveInNameOrder) {
+  Drop("b.json", R"({"messageId": "b"})");
+  Drop("a.json", R"({"messageId": "a"})");
+  Drop(".c.json", R"({"messageId": "still being written"})");
+  Drop("notes.txt", "not a message");
+  e.RunFor(1.f);
+  EXPECT_TRUE(received.empty());
+  push.Initialize();
+  e.RunFor(1.f);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].messageId, "a");
+  EXPECT_EQ(received[1].messageId, "b");
+  EXPECT_TRUE(fs::exists(fs::path(push.InboxDir()) / ".c.json"));
+}
+
+TEST_F(PushTest, BadMessagesAreRejectedWithTheirReason) {
+  LogCapture log;
+  Drop("broken.json", R"({"title": )");
+  Drop("wrong.json", R"({"title": 5})");
+  push.Initialize();
+  e.RunFor(1.f);
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(fs::exists(fs::path(push.InboxDir()) / "rejected" / "broken.json"));
+  EXPECT_TRUE(log.ContainsSubstring("broken.json is not valid JSON"));
+  EXPECT_TRUE(log.ContainsSubstring("wrong.json field 'title' must be a string"));
+}
+
+TEST_F(PushTest, LaunchFromANotificationDeliversItsMessageOnce) {
+  push.SetLaunchMessage("promo-42");
+  EXPECT_TRUE(push.WasOpenedFromNotification());
+  EXPECT_EQ(push.OpenedMessageId(), "promo-42");
+  std::string token;
+  push.OnTokenReceived.AddListener([&](const std::string& t) { token = t; });
+  push.Initialize();
+  EXPECT_TRUE(received.empty());
+  e.RunFor(1.f);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].messageId, "promo-42");
+  EXPECT_TRUE(received[0].notificationOpened);
+  EXPECT_EQ(token.size(), 64u);
+  EXPECT_EQ(e.GetSettings().GetString("push.token"), token);
+}
+
+TEST_F(PushTest, NotificationPermissionIsHeldAsASetting) {
+  std::vector<bool> answers;
+  push.OnPermissionResult.AddListener([&](bool granted) { answers.push_back(granted); });
+  EXPECT_FALSE(push.HasNotificationPermission());
+  push.RequestNotificationPermission();
+  EXPECT_TRUE(answers.empty());
+  e.Step(1);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_TRUE(push.HasNotificationPermission());
+  EXPECT_EQ(e.GetSettings().GetInt(PushMessaging::kPermissionSetting), 1);
+
+  e.GetSettings().SetInt(PushMessaging::kPermissionSetting, -1);  // the player said no
+  push.RequestNotificationPermission();
+  e.Step(1);
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(push.HasNotificationPermission());
+}
+
+}  // namespace
+}  // namespace engine
