@@ -24,7 +24,8 @@ engine::Sequence CameraShake::Shake(float shakeDuration, float shakeMagnitude) {
     if (mine != generation_) co_return;
     const float a = engine::Random::Range(-1.f, 1.f);
     const float b = engine::Random::Range(-1.f, 1.f);
-    node().SetPosition(node().Position() + engine::Vec3(a * shakeMagnitude, 0.f, b * shakeMagnitude));
+    node().SetLocalPosition(node().LocalPosition() +
+                            engine::Vec3(a * shakeMagnitude, 0.f, b * shakeMagnitude));
     elapsed += engine::Time::DeltaTime();
     co_await engine::NextFrame();
   }
@@ -34,5 +35,5 @@ engine::Sequence CameraShake::Shake(float shakeDuration, float shakeMagnitude) {
 void CameraShake::Update() {
   if (!resetPosition) return;
   const float t = std::clamp(resetSpeed * engine::Time::DeltaTime(), 0.f, 1.f);
-  node().SetPosition(glm::mix(node().Position(), originalPosition, t));
+  node().SetLocalPosition(glm::mix(node().LocalPosition(), originalPosition, t));
 }

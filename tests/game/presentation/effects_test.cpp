@@ -179,6 +179,28 @@ TEST_F(ShakeTest, ShakeSequenceTakesItsOwnDurationAndMagnitude) {
   EXPECT_TRUE(shake->resetPosition);
 }
 
+TEST(CameraShakeOnPlayerTest, SettlesOnTheMovingPlayerNotWhereThePlayerStoodAtStart) {
+  TestWorld world;
+  engine::SceneObject* player = nullptr;
+  CameraShake* shake = nullptr;
+  world.Load([&](engine::Scene& s) {
+    player = s.CreateObject("Player");
+    engine::SceneObject* cam = s.CreateObject("Camera", player);
+    cam->node().SetLocalPosition({0.f, 1.7f, 0.f});
+    shake = cam->AddComponent<CameraShake>();
+    shake->magnitude = 0.1f;
+    shake->duration = 0.3f;
+    shake->resetSpeed = 8.f;
+  });
+  shake->StartCameraShake();
+  for (int f = 0; f < 180; ++f) {  // the player walks on during and after the shake
+    player->node().Translate({0.05f, 0.f, 0.f});
+    world.Step();
+  }
+  const Vec3 expected = player->node().Position() + Vec3(0.f, 1.7f, 0.f);
+  EXPECT_LT(glm::length(shake->node().Position() - expected), 1e-3f);
+}
+
 // ---- CanvasRotator and UpdateTextWithText ------------------------------------------------
 
 TEST(CanvasRotatorTest, TurnsAboutTheVerticalOnlyAndKeepsItsRotationWithThePlayerOverhead) {
