@@ -301,12 +301,12 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::NotifySceneUnloading(Scene& s) {
-  for (auto& e : subsystems_) e.ptr->OnSceneUnloading(s);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->OnSceneUnloading(s);
   tweens_->KillAll(false);
 }
 
 void Engine::NotifySceneLoaded(Scene& s) {
-  for (auto& e : subsystems_) e.ptr->OnSceneLoaded(s);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->OnSceneLoaded(s);
 }
 
 // ---- the frame --------------------------------------------------------------------------
@@ -321,7 +321,8 @@ void Engine::Frame(float unscaledDelta) {
   time_.time += time_.deltaTime;
 
   // 1. input
-  for (auto& e : subsystems_) e.ptr->BeginFrame();
+  // Indexed loops: a subsystem may be created lazily by code running inside another one.
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->BeginFrame();
 
   // 2. fixed steps
   fixedAccumulator_ += time_.deltaTime;
@@ -336,9 +337,11 @@ void Engine::Frame(float unscaledDelta) {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     Dispatch(fixedList_, Component::kHookFixedUpdate);
-    for (auto& e : subsystems_) e.ptr->FixedStep(time_.fixedDeltaTime);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
   }
+  time_.fixedStepAlpha =
+      time_.fixedDeltaTime > 0.f ? std::clamp(static_cast<float>(fixedAccumulator_ / time_.fixedDeltaTime), 0.f, 1.f) : 0.f;
 
   // 3. Start, Update
   RunStarts();
@@ -347,7 +350,7 @@ void Engine::Frame(float unscaledDelta) {
   // 4. sequences, tweens
   sequences_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
   tweens_->Advance(time_.deltaTime, time_.unscaledDeltaTime);
-  for (auto& e : subsystems_) e.ptr->AfterUpdate();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->AfterUpdate();
 
   // 5. LateUpdate, destroys, scene load, settings, render
   Dispatch(lateList_, Component::kHookLateUpdate);
@@ -358,7 +361,7 @@ void Engine::Frame(float unscaledDelta) {
   inFrame_ = false;
   scenes_->ApplyPending();
   settings_->Commit();
-  for (auto& e : subsystems_) e.ptr->EndFrame();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->EndFrame();
 }
 
 void Engine::Step(int frames) {
