@@ -917,7 +917,7 @@ btQuaternion SegmentRotation(const Vec3& axis) {
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                uint32_t layerMask, bool ignoreTriggers) {
+                                                uint32_t layerMask, bool ignoreTriggers, const SceneObject* ignore) {
   if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
     Log::Warning("Physics.Raycast: refused non-finite ray " + Describe(origin) + " -> " +
                  Describe(direction));
@@ -934,6 +934,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   RayCallback cb(from, to);
   cb.filter.mask = layerMask;
   cb.filter.ignoreTriggers = ignoreTriggers;
+  if (ignore) {
+    auto it = m.byOwner.find(ignore);
+    if (it != m.byOwner.end()) cb.filter.ignore = it->second;
+  }
   m.world->rayTest(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
   const PhysicsObject* r = RecordOf(cb.m_collisionObject);
