@@ -52,9 +52,15 @@ bool Input::AnyKey() {
   return s && s->AnyKey();
 }
 
-bool Input::GetMouseButton(int button) { return GetKey(MouseKey(button)); }
-bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
-bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
+bool Input::GetMouseButton(int button) {
+  return GetKey(MouseKey(button));
+}
+bool Input::GetMouseButtonDown(int button) {
+  return GetKeyDown(MouseKey(button));
+}
+bool Input::GetMouseButtonUp(int button) {
+  return GetKeyUp(MouseKey(button));
+}
 Vec2 Input::MousePosition() {
   InputSystem* s = InputSystem::Find();
   return s ? s->MousePosition() : Vec2(0.f);
@@ -74,7 +80,8 @@ bool Input::GetPointerDown() {
   return GetMouseButtonDown(0);
 }
 bool Input::GetPointerUp() {
-  if (const Touch* t = Primary(InputSystem::Find())) return t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
+  if (const Touch* t = Primary(InputSystem::Find()))
+    return t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;
   return GetMouseButtonUp(0);
 }
 Vec2 Input::PointerPosition() {

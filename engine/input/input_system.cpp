@@ -20,7 +20,9 @@ float DeadZone(float v) {
   return (v - std::copysign(kStickDeadZone, v)) / (1.f - kStickDeadZone);
 }
 
-float Clamp1(float v) { return std::clamp(v, -1.f, 1.f); }
+float Clamp1(float v) {
+  return std::clamp(v, -1.f, 1.f);
+}
 
 }  // namespace
 
@@ -99,7 +101,9 @@ void InputSystem::QueueStick(Stick stick, float value) {
   queue_.push_back(e);
 }
 
-void InputSystem::QueueReleaseAll() { queue_.push_back(Event{Event::Type::ReleaseAll}); }
+void InputSystem::QueueReleaseAll() {
+  queue_.push_back(Event{Event::Type::ReleaseAll});
+}
 
 void InputSystem::SetAxisOverride(const std::string& name, float value) {
   if (!std::isfinite(value)) {
@@ -109,7 +113,9 @@ void InputSystem::SetAxisOverride(const std::string& name, float value) {
   overrides_[name] = value;
 }
 
-void InputSystem::ClearAxisOverride(const std::string& name) { overrides_.erase(name); }
+void InputSystem::ClearAxisOverride(const std::string& name) {
+  overrides_.erase(name);
+}
 
 void InputSystem::Register(TouchControl* control) {
   if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) controls_.push_back(control);
@@ -129,21 +135,30 @@ void InputSystem::SetKey(KeyCode k, bool down) {
 
 void InputSystem::Apply(const Event& e) {
   switch (e.type) {
-    case Event::Type::Key: SetKey(e.key, e.down); break;
+    case Event::Type::Key:
+      SetKey(e.key, e.down);
+      break;
     case Event::Type::Motion:
       mouseDelta_ += e.id == 1 ? e.position - mousePosition_ : e.delta;
       mousePosition_ = e.position;
       break;
     case Event::Type::Button:
       mousePosition_ = e.position;
-      if (e.id >= 0 && e.id <= 2) SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + e.id), e.down);
+      if (e.id >= 0 && e.id <= 2)
+        SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + e.id), e.down);
       break;
-    case Event::Type::Scroll: scroll_ += e.value; break;
-    case Event::Type::Stick: sticks_[e.id] = e.value; break;
+    case Event::Type::Scroll:
+      scroll_ += e.value;
+      break;
+    case Event::Type::Stick:
+      sticks_[e.id] = e.value;
+      break;
     case Event::Type::Touch: {
-      auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+      auto it =
+          std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
       if (e.phase == TouchPhase::Began) {
-        if (it != touches_.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) break;
+        if (it != touches_.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled)
+          break;
         if (it != touches_.end()) touches_.erase(it);
         touches_.push_back({e.id, e.position, Vec2(0.f), TouchPhase::Began});
       } else if (it != touches_.end()) {
@@ -189,15 +204,17 @@ void InputSystem::BeginFrame() {
   for (TouchControl* c : controls) c->Process(*this);
 
   auto key = [&](KeyCode k) { return keys_[Index(k)] ? 1.f : 0.f; };
-  horizontal_ = Clamp1(std::max(key(KeyCode::D), key(KeyCode::RightArrow)) -
-                       std::max(key(KeyCode::A), key(KeyCode::LeftArrow)) + DeadZone(sticks_[0]) + touchMove_.x);
-  vertical_ = Clamp1(std::max(key(KeyCode::W), key(KeyCode::UpArrow)) -
-                     std::max(key(KeyCode::S), key(KeyCode::DownArrow)) + DeadZone(sticks_[1]) + touchMove_.y);
+  horizontal_ =
+      Clamp1(std::max(key(KeyCode::D), key(KeyCode::RightArrow)) -
+             std::max(key(KeyCode::A), key(KeyCode::LeftArrow)) + DeadZone(sticks_[0]) + touchMove_.x);
+  vertical_ =
+      Clamp1(std::max(key(KeyCode::W), key(KeyCode::UpArrow)) -
+             std::max(key(KeyCode::S), key(KeyCode::DownArrow)) + DeadZone(sticks_[1]) + touchMove_.y);
   const float dt = Time::UnscaledDeltaTime();
-  mouseX_ = mouseDelta_.x * kMouseAxisPerPixel + DeadZone(sticks_[2]) * kStickLookPerSecond * dt * kMouseAxisPerPixel +
-            touchLook_.x;
-  mouseY_ = mouseDelta_.y * kMouseAxisPerPixel + DeadZone(sticks_[3]) * kStickLookPerSecond * dt * kMouseAxisPerPixel +
-            touchLook_.y;
+  mouseX_ = mouseDelta_.x * kMouseAxisPerPixel +
+            DeadZone(sticks_[2]) * kStickLookPerSecond * dt * kMouseAxisPerPixel + touchLook_.x;
+  mouseY_ = mouseDelta_.y * kMouseAxisPerPixel +
+            DeadZone(sticks_[3]) * kStickLookPerSecond * dt * kMouseAxisPerPixel + touchLook_.y;
 }
 
 float InputSystem::Axis(std::string_view name) const {

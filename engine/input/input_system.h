@@ -18,8 +18,8 @@ class InputSystem : public Subsystem {
  public:
   enum class Stick { LeftX, LeftY, RightX, RightY };
 
-  static InputSystem& Get();         // created on first use
-  static InputSystem* Find();        // null when no input has been fed
+  static InputSystem& Get();   // created on first use
+  static InputSystem* Find();  // null when no input has been fed
 
   void BeginFrame() override;
 

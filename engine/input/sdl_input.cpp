@@ -50,44 +50,77 @@ KeyCode FromScancode(SDL_Scancode sc) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
   }
   switch (sc) {
-    case SDL_SCANCODE_0: return KeyCode::Alpha0;
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_RETURN: return KeyCode::Return;
-    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-    case SDL_SCANCODE_TAB: return KeyCode::Tab;
-    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_0:
+      return KeyCode::Alpha0;
+    case SDL_SCANCODE_SPACE:
+      return KeyCode::Space;
+    case SDL_SCANCODE_RETURN:
+      return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE:
+      return KeyCode::Escape;
+    case SDL_SCANCODE_TAB:
+      return KeyCode::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDL_SCANCODE_DELETE:
+      return KeyCode::Delete;
+    case SDL_SCANCODE_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT:
+      return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return KeyCode::RightAlt;
+    case SDL_SCANCODE_UP:
+      return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return KeyCode::RightArrow;
+    default:
+      return KeyCode::None;
   }
 }
 
 KeyCode FromControllerButton(Uint8 b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return KeyCode::JoystickButton0;
-    case SDL_CONTROLLER_BUTTON_B: return KeyCode::JoystickButton1;
-    case SDL_CONTROLLER_BUTTON_X: return KeyCode::JoystickButton2;
-    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::JoystickButton3;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::JoystickButton4;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::JoystickButton5;
-    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::JoystickButton6;
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::JoystickButton7;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return KeyCode::JoystickButton8;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return KeyCode::JoystickButton9;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::UpArrow;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DownArrow;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::LeftArrow;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::RightArrow;
-    default: return KeyCode::None;
+    case SDL_CONTROLLER_BUTTON_A:
+      return KeyCode::JoystickButton0;
+    case SDL_CONTROLLER_BUTTON_B:
+      return KeyCode::JoystickButton1;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::JoystickButton2;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return KeyCode::JoystickButton3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return KeyCode::JoystickButton4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return KeyCode::JoystickButton5;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::JoystickButton6;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::JoystickButton7;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return KeyCode::JoystickButton8;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return KeyCode::JoystickButton9;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::UpArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::RightArrow;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -132,14 +165,17 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                         : e.button.button == SDL_BUTTON_RIGHT ? 1
+      const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT  ? 1
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
-      if (button >= 0) in.QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, FromWindow(e.button.x, e.button.y));
+      if (button >= 0)
+        in.QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, FromWindow(e.button.x, e.button.y));
       break;
     }
-    case SDL_MOUSEWHEEL: in.QueueScroll(static_cast<float>(e.wheel.y)); break;
+    case SDL_MOUSEWHEEL:
+      in.QueueScroll(static_cast<float>(e.wheel.y));
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -147,14 +183,16 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
                    (1.f - e.tfinger.y) * static_cast<float>(Screen::Height()));
       const int finger = FingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (finger < 0) break;
-      const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                          : TouchPhase::Moved;
+      const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
       in.QueueTouch(finger, phase, p);
       if (e.type == SDL_FINGERUP) Fingers().erase(e.tfinger.fingerId);
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED:
+      Open(e.cdevice.which);
+      break;
     case SDL_CONTROLLERDEVICEREMOVED: {
       auto it = Controllers().find(e.cdevice.which);
       if (it != Controllers().end()) {
@@ -179,13 +217,26 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION: {
       const float v = std::max(-1.f, static_cast<float>(e.caxis.value) / 32767.f);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: in.QueueStick(InputSystem::Stick::LeftX, v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: in.QueueStick(InputSystem::Stick::LeftY, -v); break;  // SDL: down is +
-        case SDL_CONTROLLER_AXIS_RIGHTX: in.QueueStick(InputSystem::Stick::RightX, v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: in.QueueStick(InputSystem::Stick::RightY, -v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: in.QueueKey(KeyCode::JoystickButton10, v > 0.5f); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: in.QueueKey(KeyCode::JoystickButton11, v > 0.5f); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          in.QueueStick(InputSystem::Stick::LeftX, v);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          in.QueueStick(InputSystem::Stick::LeftY, -v);
+          break;  // SDL: down is +
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          in.QueueStick(InputSystem::Stick::RightX, v);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          in.QueueStick(InputSystem::Stick::RightY, -v);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          in.QueueKey(KeyCode::JoystickButton10, v > 0.5f);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          in.QueueKey(KeyCode::JoystickButton11, v > 0.5f);
+          break;
+        default:
+          break;
       }
       break;
     }
@@ -193,7 +244,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       // Keys released while another window has focus would otherwise stay held.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.QueueReleaseAll();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

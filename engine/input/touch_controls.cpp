@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void TouchControl::OnEnable() { InputSystem::Get().Register(this); }
+void TouchControl::OnEnable() {
+  InputSystem::Get().Register(this);
+}
 
 void TouchControl::OnDisable() {
   Release();
@@ -23,7 +25,8 @@ void TouchControl::Release() {
 void TouchControl::Process(InputSystem& input) {
   const auto& touches = input.Touches();
   if (finger_ >= 0) {
-    auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == finger_; });
+    auto it =
+        std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == finger_; });
     if (it == touches.end() || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) {
       Release();
       return;
@@ -57,9 +60,13 @@ void TouchJoystick::OnDrag(InputSystem& input, const Touch& touch) {
   input.AddMove(value_);
 }
 
-void TouchJoystick::OnRelease() { value_ = Vec2(0.f); }
+void TouchJoystick::OnRelease() {
+  value_ = Vec2(0.f);
+}
 
-void TouchLookPad::OnDrag(InputSystem& input, const Touch& touch) { input.AddLook(touch.deltaPosition * sensitivity); }
+void TouchLookPad::OnDrag(InputSystem& input, const Touch& touch) {
+  input.AddLook(touch.deltaPosition * sensitivity);
+}
 
 TouchControls* TouchControls::Create(Scene& scene, float screenWidth, float screenHeight) {
   SceneObject* rig = scene.CreateObject("TouchControls");
@@ -72,8 +79,12 @@ TouchControls* TouchControls::Create(Scene& scene, float screenWidth, float scre
   return controls;
 }
 
-TouchJoystick* TouchControls::Joystick() const { return GetComponent<TouchJoystick>(); }
-TouchLookPad* TouchControls::LookPad() const { return GetComponent<TouchLookPad>(); }
+TouchJoystick* TouchControls::Joystick() const {
+  return GetComponent<TouchJoystick>();
+}
+TouchLookPad* TouchControls::LookPad() const {
+  return GetComponent<TouchLookPad>();
+}
 
 void TouchControls::SetOn(bool on) {
   on_ = on;

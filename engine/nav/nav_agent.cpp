@@ -31,7 +31,9 @@ dtCrowdAgentParams ParamsFor(const NavAgent& a, float maxSpeed) {
 
 }  // namespace
 
-void NavAgent::OnEnable() { NavMesh::Get().Register(this); }
+void NavAgent::OnEnable() {
+  NavMesh::Get().Register(this);
+}
 
 void NavAgent::OnDisable() {
   if (NavMesh* n = NavMesh::Find()) n->Unregister(this);

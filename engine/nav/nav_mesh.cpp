@@ -54,17 +54,27 @@ NavMesh* NavMesh::Find() {
   return e ? e->GetSubsystem<NavMesh>() : nullptr;
 }
 
-void NavMesh::OnSceneLoaded(Scene&) { Build(); }
+void NavMesh::OnSceneLoaded(Scene&) {
+  Build();
+}
 
 void NavMesh::OnSceneUnloading(Scene&) {
   for (NavAgent* a : impl_->agents) a->index_ = -1;
   impl_->Clear();
 }
 
-bool NavMesh::IsBuilt() const { return impl_->mesh != nullptr; }
-int NavMesh::PolygonCount() const { return impl_->polygons; }
-dtCrowd* NavMesh::Crowd() const { return impl_->crowd; }
-dtNavMeshQuery* NavMesh::Query() const { return impl_->query; }
+bool NavMesh::IsBuilt() const {
+  return impl_->mesh != nullptr;
+}
+int NavMesh::PolygonCount() const {
+  return impl_->polygons;
+}
+dtCrowd* NavMesh::Crowd() const {
+  return impl_->crowd;
+}
+dtNavMeshQuery* NavMesh::Query() const {
+  return impl_->query;
+}
 
 namespace {
 
@@ -121,7 +131,8 @@ bool NavMesh::Build() {
   bool ok = rcCreateHeightfield(&b.ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
   if (ok) {
     rcMarkWalkableTriangles(&b.ctx, cfg.walkableSlopeAngle, verts, nv, indices.data(), nt, areas.data());
-    ok = rcRasterizeTriangles(&b.ctx, verts, nv, indices.data(), areas.data(), nt, *b.solid, cfg.walkableClimb);
+    ok = rcRasterizeTriangles(&b.ctx, verts, nv, indices.data(), areas.data(), nt, *b.solid,
+                              cfg.walkableClimb);
   }
   if (ok) {
     rcFilterLowHangingWalkableObstacles(&b.ctx, cfg.walkableClimb, *b.solid);
@@ -132,7 +143,8 @@ bool NavMesh::Build() {
          rcBuildRegions(&b.ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
          rcBuildContours(&b.ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.cset) &&
          rcBuildPolyMesh(&b.ctx, *b.cset, cfg.maxVertsPerPoly, *b.pmesh) &&
-         rcBuildPolyMeshDetail(&b.ctx, *b.pmesh, *b.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *b.dmesh);
+         rcBuildPolyMeshDetail(&b.ctx, *b.pmesh, *b.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                               *b.dmesh);
   }
   if (!ok || b.pmesh->npolys == 0) {
     Log::Warning("NavMesh: nothing walkable in the scene's static geometry");
@@ -201,7 +213,8 @@ bool NavMesh::SamplePosition(const Vec3& position, float maxDistance, Vec3& resu
   dtQueryFilter filter;
   dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(impl_->query->findNearestPoly(&position.x, ext, &filter, &ref, nearest)) || !ref) return false;
+  if (dtStatusFailed(impl_->query->findNearestPoly(&position.x, ext, &filter, &ref, nearest)) || !ref)
+    return false;
   result = Vec3(nearest[0], nearest[1], nearest[2]);
   return true;
 }
@@ -222,7 +235,8 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>&
   float straight[256 * 3];
   int ns = 0;
   impl_->query->findStraightPath(pa, pb, path, n, straight, nullptr, nullptr, &ns, 256);
-  for (int i = 0; i < ns; ++i) corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+  for (int i = 0; i < ns; ++i)
+    corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
   // A partial path (target unreachable) ends away from the target.
   return ns > 0 && glm::length(corners.back() - Vec3(pb[0], pb[1], pb[2])) < 0.01f;
 }

@@ -63,6 +63,9 @@ struct PhysicsObject {
   int layer = 0;
   uint64_t nodeVersion = 0;  // node version our last write/read corresponds to
   bool badPoseWarned = false;
+  bool wasActive = false;           // awake before the current step
+  bool fresh = false;               // static, (re)added or moved: awake for one step
+  bool steppedAwake = false;        // took part in the current step's collision detection
   btVector3 lastVelocity{0, 0, 0};  // before the current step, for contact reports
 
   // Built Bullet state.

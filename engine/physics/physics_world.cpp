@@ -87,6 +87,28 @@ class VehicleRaycaster : public btVehicleRaycaster {
 
 }  // namespace detail
 
+namespace detail {
+
+// Bullet integrates every non-static body before collision detection, asleep or not. A
+// sleeping body has zero velocity, so that work is a no-op; skipping it keeps the cost of
+// a level full of resting items close to zero.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
+}  // namespace detail
+
 struct PhysicsWorld::Impl {
   // Layer matrix and body kinds decide which pairs exist at all: static-static and
   // kinematic-static solids never pair; triggers pair with anything that moves.
@@ -101,6 +123,9 @@ struct PhysicsWorld::Impl {
   struct TouchPair {
     int a = 0, b = 0;  // collider instance ids, a < b
     Ref<Collider> ca, cb;
+    // Records outlive their pairs: a collider's pairs are ended before it detaches.
+    PhysicsObject* ra = nullptr;
+    PhysicsObject* rb = nullptr;
     bool trigger = false;
     bool operator<(const TouchPair& o) const { return a != o.a ? a < o.a : b < o.b; }
   };
@@ -108,6 +133,8 @@ struct PhysicsWorld::Impl {
     int a, b;
     Collider* ca;
     Collider* cb;
+    PhysicsObject* ra;
+    PhysicsObject* rb;
     bool trigger;
     int manifold;
     bool swapped;  // manifold body0 is cb's side
@@ -368,9 +395,7 @@ struct PhysicsWorld::Impl {
     // A new static object is awake for its first step so that it meets bodies already
     // asleep inside it (a re-enabled trigger sees what rests in it).
     obj->setActivationState(r.kind == BodyKind::Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-    if (r.kind == BodyKind::Static && std::find(settle.begin(), settle.end(), &r) == settle.end()) {
-      settle.push_back(&r);
-    }
+    if (r.kind == BodyKind::Static) MarkFresh(r);
     world->addCollisionObject(obj);
   }
 
@@ -450,11 +475,17 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // One pass before the step: layer changes (rebuilt at once), then poses the game set.
   void SyncFromNodes() {
     for (auto& up : objects) {
       if (!up) continue;
       PhysicsObject& r = *up;
-      if (r.kind == BodyKind::Dynamic && r.body->isActive()) r.lastVelocity = r.body->getLinearVelocity();
+      if (r.owner->Layer() != r.layer) Build(r);
+      if (r.kind == BodyKind::Dynamic) {
+        r.wasActive = r.body->isActive();
+        if (r.wasActive) r.lastVelocity = r.body->getLinearVelocity();
+      }
+      r.steppedAwake = r.kind == BodyKind::Kinematic || r.wasActive || r.fresh;
       const Node& node = r.owner->node();
       const uint64_t version = node.WorldVersion();
       if (version == r.nodeVersion) continue;
@@ -475,6 +506,7 @@ struct PhysicsWorld::Impl {
           b->setInterpolationWorldTransform(t);
           b->activate(true);
           r.previous = r.current = t;
+          r.wasActive = r.steppedAwake = true;
         }
         world->updateSingleAabb(b);
       }
@@ -482,7 +514,18 @@ struct PhysicsWorld::Impl {
         co.object->setWorldTransform(t * co.local);
         world->updateSingleAabb(co.object.get());
       }
+      if (r.kind == BodyKind::Static && !r.own.empty()) {
+        // Moved static geometry must meet bodies asleep against it.
+        for (auto& co : r.own) co.object->setActivationState(ACTIVE_TAG);
+        MarkFresh(r);
+        r.steppedAwake = true;
+      }
     }
+  }
+
+  void MarkFresh(PhysicsObject& r) {
+    r.fresh = true;
+    if (std::find(settle.begin(), settle.end(), &r) == settle.end()) settle.push_back(&r);
   }
 
   void WriteBack() {
@@ -490,8 +533,12 @@ struct PhysicsWorld::Impl {
       if (!up || up->kind != BodyKind::Dynamic) continue;
       PhysicsObject& r = *up;
       btRigidBody* b = r.body.get();
-      const btTransform& t = b->getWorldTransform();
       const bool active = b->isActive();
+      if (!active && !r.wasActive) {  // asleep throughout: cannot have moved
+        r.previous = r.current;
+        continue;
+      }
+      const btTransform& t = b->getWorldTransform();
       if (!active && t == r.current) {
         r.previous = r.current;
         continue;
@@ -522,6 +569,7 @@ struct PhysicsWorld::Impl {
       PhysicsObject* r0 = RecordOf(o0);
       PhysicsObject* r1 = RecordOf(o1);
       if (!r0 || !r1) continue;
+      if (!r0->steppedAwake && !r1->steppedAwake) continue;  // not updated: carried over as it was
       const bool trigger = IsTriggerObject(o0) || IsTriggerObject(o1);
       const float threshold = trigger ? 0.f : kContactOffset;
       for (int j = 0; j < points; ++j) {
@@ -532,9 +580,9 @@ struct PhysicsWorld::Impl {
         if (!c0 || !c1) break;
         const int id0 = c0->InstanceId(), id1 = c1->InstanceId();
         if (id0 < id1) {
-          found.push_back({id0, id1, c0, c1, trigger, i, false});
+          found.push_back({id0, id1, c0, c1, r0, r1, trigger, i, false});
         } else {
-          found.push_back({id1, id0, c1, c0, trigger, i, true});
+          found.push_back({id1, id0, c1, c0, r1, r0, trigger, i, true});
         }
         break;  // every point of one manifold belongs to the same collider pair
       }
@@ -571,8 +619,15 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Pairs between objects that were all asleep during the step kept their (unchanged)
+  // manifolds; only the rest are re-read and diffed. Resting piles cost next to nothing.
   void DiffContacts() {
     CollectTouching(found);
+    std::vector<TouchPair> frozen, live;
+    frozen.reserve(touching.size());
+    for (TouchPair& p : touching)
+      (p.ra->steppedAwake || p.rb->steppedAwake ? live : frozen).push_back(std::move(p));
+    touching.swap(live);
     std::vector<TouchPair> next;
     next.reserve(touching.size() + 8);
     std::vector<Event> events;
@@ -592,7 +647,7 @@ struct PhysicsWorld::Impl {
           ++i;
         } else {
           const Found& f = found[j];
-          next.push_back({f.a, f.b, f.ca, f.cb, f.trigger});
+          next.push_back({f.a, f.b, f.ca, f.cb, f.ra, f.rb, f.trigger});
           if (!suppress) {
             Event ev{true, f.trigger, f.a, f.b, f.ca, f.cb, {}, Vec3(0.f)};
             if (!f.trigger) {
@@ -609,7 +664,10 @@ struct PhysicsWorld::Impl {
         ++i;
       }
     }
-    touching = std::move(next);
+    touching.clear();
+    std::merge(std::make_move_iterator(frozen.begin()), std::make_move_iterator(frozen.end()),
+               std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()),
+               std::back_inserter(touching));
     // Exits before enters, each in pair order.
     std::stable_partition(events.begin(), events.end(), [](const Event& e) { return !e.enter; });
     for (Event& ev : events) Dispatch(ev);
@@ -737,7 +795,6 @@ PhysicsWorld* PhysicsWorld::Find() {
 
 void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
-  m.CheckLayers();
   m.Flush();
   m.SyncFromNodes();
   for (auto& up : m.objects) {
@@ -745,11 +802,14 @@ void PhysicsWorld::FixedStep(float dt) {
   }
   m.world->stepSimulation(dt, 0, dt);
   ++m.steps;
-  for (PhysicsObject* r : m.settle) {
+  // Fresh static objects have met what rests against them: asleep from now on.
+  std::vector<PhysicsObject*> settled;
+  settled.swap(m.settle);
+  for (PhysicsObject* r : settled) {
+    r->fresh = false;
     if (r->kind != BodyKind::Static) continue;
     for (auto& co : r->own) co.object->setActivationState(ISLAND_SLEEPING);
   }
-  m.settle.clear();
   m.WriteBack();
   for (auto& up : m.objects) {
     if (!up || !up->vehicle) continue;
@@ -917,7 +977,8 @@ btQuaternion SegmentRotation(const Vec3& axis) {
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                uint32_t layerMask, bool ignoreTriggers, const SceneObject* ignore) {
+                                                uint32_t layerMask, bool ignoreTriggers,
+                                                const SceneObject* ignore) {
   if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
     Log::Warning("Physics.Raycast: refused non-finite ray " + Describe(origin) + " -> " +
                  Describe(direction));

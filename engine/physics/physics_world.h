@@ -44,7 +44,8 @@ class PhysicsWorld : public Subsystem {
 
   // `ignore`: an object whose colliders the ray passes through (the caster itself).
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                    uint32_t layerMask, bool ignoreTriggers, const SceneObject* ignore = nullptr);
+                                    uint32_t layerMask, bool ignoreTriggers,
+                                    const SceneObject* ignore = nullptr);
   std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
                                     uint32_t layerMask, bool ignoreTriggers);
   // Sweeps a capsule (segment point1-point2 between the cap centres) and returns the first

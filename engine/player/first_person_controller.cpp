@@ -33,7 +33,9 @@ void FirstPersonController::SetLook(float yawDegrees, float pitchDegrees) {
   if (Camera* cam = camera_.Get()) cam->node().SetLocalRotation(AngleAxis(pitch_, kRight));
 }
 
-Camera* FirstPersonController::GetCamera() const { return camera_.Get(); }
+Camera* FirstPersonController::GetCamera() const {
+  return camera_.Get();
+}
 
 void FirstPersonController::Awake() {
   SceneObject& o = Owner();

@@ -13,16 +13,16 @@ class Camera;
 
 class FirstPersonController : public Behaviour {
  public:
-  float walkSpeed = 4.f;           // m/s
+  float walkSpeed = 4.f;  // m/s
   float sprintMultiplier = 1.6f;
-  float jumpHeight = 1.f;          // m
-  float gravity = 20.f;            // m/s^2 (snappier than the world's)
-  float lookSensitivity = 2.f;     // degrees per unit of "Mouse X"/"Mouse Y"
+  float jumpHeight = 1.f;       // m
+  float gravity = 20.f;         // m/s^2 (snappier than the world's)
+  float lookSensitivity = 2.f;  // degrees per unit of "Mouse X"/"Mouse Y"
   float minPitch = -80.f, maxPitch = 80.f;
   float radius = 0.4f;
   float height = 1.8f;
-  float stepOffset = 0.35f;        // highest ledge walked up without jumping
-  float slopeLimit = 45.f;         // degrees
+  float stepOffset = 0.35f;  // highest ledge walked up without jumping
+  float slopeLimit = 45.f;   // degrees
   float eyeHeight = 1.6f;
   bool movementEnabled = true;
   bool lookEnabled = true;

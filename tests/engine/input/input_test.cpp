@@ -41,8 +41,10 @@ TEST(Input, DefaultActionBindings) {
     KeyCode key;
   };
   const Case cases[] = {
-      {"Interact", KeyCode::E}, {"Drop", KeyCode::Q},   {"Throw", KeyCode::F},          {"Throw", KeyCode::Mouse1},
-      {"Bag", KeyCode::B},      {"Pause", KeyCode::Escape}, {"Jump", KeyCode::Space}, {"Sprint", KeyCode::LeftShift},
+      {"Interact", KeyCode::E}, {"Drop", KeyCode::Q},
+      {"Throw", KeyCode::F},    {"Throw", KeyCode::Mouse1},
+      {"Bag", KeyCode::B},      {"Pause", KeyCode::Escape},
+      {"Jump", KeyCode::Space}, {"Sprint", KeyCode::LeftShift},
   };
   for (const Case& c : cases) {
     Engine e;
@@ -142,7 +144,7 @@ TEST(TouchControls, JoystickAndLookPadDriveTheAxesAndSwitchOff) {
   EXPECT_NEAR(Input::GetAxis("Mouse Y"), -1.f, 1e-5f);
   EXPECT_EQ(rig->Joystick()->KnobPosition(), Vec2(300.f, 300.f) + v * r);
   e.Step(1);
-  EXPECT_EQ(Input::GetAxis("Mouse X"), 0.f);  // finger resting: no look
+  EXPECT_EQ(Input::GetAxis("Mouse X"), 0.f);    // finger resting: no look
   EXPECT_GT(Input::GetAxis("Vertical"), 0.9f);  // still held
   rig->SetOn(false);
   e.Step(1);
