@@ -253,3 +253,32 @@ TEST(Rigidbody, PhysicsStepsFollowTheFixedClock) {
   EXPECT_EQ(PhysicsWorld::Get().StepCount(), 50u);
   Time::SetTimeScale(1.f);
 }
+
+TEST(Rigidbody, ReloadingASceneRebuildsTheWorldAndRepeatsTheSimulation) {
+  Engine e;
+  e.Scenes().Register("Drop", [](Scene& s) {
+    Floor(s);
+    for (int i = 0; i < 10; ++i) {
+      SceneObject* b = DynamicBox(s, "B" + std::to_string(i), {0.3f * static_cast<float>(i), 1.f + 1.1f * i, 0.f});
+      b->node().SetEulerAngles({10.f * static_cast<float>(i), 0.f, 5.f});
+      b->AddComponent<ContactLog>();
+    }
+  });
+  auto run = [&] {
+    e.Scenes().Load("Drop");
+    e.Step(240);  // a whole number of physics steps
+    std::vector<Vec3> poses;
+    int enters = 0;
+    for (SceneObject* o : e.Scenes().Active().Objects()) {
+      poses.push_back(o->node().Position());
+      if (auto* log = o->GetComponent<ContactLog>()) enters += static_cast<int>(log->enters.size());
+    }
+    return std::make_pair(poses, enters);
+  };
+  const auto first = run();
+  const auto second = run();
+  EXPECT_EQ(first.first, second.first);
+  EXPECT_EQ(first.second, second.second);
+  EXPECT_GT(first.second, 0);
+  EXPECT_EQ(PhysicsWorld::Get().ObjectCount(), 11u);  // the old scene's bodies are gone
+}
