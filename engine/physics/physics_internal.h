@@ -47,32 +47,36 @@ struct ColliderObject {
 };
 
 class VehicleRaycaster;
+class DynamicsWorld;
 
 // Everything physics knows about one scene object.
 struct PhysicsObject {
+  // Hot per-step fields first (the step walks every record).
   SceneObject* owner = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  uint64_t nodeVersion = 0;  // node version our last write/read corresponds to
+  BodyKind kind = BodyKind::Static;
+  int layer = 0;
+  bool dirty = true;
+  bool parked = false;        // asleep and out of Bullet's per-body loops
+  bool wasActive = false;     // awake before the current step
+  bool fresh = false;         // static, (re)added or moved: awake for one step
+  bool steppedAwake = false;  // took part in the current step's collision detection
+  bool badPoseWarned = false;
+  btVector3 lastVelocity{0, 0, 0};  // before the current step, for contact reports
+
   Ref<SceneObject> ownerRef;
   uint64_t order = 0;  // registration order: Bullet objects are (re)added in this order
   int refs = 0;
   Rigidbody* rigidbody = nullptr;
   std::vector<Collider*> colliders;  // registered, in registration order
   std::vector<WheelCollider*> wheels;
-
-  bool dirty = true;
-  BodyKind kind = BodyKind::Static;
-  int layer = 0;
-  uint64_t nodeVersion = 0;  // node version our last write/read corresponds to
-  bool badPoseWarned = false;
-  bool wasActive = false;           // awake before the current step
-  bool fresh = false;               // static, (re)added or moved: awake for one step
-  bool steppedAwake = false;        // took part in the current step's collision detection
-  btVector3 lastVelocity{0, 0, 0};  // before the current step, for contact reports
+  DynamicsWorld* dynamicsWorld = nullptr;
 
   // Built Bullet state.
   std::vector<ColliderObject> own;  // static solids and triggers
   std::vector<std::unique_ptr<btCollisionShape>> bodyShapes;
   std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btRigidBody> body;
   std::vector<Collider*> bodyColliders;  // compound child index -> collider
   std::unique_ptr<VehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
@@ -85,6 +89,9 @@ struct PhysicsObject {
 
   Collider* ColliderAt(const btCollisionObject* o, int childIndex) const;
 };
+
+// Activates a dynamic body, putting it back into Bullet's per-body updates if it was parked.
+void Wake(PhysicsObject& r);
 
 inline PhysicsObject* RecordOf(const btCollisionObject* o) {
   return o ? static_cast<PhysicsObject*>(o->getUserPointer()) : nullptr;

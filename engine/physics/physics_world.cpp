@@ -89,12 +89,17 @@ class VehicleRaycaster : public btVehicleRaycaster {
 
 namespace detail {
 
-// Bullet integrates every non-static body before collision detection, asleep or not. A
-// sleeping body has zero velocity, so that work is a no-op; skipping it keeps the cost of
-// a level full of resting items close to zero.
+// Bullet runs several loops over every non-static body each step, asleep or not. Sleeping
+// bodies are taken out of that list ("parked") and stay collidable through the broadphase;
+// whatever wakes them (a force, a teleport, an awake body's island) puts them back.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void Park(btRigidBody* body) { m_nonStaticRigidBodies.remove(body); }
+  void Unpark(btRigidBody* body) {
+    m_nonStaticRigidBodies.push_back(body);
+    if (!(body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) body->setGravity(m_gravity);
+  }
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override {
@@ -106,6 +111,15 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     }
   }
 };
+
+void Wake(PhysicsObject& r) {
+  if (!r.body) return;
+  r.body->activate(true);
+  if (r.parked && r.dynamicsWorld) {
+    r.dynamicsWorld->Unpark(r.body.get());
+    r.parked = false;
+  }
+}
 
 }  // namespace detail
 
@@ -166,8 +180,8 @@ struct PhysicsWorld::Impl {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<detail::DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                    config.get());
     world->setGravity(ToBt(gravity));
     // Sleeping bodies do not move: keep their bounds instead of recomputing them every step.
     world->setForceUpdateAllAabbs(false);
@@ -243,6 +257,8 @@ struct PhysicsWorld::Impl {
   }
 
   void RemoveFromWorld(PhysicsObject& r) {
+    r.parked = false;  // removeRigidBody drops it from either list
+    if (r.vehicle) vehicles.erase(std::remove(vehicles.begin(), vehicles.end(), &r), vehicles.end());
     if (r.vehicle) world->removeVehicle(r.vehicle.get());
     if (r.body) world->removeRigidBody(r.body.get());
     for (auto& co : r.own) {
@@ -329,6 +345,7 @@ struct PhysicsWorld::Impl {
       info.m_startWorldTransform = pose;
       r.body = std::make_unique<btRigidBody>(info);
       btRigidBody* b = r.body.get();
+      r.dynamicsWorld = world.get();
       b->setUserPointer(&r);
       b->setUserIndex(-1);
       if (!dynamic) {
@@ -406,6 +423,10 @@ struct PhysicsWorld::Impl {
     r.vehicle->setCoordinateSystem(0, 1, 2);
     r.body->setActivationState(DISABLE_DEACTIVATION);
     world->addVehicle(r.vehicle.get());
+    auto at =
+        std::lower_bound(vehicles.begin(), vehicles.end(), &r,
+                         [](const PhysicsObject* a, const PhysicsObject* b) { return a->order < b->order; });
+    vehicles.insert(at, &r);
     const btTransform inv = pose.inverse();
     r.wheelSpin.assign(r.wheels.size(), 0.f);
     for (size_t i = 0; i < r.wheels.size(); ++i) {
@@ -482,7 +503,7 @@ struct PhysicsWorld::Impl {
       PhysicsObject& r = *up;
       if (r.owner->Layer() != r.layer) Build(r);
       if (r.kind == BodyKind::Dynamic) {
-        r.wasActive = r.body->isActive();
+        r.wasActive = !r.parked && r.body->isActive();  // parked bodies are asleep
         if (r.wasActive) r.lastVelocity = r.body->getLinearVelocity();
       }
       r.steppedAwake = r.kind == BodyKind::Kinematic || r.wasActive || r.fresh;
@@ -504,7 +525,7 @@ struct PhysicsWorld::Impl {
         if (r.kind == BodyKind::Dynamic) {
           // Teleported by game code: no interpolation across the jump.
           b->setInterpolationWorldTransform(t);
-          b->activate(true);
+          detail::Wake(r);
           r.previous = r.current = t;
           r.wasActive = r.steppedAwake = true;
         }
@@ -534,6 +555,13 @@ struct PhysicsWorld::Impl {
       PhysicsObject& r = *up;
       btRigidBody* b = r.body.get();
       const bool active = b->isActive();
+      if (active && r.parked) {  // woken by an awake neighbour's island
+        world->Unpark(b);
+        r.parked = false;
+      } else if (!active && !r.parked) {
+        world->Park(b);
+        r.parked = true;
+      }
       if (!active && !r.wasActive) {  // asleep throughout: cannot have moved
         r.previous = r.current;
         continue;
@@ -623,11 +651,6 @@ struct PhysicsWorld::Impl {
   // manifolds; only the rest are re-read and diffed. Resting piles cost next to nothing.
   void DiffContacts() {
     CollectTouching(found);
-    std::vector<TouchPair> frozen, live;
-    frozen.reserve(touching.size());
-    for (TouchPair& p : touching)
-      (p.ra->steppedAwake || p.rb->steppedAwake ? live : frozen).push_back(std::move(p));
-    touching.swap(live);
     std::vector<TouchPair> next;
     next.reserve(touching.size() + 8);
     std::vector<Event> events;
@@ -639,6 +662,10 @@ struct PhysicsWorld::Impl {
            (touching[i].a != found[j].a ? touching[i].a < found[j].a : touching[i].b < found[j].b));
       const bool same = i < touching.size() && j < found.size() && touching[i].a == found[j].a &&
                         touching[i].b == found[j].b;
+      if (takeOld && !same && !touching[i].ra->steppedAwake && !touching[i].rb->steppedAwake) {
+        next.push_back(std::move(touching[i++]));  // frozen: left out of `found`, unchanged
+        continue;
+      }
       if (same || !takeOld) {
         size_t end = j + 1;
         while (end < found.size() && found[end].a == found[j].a && found[end].b == found[j].b) ++end;
@@ -664,10 +691,7 @@ struct PhysicsWorld::Impl {
         ++i;
       }
     }
-    touching.clear();
-    std::merge(std::make_move_iterator(frozen.begin()), std::make_move_iterator(frozen.end()),
-               std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()),
-               std::back_inserter(touching));
+    touching.swap(next);
     // Exits before enters, each in pair order.
     std::stable_partition(events.begin(), events.end(), [](const Event& e) { return !e.enter; });
     for (Event& ev : events) Dispatch(ev);
@@ -761,7 +785,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<detail::DynamicsWorld> world;
   Filter filter;
   std::vector<std::unique_ptr<PhysicsObject>> objects;             // registration order, null = removed
   std::unordered_map<const SceneObject*, PhysicsObject*> byOwner;  // lookup only, never iterated
@@ -773,7 +797,8 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0.f, -9.81f, 0.f};
   std::vector<TouchPair> touching;  // sorted by (a, b)
   std::vector<Found> found;
-  std::vector<PhysicsObject*> settle;  // static records whose objects sleep after the next step
+  std::vector<PhysicsObject*> settle;    // static records whose objects sleep after the next step
+  std::vector<PhysicsObject*> vehicles;  // records with a raycast vehicle, in creation order
   uint64_t steps = 0;
 };
 
@@ -797,9 +822,7 @@ void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
   m.Flush();
   m.SyncFromNodes();
-  for (auto& up : m.objects) {
-    if (up && up->vehicle) m.UpdateVehicleControls(*up, dt);
-  }
+  for (PhysicsObject* r : m.vehicles) m.UpdateVehicleControls(*r, dt);
   m.world->stepSimulation(dt, 0, dt);
   ++m.steps;
   // Fresh static objects have met what rests against them: asleep from now on.
@@ -811,10 +834,9 @@ void PhysicsWorld::FixedStep(float dt) {
     for (auto& co : r->own) co.object->setActivationState(ISLAND_SLEEPING);
   }
   m.WriteBack();
-  for (auto& up : m.objects) {
-    if (!up || !up->vehicle) continue;
-    for (size_t i = 0; i < up->wheels.size(); ++i) {
-      up->wheelSpin[i] = up->vehicle->getWheelInfo(static_cast<int>(i)).m_rotation;
+  for (PhysicsObject* r : m.vehicles) {
+    for (size_t i = 0; i < r->wheels.size(); ++i) {
+      r->wheelSpin[i] = r->vehicle->getWheelInfo(static_cast<int>(i)).m_rotation;
     }
   }
   m.DiffContacts();

@@ -100,7 +100,7 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
   }
   if (record_->kind != detail::BodyKind::Dynamic) return;
   b->setLinearVelocity(ToBt(velocity) * b->getLinearFactor());
-  b->activate(true);
+  detail::Wake(*record_);
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
@@ -118,7 +118,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& angularVelocity) {
   }
   if (record_->kind != detail::BodyKind::Dynamic) return;
   b->setAngularVelocity(ToBt(angularVelocity) * b->getAngularFactor());
-  b->activate(true);
+  detail::Wake(*record_);
 }
 
 float Rigidbody::Speed() const {
@@ -144,7 +144,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
       b->applyCentralImpulse(f * mass_);
       break;
   }
-  b->activate(true);
+  detail::Wake(*record_);
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPosition, ForceMode mode) {
@@ -167,7 +167,7 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPosition,
       b->applyImpulse(f * mass_, rel);
       break;
   }
-  b->activate(true);
+  detail::Wake(*record_);
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
@@ -190,7 +190,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
       b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
       break;
   }
-  b->activate(true);
+  detail::Wake(*record_);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
@@ -202,9 +202,9 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 void Rigidbody::SetUseGravity(bool useGravity) {
   if (useGravity == useGravity_) return;
   useGravity_ = useGravity;
-  if (btRigidBody* b = BodyOf(record_)) {
+  if (BodyOf(record_)) {
     Apply();
-    b->activate(true);
+    detail::Wake(*record_);
   }
 }
 
@@ -245,7 +245,7 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::WakeUp() {
   btRigidBody* b = BodyOf(record_);
-  if (b && record_->kind == detail::BodyKind::Dynamic) b->activate(true);
+  if (b && record_->kind == detail::BodyKind::Dynamic) detail::Wake(*record_);
 }
 
 void Rigidbody::Sleep() {

@@ -259,7 +259,8 @@ TEST(Rigidbody, ReloadingASceneRebuildsTheWorldAndRepeatsTheSimulation) {
   e.Scenes().Register("Drop", [](Scene& s) {
     Floor(s);
     for (int i = 0; i < 10; ++i) {
-      SceneObject* b = DynamicBox(s, "B" + std::to_string(i), {0.3f * static_cast<float>(i), 1.f + 1.1f * i, 0.f});
+      SceneObject* b =
+          DynamicBox(s, "B" + std::to_string(i), {0.3f * static_cast<float>(i), 1.f + 1.1f * i, 0.f});
       b->node().SetEulerAngles({10.f * static_cast<float>(i), 0.f, 5.f});
       b->AddComponent<ContactLog>();
     }
