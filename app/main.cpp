@@ -12,11 +12,14 @@
 #include <string>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/audio/wav_writer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/run_windowed.h"
+#include "engine/services/haptics.h"
 #include "engine/services/services.h"
+#include "engine/services_sdl/sdl_rumble.h"
 #include "engine/settings/settings.h"
 #include "engine/showcase/showcase.h"
 #include "game/scenes/scenes.h"
@@ -158,13 +161,18 @@ int main(int argc, char** argv) {
   config.dataDir = opt.dataDir;
   config.inMemorySettings = false;
   engine::Engine eng(config);
-  engine::AudioSystem::Of(eng);  // silent device: playback advances by frame time
+  if (opt.headless || !opt.screenshot.empty()) {
+    engine::AudioSystem::Of(eng);  // silent device: playback advances by frame time
+  } else {
+    eng.AddSubsystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::SdlAudioDevice>()));
+  }
   engine::ServicesConfig services;
   services.dataDir = opt.dataDir;
   services.remoteSettingsPath = opt.remoteSettings;
   services.offline = opt.offline;
   services.pushLaunchMessageId = opt.pushMessageId;
   engine::InstallServices(eng, services);
+  if (!opt.headless) engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
 
   game::RegisterScenes(eng.Scenes());
   engine::RegisterShowcase(eng.Scenes());

@@ -334,6 +334,8 @@ void Engine::Frame(float unscaledDelta) {
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
   }
+  time_.fixedStepAlpha =
+      time_.fixedDeltaTime > 0.f ? std::clamp(static_cast<float>(fixedAccumulator_ / time_.fixedDeltaTime), 0.f, 1.f) : 0.f;
 
   // 3. Start, Update
   RunStarts();

@@ -16,6 +16,9 @@ struct TimeState {
   uint64_t frameCount = 0;
   bool inFixedStep = false;
   double fixedTime = 0.0;
+  // Fraction of a fixed step left in the accumulator after this frame's steps (0..1):
+  // how far rendering should interpolate from the previous physics pose to the current one.
+  float fixedStepAlpha = 0.f;
 };
 
 class Time {

@@ -85,3 +85,36 @@ TEST_F(WalletTest, DeleteAllKeepsTotalsInMemoryUntilTheNextChangeWritesThemBack)
 }
 
 }  // namespace
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_bank.h"
+
+namespace {
+
+TEST(WalletSoundTest, GainsAndSpendingPlayTheirCoinSoundsButUnknownNamesPlayNothing) {
+  CurrencyManager::instance.Reset();
+  TestWorld world;
+  AudioSystem::Of(world.Engine());
+  CurrencyManager* w = nullptr;
+  AudioSource* src = nullptr;
+  auto gain = SoundBank::Get("CoinGain");
+  auto spend = SoundBank::Get("CoinSpend");
+  world.Load([&](Scene& s) {
+    w = AddWallet(s, 10.f, 10.f);
+    src = w->Owner().AddComponent<AudioSource>();
+    src->playOnAwake = false;
+    w->currencyAudio = src;
+    w->currencySounds = {gain, spend};
+  });
+  w->PlusCurrencyValue("Gold", 1.f);
+  EXPECT_FALSE(src->IsPlaying());
+  w->PlusCurrencyValue("Cash", 0.f);  // a gain of nothing still sounds
+  EXPECT_EQ(src->clip, gain);
+  EXPECT_TRUE(src->IsPlaying());
+  w->SubtractCurrencyValue("Energy", 1.f);
+  EXPECT_EQ(src->clip, spend);
+  CurrencyManager::instance.Reset();
+}
+
+}  // namespace

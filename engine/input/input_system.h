@@ -1,0 +1,113 @@
+#pragma once
+// InputSystem: the input Subsystem. Device layers (SdlInput, InputInjector) queue raw events
+// at any time; BeginFrame applies them in order, runs the touch controls and computes this
+// frame's axes, so a whole frame sees one consistent input state.
+#include <bitset>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+class TouchControl;
+
+class InputSystem : public Subsystem {
+ public:
+  enum class Stick { LeftX, LeftY, RightX, RightY };
+
+  static InputSystem& Get();   // created on first use
+  static InputSystem* Find();  // null when no input has been fed
+
+  void BeginFrame() override;
+
+  // Raw feeds (queued until the next BeginFrame).
+  void QueueKey(KeyCode key, bool down);
+  void QueueMouseMotion(const Vec2& position, const Vec2& delta);
+  // Absolute move; the delta is taken from the previous position.
+  void QueueMouseMove(const Vec2& position);
+  void QueueMouseButton(int button, bool down, const Vec2& position);
+  void QueueScroll(float delta);
+  void QueueTouch(int fingerId, TouchPhase phase, const Vec2& position);
+  void QueueStick(Stick stick, float value);
+  // Releases every key, button, stick and touch (focus lost, controller removed).
+  void QueueReleaseAll();
+
+  // Fixed axis values (tests, bots, replays) that replace the device value until cleared.
+  void SetAxisOverride(const std::string& name, float value);
+  void ClearAxisOverride(const std::string& name);
+
+  // Touch controls add to the axes each frame.
+  void Register(TouchControl* control);
+  void Unregister(TouchControl* control);
+  void AddMove(const Vec2& v) { touchMove_ += v; }
+  void AddLook(const Vec2& v) { touchLook_ += v; }
+
+  // Frame state, read through Input.
+  float Axis(std::string_view name) const;
+  bool Key(KeyCode k) const { return keys_[Index(k)]; }
+  bool KeyDown(KeyCode k) const { return pressed_[Index(k)]; }
+  bool KeyUp(KeyCode k) const { return released_[Index(k)]; }
+  bool AnyKey() const { return keys_.any(); }
+  Vec2 MousePosition() const { return mousePosition_; }
+  float Scroll() const { return scroll_; }
+  const std::vector<Touch>& Touches() const { return touches_; }
+
+  std::map<std::string, std::vector<KeyCode>, std::less<>>& Bindings() { return bindings_; }
+
+  InputSystem();
+
+ private:
+  struct Event {
+    enum class Type { Key, Motion, Button, Scroll, Touch, Stick, ReleaseAll } type;
+    KeyCode key = KeyCode::None;
+    bool down = false;
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0.f};
+    Vec2 delta{0.f};
+    float value = 0.f;
+  };
+  static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+  void SetKey(KeyCode k, bool down);
+  void Apply(const Event& e);
+
+  std::vector<Event> queue_;
+  std::bitset<kKeyCount> keys_, pressed_, released_;
+  Vec2 mousePosition_{0.f};
+  Vec2 mouseDelta_{0.f};
+  float scroll_ = 0.f;
+  float sticks_[4] = {0.f, 0.f, 0.f, 0.f};
+  std::vector<Touch> touches_;  // in order of first contact
+  std::map<std::string, float, std::less<>> overrides_;
+  std::vector<TouchControl*> controls_;
+  Vec2 touchMove_{0.f}, touchLook_{0.f};
+  float horizontal_ = 0.f, vertical_ = 0.f, mouseX_ = 0.f, mouseY_ = 0.f;
+  std::map<std::string, std::vector<KeyCode>, std::less<>> bindings_;
+};
+
+// Feeds input as a player would (tests, bots, replays). Everything takes effect at the start
+// of the next frame.
+class InputInjector {
+ public:
+  void PressKey(KeyCode key) { Sys().QueueKey(key, true); }
+  void ReleaseKey(KeyCode key) { Sys().QueueKey(key, false); }
+  void SetAxis(const std::string& name, float value) { Sys().SetAxisOverride(name, value); }
+  void ClearAxis(const std::string& name) { Sys().ClearAxisOverride(name); }
+  void MoveMouse(const Vec2& position, const Vec2& delta) { Sys().QueueMouseMotion(position, delta); }
+  void PointerDown(const Vec2& position) { Sys().QueueMouseButton(0, true, position); }
+  void PointerMove(const Vec2& position) { Sys().QueueMouseMove(position); }
+  void PointerUp(const Vec2& position) { Sys().QueueMouseButton(0, false, position); }
+  void TouchDown(int finger, const Vec2& position) { Sys().QueueTouch(finger, TouchPhase::Began, position); }
+  void TouchMove(int finger, const Vec2& position) { Sys().QueueTouch(finger, TouchPhase::Moved, position); }
+  void TouchUp(int finger, const Vec2& position) { Sys().QueueTouch(finger, TouchPhase::Ended, position); }
+  void SetStick(InputSystem::Stick stick, float value) { Sys().QueueStick(stick, value); }
+  void ReleaseAll() { Sys().QueueReleaseAll(); }
+
+ private:
+  static InputSystem& Sys() { return InputSystem::Get(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// NavAgent: walks its object across the navmesh (a DetourCrowd agent) and writes its position
+// to the node every fixed step. The node is at the agent's feet.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class NavAgent : public Behaviour {
+ public:
+  float radius = 0.4f;
+  float height = 1.8f;
+  float acceleration = 8.f;
+  float stoppingDistance = 0.1f;
+  // Free for the game to mark the agent as taken by a task.
+  bool isAvailable = true;
+
+  // False (with a warning) when the target is not near the mesh or there is no mesh.
+  bool SetDestination(const Vec3& target);
+  bool HasDestination() const { return hasDestination_; }
+  Vec3 Destination() const { return destination_; }
+  void ResetPath();
+  // Along the current path corners to the destination (0 without one).
+  float RemainingDistance() const;
+  // Has a destination and is within the stopping distance of it.
+  bool HasReached() const;
+  bool IsStopped() const { return stopped_; }
+  void SetStopped(bool stopped);
+  float MaxSpeed() const { return maxSpeed_; }
+  void SetMaxSpeed(float speed);
+  Vec3 Velocity() const;
+  bool IsOnNavMesh() const { return index_ >= 0; }
+  // Moves the agent (and node) without walking.
+  bool Warp(const Vec3& position);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  const char* TypeName() const override { return "NavAgent"; }
+
+ private:
+  friend class NavMesh;
+  void AddToCrowd();
+  void RemoveFromCrowd();
+  void RequestMove();
+  void AfterCrowdUpdate();
+
+  float maxSpeed_ = 3.5f;
+  int index_ = -1;
+  bool hasDestination_ = false;
+  bool stopped_ = false;
+  bool arrived_ = false;
+  Vec3 destination_{0.f};
+};
+
+}  // namespace engine

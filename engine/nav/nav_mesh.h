@@ -1,0 +1,64 @@
+#pragma once
+// NavMesh: the navigation Subsystem. When a scene has loaded it builds a Recast navmesh from
+// the scene's static solid colliders (boxes and meshes) and runs the DetourCrowd that moves
+// every NavAgent, once per fixed step. Rebuild() after the level geometry changes.
+#include <memory>
+#include <vector>
+
+#include "engine/core/frame.h"
+#include "engine/core/math.h"
+
+class dtCrowd;
+class dtNavMeshQuery;
+
+namespace engine {
+
+class NavAgent;
+
+struct NavMeshSettings {
+  float cellSize = 0.2f;
+  float cellHeight = 0.1f;
+  float agentRadius = 0.4f;
+  float agentHeight = 1.8f;
+  float agentMaxClimb = 0.4f;
+  float agentMaxSlope = 45.f;  // degrees
+  int maxAgents = 128;
+};
+
+class NavMesh : public Subsystem {
+ public:
+  NavMesh();
+  ~NavMesh() override;
+
+  // The current engine's navmesh, created (and built) on first use.
+  static NavMesh& Get();
+  static NavMesh* Find();
+
+  void OnSceneLoaded(Scene& scene) override;
+  void OnSceneUnloading(Scene& scene) override;
+  void FixedStep(float dt) override;
+
+  NavMeshSettings settings;
+  // Builds from the physics world's static colliders; false (with a warning) when there is
+  // nothing walkable. Agents are re-placed on the new mesh.
+  bool Build();
+  bool IsBuilt() const;
+  int PolygonCount() const;
+
+  // Nearest point on the mesh within `maxDistance` (horizontally; more vertically).
+  bool SamplePosition(const Vec3& position, float maxDistance, Vec3& result) const;
+  // Corner points of the shortest path; false when there is none.
+  bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const;
+
+  // Agents (NavAgent registers itself).
+  void Register(NavAgent* agent);
+  void Unregister(NavAgent* agent);
+  dtCrowd* Crowd() const;
+  dtNavMeshQuery* Query() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

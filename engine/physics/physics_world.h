@@ -1,0 +1,88 @@
+#pragma once
+// PhysicsWorld: the physics Subsystem of one engine. It owns one Bullet world for the loaded
+// scene (rebuilt from scratch, in creation order, whenever a scene loads), keeps the Bullet
+// objects in step with the components, steps it at the fixed rate, writes poses back and
+// sends the contact callbacks. Bullet types stay out of this header.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/frame.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_types.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+namespace detail {
+struct PhysicsObject;
+}
+
+class PhysicsWorld : public Subsystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The current engine's world, created on first use.
+  static PhysicsWorld& Get();
+  static PhysicsWorld* Find();
+
+  void FixedStep(float dt) override;
+  void OnSceneUnloading(Scene& scene) override;
+  void OnSceneLoaded(Scene& scene) override;
+
+  Vec3 Gravity() const;
+  void SetGravity(const Vec3& gravity);
+  void SetLayersCollide(int layerA, int layerB, bool collide);
+  bool LayersCollide(int layerA, int layerB) const;
+
+  // `ignore`: an object whose colliders the ray passes through (the caster itself).
+  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                    uint32_t layerMask, bool ignoreTriggers,
+                                    const SceneObject* ignore = nullptr);
+  std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
+                                    uint32_t layerMask, bool ignoreTriggers);
+  // Sweeps a capsule (segment point1-point2 between the cap centres) and returns the first
+  // solid it would touch. Triggers and `ignore`'s own colliders are skipped.
+  std::optional<RaycastHit> CapsuleCast(const Vec3& point1, const Vec3& point2, float radius,
+                                        const Vec3& direction, float maxDistance, uint32_t layerMask,
+                                        const SceneObject* ignore);
+  // True when the capsule overlaps a solid collider (other than `ignore`'s) by more than `skin`.
+  bool CheckCapsule(const Vec3& point1, const Vec3& point2, float radius, uint32_t layerMask,
+                    const SceneObject* ignore);
+
+  // Pose to draw a dynamic body at: between its last two steps by Time's fixed-step alpha.
+  bool InterpolatedPose(const SceneObject& object, Vec3& position, Quat& rotation) const;
+
+  // Static solid colliders in creation order (level geometry for navigation).
+  std::vector<Collider*> StaticColliders();
+
+  // Brings Bullet in line with pending component changes (done before every step and query).
+  void Flush();
+  // A fresh Bullet world with every registered object re-added in creation order.
+  void Rebuild();
+  size_t ObjectCount() const;
+  uint64_t StepCount() const;
+  btDiscreteDynamicsWorld* BulletWorld() const;
+
+  // Component registration (called from the components' OnEnable/OnDisable).
+  void Attach(Collider* c);
+  void Detach(Collider* c);
+  void Attach(Rigidbody* rb);
+  void Detach(Rigidbody* rb);
+  void Attach(WheelCollider* w);
+  void Detach(WheelCollider* w);
+  void MarkDirty(detail::PhysicsObject* record);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
