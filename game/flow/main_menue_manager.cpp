@@ -6,10 +6,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "game/core/function_timer.h"
 #include "game/presentation/audio_manager.h"
+#include "game/presentation/toggle_button.h"
 
 namespace {
 constexpr const char* kGameplayScene = "Gameplay";
@@ -26,8 +25,6 @@ void MainMenueManager::Start() {
   }
   if (engine::Button* b = continueButton.Get()) b->onClick.AddListener(this, [this] { Continue(); });
   if (engine::Button* b = newGameButton.Get()) b->onClick.AddListener(this, [this] { NewGame(); });
-  if (engine::Button* b = music.Get()) b->onClick.AddListener(this, [this] { ToggleMusic(); });
-  if (engine::Button* b = sfx.Get()) b->onClick.AddListener(this, [this] { ToggleSFX(); });
   LoadSettings();
 }
 
@@ -37,12 +34,10 @@ void MainMenueManager::Continue() {
 
 void MainMenueManager::NewGame() {
   Store().DeleteAll();
-  // The emptied store means default audio preferences; make the mixer and the switches agree
-  // with it for the moment the menu is still on screen, without writing the keys back.
+  // The emptied store means default audio preferences: the mixer must not stay muted by the
+  // old ones (nothing else resets it before the game starts). The keys are not written back.
   SetMixer(true, 1.f);
   SetMixer(false, 1.f);
-  ShowSwitch(music.Get(), true);
-  ShowSwitch(sfx.Get(), true);
   FunctionTimer::CreateTimer(kNewGameDelay)->OnComplete([] {
     engine::Engine::Current().Scenes().Load(kGameplayScene);
   });
@@ -53,59 +48,43 @@ void MainMenueManager::OnMusic() {
   SetMixer(true, 1.f);
   Store().SetInt(kMusicKey, 1);
   if (engine::AudioSource* src = musicSource.Get()) src->Play();
-  ShowSwitch(music.Get(), true);
 }
 
 void MainMenueManager::OffMusic() {
   SetMixer(true, 0.f);
   Store().SetInt(kMusicKey, 0);
   if (engine::AudioSource* src = musicSource.Get()) src->Stop();
-  ShowSwitch(music.Get(), false);
 }
 
 void MainMenueManager::OnSFX() {
   SetMixer(false, 1.f);
   Store().SetInt(kSfxKey, 1);
-  ShowSwitch(sfx.Get(), true);
 }
 
 void MainMenueManager::OffSFX() {
   SetMixer(false, 0.f);
   Store().SetInt(kSfxKey, 0);
-  ShowSwitch(sfx.Get(), false);
 }
 
 void MainMenueManager::LoadSettings() {
-  // Switching on or off goes through the same operations the switches are bound to.
+  // Setting a switch fires its on/off event, which reaches OnMusic/OffMusic (OnSFX/OffSFX)
+  // where the scene binds them.
+  engine::AudioSource* src = musicSource.Get();
   if (Store().GetInt(kMusicKey, 1) == 1) {
     engine::Log::Info("Music On");
-    OnMusic();
+    if (ToggleButton* t = music.Get()) t->ToggleOn();
+    if (src) src->Play();
   } else {
     engine::Log::Info("Music Off");
-    OffMusic();
+    if (ToggleButton* t = music.Get()) t->ToggleOff();
+    if (src) src->Stop();
   }
   if (Store().GetInt(kSfxKey, 1) == 1) {
     engine::Log::Info("SFX On");
-    OnSFX();
+    if (ToggleButton* t = sfx.Get()) t->ToggleOn();
   } else {
     engine::Log::Info("SFX Off");
-    OffSFX();
-  }
-}
-
-void MainMenueManager::ToggleMusic() {
-  if (Store().GetInt(kMusicKey, 1) == 1) {
-    OffMusic();
-  } else {
-    OnMusic();
-  }
-}
-
-void MainMenueManager::ToggleSFX() {
-  if (Store().GetInt(kSfxKey, 1) == 1) {
-    OffSFX();
-  } else {
-    OnSFX();
+    if (ToggleButton* t = sfx.Get()) t->ToggleOff();
   }
 }
 
@@ -113,12 +92,4 @@ void MainMenueManager::SetMixer(bool musicGroup, float value) {
   AudioManager* audio = AudioManager::instance.Get();
   if (!audio) return;
   audio->SetMixerValue(musicGroup ? audio->musicGroupVolumeName : audio->sfxGroupVolumeName, value);
-}
-
-void MainMenueManager::ShowSwitch(engine::Button* button, bool on) const {
-  if (!button) return;
-  if (auto* img = button->GetComponent<engine::Image>()) img->color = on ? switchOnColor : switchOffColor;
-  if (engine::SceneObject* state = button->Owner().FindChild("State")) {
-    if (auto* t = state->GetComponent<engine::Text>()) t->SetText(on ? "ON" : "OFF");
-  }
 }

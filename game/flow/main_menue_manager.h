@@ -2,17 +2,15 @@
 // MainMenueManager: the main menu. Continue (shown once a game has been started) and New Game
 // load "Gameplay"; the music and effects switches read and write the player's audio
 // preferences ("IsMusicOn", "IsSFXOn") and drive the audio manager's mixer.
-//
-// The switches are plain buttons: a click flips the preference through OnMusic/OffMusic or
-// OnSFX/OffSFX, and the menu shows the state on the switch (fill colour and its "State" text).
+// The switches' on/off events are bound to OnMusic/OffMusic and OnSFX/OffSFX in the scene.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 class Button;
 class AudioSource;
 }  // namespace engine
+class ToggleButton;
 
 class MainMenueManager : public engine::Behaviour {
  public:
@@ -22,12 +20,9 @@ class MainMenueManager : public engine::Behaviour {
 
   engine::Ref<engine::Button> continueButton;
   engine::Ref<engine::Button> newGameButton;
-  engine::Ref<engine::Button> music;
-  engine::Ref<engine::Button> sfx;
+  engine::Ref<ToggleButton> music;
+  engine::Ref<ToggleButton> sfx;
   engine::Ref<engine::AudioSource> musicSource;
-  // How a switch shows its state (the scene sets them from its palette).
-  engine::Vec4 switchOnColor{0.23f, 0.7f, 0.45f, 1.f};
-  engine::Vec4 switchOffColor{0.35f, 0.38f, 0.43f, 1.f};
 
   void Start() override;
 
@@ -39,13 +34,8 @@ class MainMenueManager : public engine::Behaviour {
   void OffSFX();
   void LoadSettings();
 
-  // Click handlers of the two switches: flip the stored preference.
-  void ToggleMusic();
-  void ToggleSFX();
-
   const char* TypeName() const override { return "MainMenueManager"; }
 
  private:
-  void ShowSwitch(engine::Button* button, bool on) const;
   static void SetMixer(bool music, float value);
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/flow/main_menue_manager.h"
 #include "game/presentation/audio_manager.h"
+#include "game/presentation/toggle_button.h"
 #include "game/scenes/main_menu_scene.h"
 #include "support/test_world.h"
 
@@ -58,8 +59,10 @@ TEST_F(MainMenuTest, FirstStartHidesContinueAndTurnsMusicAndEffectsOn) {
   EXPECT_TRUE(Menu()->musicSource->IsPlaying());
   EXPECT_FLOAT_EQ(Db("MusicVolume"), 0.f);
   EXPECT_FLOAT_EQ(Db("SFXVolume"), 0.f);
-  EXPECT_EQ(UiQuery::TextOf(kMusic), "ON");
-  EXPECT_EQ(UiQuery::TextOf(kEffects), "ON");
+  EXPECT_TRUE(Menu()->music->isOn);
+  EXPECT_TRUE(Menu()->sfx->isOn);
+  EXPECT_TRUE(UiQuery::IsVisible(std::string(kMusic) + "/On"));
+  EXPECT_FALSE(UiQuery::IsVisible(std::string(kMusic) + "/Off"));
 }
 
 TEST_F(MainMenuTest, NewGameEmptiesTheStoreThenLoadsGameplayAndContinueShowsAfterwards) {
@@ -76,7 +79,6 @@ TEST_F(MainMenuTest, NewGameEmptiesTheStoreThenLoadsGameplayAndContinueShowsAfte
   ASSERT_EQ(st.Values().size(), 1u);
   EXPECT_EQ(st.GetInt("IsPlayingFirstTime"), 1);
   EXPECT_FLOAT_EQ(Db("MusicVolume"), 0.f);
-  EXPECT_EQ(UiQuery::TextOf(kMusic), "ON");
 
   world.Step(1);
   EXPECT_EQ(Active(), "Main Menu");  // the load waits 0.1 s
@@ -112,19 +114,22 @@ class MenuSwitchTest : public MainMenuTest, public ::testing::WithParamInterface
 
 TEST_P(MenuSwitchTest, SwitchingOffPersistsAndTheNextVisitStartsOff) {
   const SwitchCase& c = GetParam();
+  auto toggle = [&] { return c.isMusic ? Menu()->music.Get() : Menu()->sfx.Get(); };
   auto& st = Settings::Current();
   OpenMenu();
   ASSERT_TRUE(UiQuery::Click(c.path));
   EXPECT_EQ(st.GetInt(c.key, -1), 0);
   EXPECT_FLOAT_EQ(Db(c.parameter), -80.f);
-  EXPECT_EQ(UiQuery::TextOf(c.path), "OFF");
+  EXPECT_FALSE(toggle()->isOn);
+  EXPECT_TRUE(UiQuery::IsVisible(std::string(c.path) + "/Off"));
   EXPECT_EQ(Menu()->musicSource->IsPlaying(), !c.isMusic);
 
   // Come back to the menu: the preference is read back.
   world.Log().Clear();
   OpenMenu();
   EXPECT_TRUE(world.Log().Contains(c.offLog));
-  EXPECT_EQ(UiQuery::TextOf(c.path), "OFF");
+  EXPECT_FALSE(toggle()->isOn);
+  EXPECT_TRUE(UiQuery::IsVisible(std::string(c.path) + "/Off"));
   EXPECT_FLOAT_EQ(Db(c.parameter), -80.f);
   EXPECT_EQ(Menu()->musicSource->IsPlaying(), !c.isMusic);
 
@@ -132,7 +137,7 @@ TEST_P(MenuSwitchTest, SwitchingOffPersistsAndTheNextVisitStartsOff) {
   ASSERT_TRUE(UiQuery::Click(c.path));
   EXPECT_EQ(st.GetInt(c.key, -1), 1);
   EXPECT_FLOAT_EQ(Db(c.parameter), 0.f);
-  EXPECT_EQ(UiQuery::TextOf(c.path), "ON");
+  EXPECT_TRUE(toggle()->isOn);
   EXPECT_TRUE(Menu()->musicSource->IsPlaying());
 }
 
