@@ -5,6 +5,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/engine.h"
 #include "game/presentation/audio_manager.h"
+#include "game/presentation/button_click_sound.h"
 
 namespace game {
 
@@ -42,6 +43,10 @@ engine::AudioSource* AddSource(engine::Scene& s, const std::string& objectName, 
   src->loop = loop;
   src->outputAudioMixerGroup = musicGroup ? mixer.Music() : mixer.Effects();
   return src;
+}
+
+void AddTapSound(engine::SceneObject* buttonObject) {
+  buttonObject->AddComponent<ButtonClickSound>()->soundName = SoundName::ButtonTap;
 }
 
 }  // namespace game

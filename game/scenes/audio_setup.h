@@ -19,4 +19,7 @@ AudioManager* AddAudioManager(engine::Scene& s);
 engine::AudioSource* AddSource(engine::Scene& s, const std::string& objectName, const std::string& clipName,
                                bool musicGroup, bool loop, engine::SceneObject* parent = nullptr);
 
+// The tap sound on a button object.
+void AddTapSound(engine::SceneObject* buttonObject);
+
 }  // namespace game

@@ -107,6 +107,7 @@ engine::SceneObject* BuildHud(engine::Scene& s) {
   // Back to the menu (a stand-in until the game manager's own Home button lands).
   engine::Button* home = ui::MakeButton(s, "Home", hud, {1.f, 1.f}, {-30.f, -30.f}, {200.f, 84.f}, "Home",
                                         ui::kPanel, ui::kBodySize);
+  AddTapSound(&home->Owner());
   home->onClick.AddListener([] {
     engine::Time::SetTimeScale(1.f);
     engine::Engine::Current().Scenes().Load(kMainMenuScene);

@@ -138,6 +138,9 @@ void BuildMainMenu(engine::Scene& s) {
   ui::MakeText(s, "Text", tag, {0.5f, 0.5f}, {0.f, 0.f}, {500.f, 64.f},
                "Sort it.  Press it.  <color=#3BB273>Sell it.</color>", ui::kSmallSize);
 
+  for (engine::Component* c : std::initializer_list<engine::Component*>{cont, fresh, musicSwitch, sfxSwitch})
+    AddTapSound(&c->Owner());
+
   engine::SceneObject* managerObj = s.CreateObject("MainMenu");
   auto* manager = managerObj->AddComponent<MainMenueManager>();
   manager->continueButton = cont;

@@ -123,6 +123,8 @@ TEST_P(MenuSwitchTest, SwitchingOffPersistsAndTheNextVisitStartsOff) {
   EXPECT_FALSE(toggle()->isOn);
   EXPECT_TRUE(UiQuery::IsVisible(std::string(c.path) + "/Off"));
   EXPECT_EQ(Menu()->musicSource->IsPlaying(), !c.isMusic);
+  world.Step(1);
+  EXPECT_TRUE(AudioManager::instance->GetSound(SoundName::ButtonTap)->source->IsPlaying());
 
   // Come back to the menu: the preference is read back.
   world.Log().Clear();
