@@ -59,7 +59,7 @@ struct Options {
   bool noVsync = false;
   std::string font;
   std::string exportSounds;
-  std::string remoteSettings = "assets/remote_settings.json";
+  std::string remoteSettings = SORTYARD_ASSET_DIR "/remote_settings.json";
   std::string pushMessageId;
   bool offline = false;
 };
