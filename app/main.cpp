@@ -15,6 +15,11 @@
 #include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/audio/wav_writer.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/input_sdl/sdl_input.h"
+#include "engine/platform/window.h"
+#include "engine/ui/ui_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/run_windowed.h"
 #include "engine/services/haptics.h"
@@ -54,7 +59,7 @@ struct Options {
   bool noVsync = false;
   std::string font;
   std::string exportSounds;
-  std::string remoteSettings = "assets/remote_settings.json";
+  std::string remoteSettings = SORTYARD_ASSET_DIR "/remote_settings.json";
   std::string pushMessageId;
   bool offline = false;
 };
@@ -174,6 +179,17 @@ int main(int argc, char** argv) {
   engine::InstallServices(eng, services);
   if (!opt.headless) engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
 
+  // Input samples first in every frame, then the UI routes the pointer from it.
+  engine::InputSystem::Get();
+  engine::UiSystem::Get(eng).SetPointerSource([] {
+    engine::UiPointer p;
+    p.position = engine::Input::PointerPosition();
+    p.held = engine::Input::GetPointer();
+    p.pressed = engine::Input::GetPointerDown();
+    p.released = engine::Input::GetPointerUp();
+    return p;
+  });
+
   game::RegisterScenes(eng.Scenes());
   engine::RegisterShowcase(eng.Scenes());
   std::string scene = opt.scene.empty() ? game::DefaultScene() : opt.scene;
@@ -201,6 +217,10 @@ int main(int argc, char** argv) {
     run.screenshotPath = opt.screenshot;
     run.fontPath = opt.font;
     run.shouldStop = [] { return g_stop != 0; };
+    run.onWindowReady = [](engine::Window& window) {
+      engine::SdlInput::Init();
+      window.SetEventHandler([](const SDL_Event& e) { engine::SdlInput::HandleEvent(e); });
+    };
     return engine::RunWindowed(eng, run);
   }
   for (long long i = 0; (frames < 0 || i < frames) && !g_stop && !eng.QuitRequested(); ++i) {

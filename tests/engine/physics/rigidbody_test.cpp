@@ -283,3 +283,24 @@ TEST(Rigidbody, ReloadingASceneRebuildsTheWorldAndRepeatsTheSimulation) {
   EXPECT_GT(first.second, 0);
   EXPECT_EQ(PhysicsWorld::Get().ObjectCount(), 11u);  // the old scene's bodies are gone
 }
+
+TEST(Rigidbody, ASleepingBodyHitByAnotherWakesAndMoves) {
+  Engine e(OneStepPerFrame());
+  Rigidbody *target = nullptr, *bullet = nullptr;
+  e.Scenes().Register("T", [&](Scene& s) {
+    Floor(s);
+    target = DynamicBox(s, "Target", {0.f, 0.5f, 0.f})->GetComponent<Rigidbody>();
+    bullet = DynamicBox(s, "Bullet", {-4.f, 0.5f, 0.f})->GetComponent<Rigidbody>();
+  });
+  e.Scenes().Load("T");
+  e.Step(2);
+  target->Sleep();
+  e.Step(5);  // asleep for a few steps (out of Bullet's per-body updates)
+  ASSERT_TRUE(target->IsSleeping());
+  ASSERT_NEAR(target->Position().x, 0.f, 1e-3f);
+  bullet->SetVelocity({10.f, 0.f, 0.f});
+  e.Step(50);
+  EXPECT_FALSE(target->IsSleeping());
+  EXPECT_GT(target->Position().x, 0.3f);
+  EXPECT_NEAR(target->Position().y, 0.5f, 0.05f);  // gravity still applies after waking
+}
