@@ -129,6 +129,8 @@ struct SwitchCase {
   const char* offLog;
   bool isMusic;
 };
+// Readable in test listings instead of raw bytes.
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.key; }
 
 class MenuSwitchTest : public MainMenuTest, public ::testing::WithParamInterface<SwitchCase> {};
 
