@@ -28,6 +28,7 @@
 #include "engine/settings/settings.h"
 #include "engine/showcase/showcase.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/start_options.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ struct Options {
   std::string remoteSettings = SORTYARD_ASSET_DIR "/remote_settings.json";
   std::string pushMessageId;
   bool offline = false;
+  std::string spawn;
 };
 
 CLI::Validator WholeNumber() {
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
   app.add_option("--push", opt.pushMessageId, "Start as if opened from the push notification of message ID")
       ->type_name("ID");
   app.add_flag("--offline", opt.offline, "Report the internet as unreachable");
+  app.add_option("--spawn", opt.spawn, "Where the player starts: warehouse, site:0..3 or view:corner|machines|door")
+      ->type_name("WHERE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -122,6 +126,15 @@ int main(int argc, char** argv) {
     if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
     std::fprintf(stderr, "sortyard: %s (see --help)\n", what.c_str());
     return 2;
+  }
+
+  if (!opt.spawn.empty()) {
+    std::string error;
+    game::GetStartOptions().spawn = game::ParseSpawn(opt.spawn, error);
+    if (!game::GetStartOptions().spawn) {
+      std::fprintf(stderr, "sortyard: %s\n", error.c_str());
+      return 2;
+    }
   }
 
   engine::LogLevel level = engine::LogLevel::Info;

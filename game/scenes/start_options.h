@@ -1,0 +1,38 @@
+#pragma once
+// Where a run asks the player to start ("--spawn"): the warehouse spawn point, a client
+// site's player spawn, or one of a few fixed views of the hall (for looks and screenshots).
+// The Gameplay builder reads the request once: the first Gameplay load uses it, later
+// loads (Home, then Continue) start where the game puts the player.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+struct SpawnRequest {
+  enum class Kind { Warehouse, Site, View };
+  Kind kind = Kind::Warehouse;
+  int site = 0;      // Kind::Site: 0..kClientSiteCount-1
+  std::string view;  // Kind::View: one of kSpawnViews
+
+  bool operator==(const SpawnRequest&) const = default;
+};
+
+inline constexpr int kClientSiteCount = 4;
+// The fixed views of the hall, each a named point in the warehouse ("View_" + name).
+inline constexpr std::string_view kSpawnViews[] = {"corner", "machines", "door"};
+
+// "warehouse", "site:N" (N = 0..3) or "view:NAME". On a bad value returns nothing and sets
+// `error` to one line naming the value and what is accepted.
+std::optional<SpawnRequest> ParseSpawn(std::string_view text, std::string& error);
+
+struct StartOptions {
+  std::optional<SpawnRequest> spawn;
+  // Set once the spawn request has been used (or refused with its warning).
+  bool spawnConsumed = false;
+};
+
+// The run's start options, filled by the command line before the first scene loads.
+StartOptions& GetStartOptions();
+
+}  // namespace game
