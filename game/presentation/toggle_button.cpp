@@ -44,5 +44,6 @@ void ToggleButton::MoveKnob(const engine::Vec3& to) {
   if (!knob) return;
   // A quick second click must not leave two slides fighting over the knob.
   if (engine::Tween* running = knobTween_.Get()) running->Kill(false);
-  knobTween_ = &LocalMoveElement(knob->Owner(), to, duration);
+  // Switches live on pause and settings panels too, where game time stands still.
+  knobTween_ = &LocalMoveElement(knob->Owner(), to, duration).SetIgnoreTimeScale();
 }

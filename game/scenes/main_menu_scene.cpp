@@ -72,43 +72,6 @@ void BuildBackdrop(engine::Scene& s) {
       .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
-// A labelled switch row: the label on the left, the switch on the right. The switch shows
-// a green "ON" or grey "OFF" pill with a white knob that slides to the lit side.
-ToggleButton* SwitchRow(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
-                        const std::string& label, float y) {
-  constexpr Vec2 kSize{190.f, 76.f};
-  constexpr float kKnob = 60.f;
-  constexpr float kKnobX = (kSize.x - kKnob) * 0.5f - 8.f;
-  ui::MakeText(s, name + "Label", parent, {0.f, 1.f}, {60.f, y}, {300.f, kSize.y}, label, ui::kBodySize,
-               TextAnchor::MiddleLeft);
-  engine::SceneObject* sw = ui::Element(s, name, parent, {1.f, 1.f}, {-60.f, y}, kSize);
-  sw->AddComponent<engine::Button>();
-
-  engine::SceneObject* on = ui::Fill(s, "On", sw);
-  engine::Image* onImage = ui::AddImage(on, ui::kGreen, kSize.y * 0.5f);
-  engine::SceneObject* onText = ui::Fill(s, "Text", on);
-  onText->GetComponent<engine::RectNode>()->Stretch(22.f, 0.f, kKnob + 16.f, 0.f);
-  ui::AddText(onText, "ON", ui::kSmallSize, TextAnchor::MiddleCenter, ui::kText, true);
-
-  engine::SceneObject* off = ui::Fill(s, "Off", sw);
-  engine::Image* offImage = ui::AddImage(off, ui::kSwitchOff, kSize.y * 0.5f);
-  engine::SceneObject* offText = ui::Fill(s, "Text", off);
-  offText->GetComponent<engine::RectNode>()->Stretch(kKnob + 16.f, 0.f, 22.f, 0.f);
-  ui::AddText(offText, "OFF", ui::kSmallSize, TextAnchor::MiddleCenter, ui::kText, true);
-  off->SetActive(false);
-
-  engine::SceneObject* knob = ui::Element(s, "Knob", sw, {0.5f, 0.5f}, {-kKnobX, 0.f}, {kKnob, kKnob});
-  engine::Image* knobImage = ui::AddImage(knob, ui::kText, kKnob * 0.5f);
-
-  auto* toggle = sw->AddComponent<ToggleButton>();
-  toggle->toggleImage = knobImage;
-  toggle->leftLocalPos = {-kKnobX, 0.f, 0.f};
-  toggle->rightLocalPos = {kKnobX, 0.f, 0.f};
-  toggle->BGOn = onImage;
-  toggle->BGOff = offImage;
-  return toggle;
-}
-
 }  // namespace
 
 void BuildMainMenu(engine::Scene& s) {
@@ -131,8 +94,8 @@ void BuildMainMenu(engine::Scene& s) {
 
   ui::MakeText(s, "SettingsHeading", menu, {0.f, 1.f}, {60.f, -598.f}, {560.f, 40.f}, "SETTINGS",
                ui::kSmallSize, TextAnchor::MiddleLeft, ui::kTextDim, true);
-  ToggleButton* musicSwitch = SwitchRow(s, menu, "Music", "Music", -650.f);
-  ToggleButton* sfxSwitch = SwitchRow(s, menu, "Effects", "Sound effects", -746.f);
+  ToggleButton* musicSwitch = ui::MakeSwitchRow(s, menu, "Music", "Music", -650.f);
+  ToggleButton* sfxSwitch = ui::MakeSwitchRow(s, menu, "Effects", "Sound effects", -746.f);
 
   engine::SceneObject* tag = ui::MakePanel(s, "Tagline", canvas, {1.f, 0.f}, {-40.f, 40.f}, {520.f, 64.f});
   ui::MakeText(s, "Text", tag, {0.5f, 0.5f}, {0.f, 0.f}, {500.f, 64.f},

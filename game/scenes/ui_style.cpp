@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "game/presentation/toggle_button.h"
 
 namespace game::ui {
 
@@ -71,6 +72,43 @@ engine::Button* MakeButton(engine::Scene& s, const std::string& name, SceneObjec
   SceneObject* text = Fill(s, "Text", o);
   AddText(text, label, fontSize, engine::TextAnchor::MiddleCenter, kText, true);
   return button;
+}
+
+// A labelled switch row: the label on the left, the switch on the right. The switch shows
+// a green "ON" or grey "OFF" pill with a white knob that slides to the lit side.
+ToggleButton* MakeSwitchRow(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
+                            const std::string& label, float y) {
+  constexpr Vec2 kSize{190.f, 76.f};
+  constexpr float kKnob = 60.f;
+  constexpr float kKnobX = (kSize.x - kKnob) * 0.5f - 8.f;
+  MakeText(s, name + "Label", parent, {0.f, 1.f}, {60.f, y}, {300.f, kSize.y}, label, kBodySize,
+           engine::TextAnchor::MiddleLeft);
+  engine::SceneObject* sw = Element(s, name, parent, {1.f, 1.f}, {-60.f, y}, kSize);
+  sw->AddComponent<engine::Button>();
+
+  engine::SceneObject* on = Fill(s, "On", sw);
+  engine::Image* onImage = AddImage(on, kGreen, kSize.y * 0.5f);
+  engine::SceneObject* onText = Fill(s, "Text", on);
+  onText->GetComponent<engine::RectNode>()->Stretch(22.f, 0.f, kKnob + 16.f, 0.f);
+  AddText(onText, "ON", kSmallSize, engine::TextAnchor::MiddleCenter, kText, true);
+
+  engine::SceneObject* off = Fill(s, "Off", sw);
+  engine::Image* offImage = AddImage(off, kSwitchOff, kSize.y * 0.5f);
+  engine::SceneObject* offText = Fill(s, "Text", off);
+  offText->GetComponent<engine::RectNode>()->Stretch(kKnob + 16.f, 0.f, 22.f, 0.f);
+  AddText(offText, "OFF", kSmallSize, engine::TextAnchor::MiddleCenter, kText, true);
+  off->SetActive(false);
+
+  engine::SceneObject* knob = Element(s, "Knob", sw, {0.5f, 0.5f}, {-kKnobX, 0.f}, {kKnob, kKnob});
+  engine::Image* knobImage = AddImage(knob, kText, kKnob * 0.5f);
+
+  auto* toggle = sw->AddComponent<ToggleButton>();
+  toggle->toggleImage = knobImage;
+  toggle->leftLocalPos = {-kKnobX, 0.f, 0.f};
+  toggle->rightLocalPos = {kKnobX, 0.f, 0.f};
+  toggle->BGOn = onImage;
+  toggle->BGOff = offImage;
+  return toggle;
 }
 
 }  // namespace game::ui

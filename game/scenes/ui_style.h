@@ -11,6 +11,7 @@ namespace engine {
 class Image;
 class Button;
 }  // namespace engine
+class ToggleButton;
 
 namespace game::ui {
 
@@ -65,5 +66,10 @@ engine::SceneObject* MakeText(engine::Scene& s, const std::string& name, engine:
 engine::Button* MakeButton(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
                            engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, const std::string& label,
                            engine::Vec4 color = kGreen, float fontSize = kButtonSize);
+
+// A labelled switch row under `parent` at `y` from its top: the label on the left, a green
+// "ON" / grey "OFF" pill on the right with a white knob that slides to the lit side.
+ToggleButton* MakeSwitchRow(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
+                            const std::string& label, float y);
 
 }  // namespace game::ui
