@@ -1,23 +1,36 @@
 #include "game/scenes/gameplay_scene.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/input/touch_controls.h"
+#include "engine/player/first_person_controller.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "game/flow/pause_menu.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/show_currency.h"
+#include "game/presentation/toggle_button.h"
+#include "game/presentation/touch_controls_view.h"
 #include "game/scenes/audio_setup.h"
+#include "game/scenes/guidance_hud.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/start_options.h"
 #include "game/scenes/ui_style.h"
-#include "game/scenes/warehouse_props.h"
+#include "game/scenes/warehouse_scene.h"
 
 namespace game {
 
@@ -27,32 +40,90 @@ using engine::Vec4;
 
 namespace {
 constexpr Vec2 kPillSize{330.f, 84.f};
+const Vec4 kHallFog{0.2f, 0.23f, 0.27f, 1.f};
+constexpr float kPauseButtonSize = 100.f;
+constexpr Vec2 kPausePanelSize{640.f, 660.f};
+
+// Gives a player placed while its scene is being built the pitch of its spawn point: the
+// controller's Awake levels the view, and this one wakes right after it (same object, added
+// later), before anything starts.
+class StartLook : public engine::Behaviour {
+ public:
+  float yaw = 0.f;
+  float pitch = 0.f;
+  void Awake() override {
+    if (auto* fpc = GetComponent<engine::FirstPersonController>()) fpc->SetLook(yaw, pitch);
+  }
+  const char* TypeName() const override { return "StartLook"; }
+};
 constexpr float kFloatFromY = -70.f;  // the change text drifts down from just under the pill
 constexpr float kFloatToY = -140.f;
 }  // namespace
 
 void BuildGameplayWorld(engine::Scene& s) {
   auto& rs = engine::RenderSystem::Get(engine::Engine::Current()).Settings();
-  rs.ambientColor = {0.46f, 0.48f, 0.53f};
+  rs.ambientColor = {0.5f, 0.52f, 0.56f};
   rs.fog = true;
-  rs.fogColor = {0.2f, 0.23f, 0.27f};
-  rs.fogStart = 28.f;
-  rs.fogEnd = 75.f;
+  rs.fogColor = engine::Vec3(kHallFog);
+  rs.fogStart = 30.f;
+  rs.fogEnd = 80.f;
 
   engine::SceneObject* sun = s.CreateObject("Sun");
   sun->node().SetPosition({10.f, 22.f, 18.f});
   sun->node().LookAt({0.f, 0.f, -4.f});
-  sun->AddComponent<engine::DirectionalLight>();
+  auto* light = sun->AddComponent<engine::DirectionalLight>();
+  light->color = {1.f, 0.96f, 0.88f};
+  light->intensity = 1.05f;
 
-  props::Hall(s, 40.f, 30.f, 9.f);
-  props::Rack(s, {-6.f, 0.f, -13.6f}, 3, 4);
-  props::PalletOfBales(s, {3.f, 0.f, -6.f}, 3, 2, 15.f);
+  BuildWarehouse(s);
+}
 
-  engine::SceneObject* cam = s.CreateObject("Main Camera");
+engine::FirstPersonController* BuildPlayer(engine::Scene& s) {
+  engine::SceneObject* player = s.CreateObject("Player");
+  player->SetTag("Player");
+  engine::SceneObject* cam = s.CreateObject("PlayerCamera", player);
   cam->SetTag("MainCamera");
-  cam->node().SetPosition({0.f, 1.7f, 8.f});
-  cam->node().LookAt({0.f, 1.4f, -6.f});
-  cam->AddComponent<engine::Camera>()->clearColor = {0.2f, 0.23f, 0.27f, 1.f};
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->fieldOfView = kPlayerFieldOfView;
+  camera->nearClip = 0.05f;
+  camera->clearColor = kHallFog;
+  cam->AddComponent<engine::AudioListener>();
+  auto* fpc = player->AddComponent<engine::FirstPersonController>();
+  fpc->walkSpeed = kPlayerWalkSpeed;
+  fpc->lookSensitivity = kPlayerLookSensitivity;
+  if (engine::SceneObject* spawn = s.Find(warehouse::kSpawnPoint)) PlacePlayer(fpc, *spawn);
+  return fpc;
+}
+
+void PlacePlayer(engine::FirstPersonController* player, const engine::SceneObject& point) {
+  if (!player) return;
+  const engine::Vec3 f = point.node().Forward();
+  const float yaw = glm::degrees(std::atan2(-f.x, -f.z));
+  const float pitch = glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f)));
+  player->node().SetPosition(point.node().Position());
+  // Before the controller's Awake the heading is taken from the node; after it, SetLook.
+  player->node().SetRotation(engine::AngleAxis(yaw, engine::kUp));
+  player->SetLook(yaw, pitch);
+  auto* look = player->GetComponent<StartLook>();
+  if (!look) look = player->Owner().AddComponent<StartLook>();
+  look->yaw = yaw;
+  look->pitch = pitch;
+}
+
+void PlacePlayerAtStart(engine::Scene& s, engine::FirstPersonController* player) {
+  StartOptions& options = GetStartOptions();
+  if (!options.spawn || options.spawnConsumed) return;
+  options.spawnConsumed = true;
+  const SpawnRequest& r = *options.spawn;
+  std::string name = warehouse::kSpawnPoint;
+  if (r.kind == SpawnRequest::Kind::Site) name = "ClientSite" + std::to_string(r.site) + "/PlayerSpawn";
+  if (r.kind == SpawnRequest::Kind::View) name = "View_" + r.view;
+  engine::SceneObject* point = s.Find(name);
+  if (!point) {
+    engine::Log::Warning("no such spawn point '" + name + "'; starting in the warehouse");
+    point = s.Find(warehouse::kSpawnPoint);
+  }
+  if (point) PlacePlayer(player, *point);
 }
 
 Tessary::CurrencyManager* BuildWallet(engine::Scene& s) {
@@ -99,32 +170,129 @@ ShowCurrency* MakeCurrencyCounter(engine::Scene& s, engine::SceneObject* parent,
   return show;
 }
 
-engine::SceneObject* BuildHud(engine::Scene& s) {
+namespace {
+
+// The touch rig's drawing: the joystick base with its knob (bottom left) and the look pad's
+// hint (bottom right). Drawn under the rest of the HUD.
+TouchControlsView* BuildTouchControls(engine::Scene& s, engine::SceneObject* hud) {
+  engine::TouchControls* rig = engine::TouchControls::Create(s, static_cast<float>(engine::Screen::Width()),
+                                                             static_cast<float>(engine::Screen::Height()));
+  engine::SceneObject* root = ui::Fill(s, "TouchControls", hud);
+  constexpr float kBase = 260.f, kKnob = 120.f;
+  engine::SceneObject* base =
+      ui::Element(s, "JoystickBase", root, {0.f, 0.f}, {300.f, 300.f}, {kBase, kBase});
+  base->GetComponent<engine::RectNode>()->pivot = {0.5f, 0.5f};
+  ui::AddImage(base, {1.f, 1.f, 1.f, 0.16f}, kBase * 0.5f)->raycastTarget = false;
+  engine::SceneObject* ring = ui::Fill(s, "Ring", base, 10.f);
+  ui::AddImage(ring, {0.09f, 0.11f, 0.14f, 0.35f}, kBase * 0.5f - 10.f)->raycastTarget = false;
+  engine::SceneObject* knob = ui::Element(s, "Knob", base, {0.5f, 0.5f}, {0.f, 0.f}, {kKnob, kKnob});
+  ui::AddImage(knob, {1.f, 1.f, 1.f, 0.75f}, kKnob * 0.5f)->raycastTarget = false;
+  engine::SceneObject* pad = ui::Element(s, "LookPad", root, {1.f, 0.f}, {-120.f, 120.f}, {420.f, 300.f});
+  ui::AddImage(pad, {1.f, 1.f, 1.f, 0.08f}, ui::kPanelRadius)->raycastTarget = false;
+  ui::MakeText(s, "Hint", pad, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f}, "drag to look", ui::kSmallSize,
+               TextAnchor::MiddleCenter, {1.f, 1.f, 1.f, 0.6f});
+
+  auto* view = hud->AddComponent<TouchControlsView>();
+  view->rig = rig;
+  view->controlsRoot = root;
+  view->joystickBase = base->GetComponent<engine::RectNode>();
+  view->joystickKnob = knob->GetComponent<engine::RectNode>();
+  return view;
+}
+
+engine::Button* PanelButton(engine::Scene& s, engine::SceneObject* panel, const std::string& name,
+                            const std::string& label, float y, Vec4 color) {
+  engine::Button* b = ui::MakeButton(s, name, panel, {0.5f, 1.f}, {0.f, y}, {520.f, 104.f}, label, color);
+  AddTapSound(&b->Owner());
+  return b;
+}
+
+// The pause overlay: a dimmed screen with the pause panel, and the settings panel over it.
+void BuildPauseMenu(engine::Scene& s, engine::SceneObject* hud, PauseMenu* menu, TouchControlsView* touch) {
+  engine::SceneObject* overlay = ui::Fill(s, "PauseMenu", hud);
+  ui::AddImage(overlay, {0.03f, 0.04f, 0.06f, 0.6f});  // also keeps clicks off the HUD under it
+
+  engine::SceneObject* panel =
+      ui::MakePanel(s, "Panel", overlay, {0.5f, 0.5f}, {0.f, 0.f}, kPausePanelSize, ui::kPanelSolid);
+  ui::MakeText(s, "Title", panel, {0.5f, 1.f}, {0.f, -44.f}, {560.f, 90.f}, "Paused", ui::kHeadingSize,
+               TextAnchor::MiddleCenter, ui::kText, true);
+  engine::SceneObject* rule = ui::Element(s, "Rule", panel, {0.5f, 1.f}, {0.f, -150.f}, {520.f, 4.f});
+  ui::AddImage(rule, {1.f, 1.f, 1.f, 0.12f});
+  engine::Button* resume = PanelButton(s, panel, "Resume", "Resume", -190.f, ui::kGreen);
+  engine::Button* settings = PanelButton(s, panel, "Settings", "Settings", -320.f, ui::kSwitchOff);
+  engine::Button* home = PanelButton(s, panel, "Home", "Home", -450.f, ui::kOrange);
+  ui::MakeText(s, "Hint", panel, {0.5f, 0.f}, {0.f, 26.f}, {560.f, 40.f}, "Esc to resume", ui::kSmallSize,
+               TextAnchor::MiddleCenter, ui::kTextDim);
+
+  engine::SceneObject* sp =
+      ui::MakePanel(s, "SettingsPanel", overlay, {0.5f, 0.5f}, {0.f, 0.f}, kPausePanelSize, ui::kPanelSolid);
+  ui::MakeText(s, "Title", sp, {0.5f, 1.f}, {0.f, -44.f}, {560.f, 90.f}, "Settings", ui::kHeadingSize,
+               TextAnchor::MiddleCenter, ui::kText, true);
+  ToggleButton* music = ui::MakeSwitchRow(s, sp, "Music", "Music", -190.f);
+  ToggleButton* sfx = ui::MakeSwitchRow(s, sp, "Effects", "Sound effects", -290.f);
+  ToggleButton* touchSwitch = ui::MakeSwitchRow(s, sp, "Touch", "Touch controls", -390.f);
+  engine::Button* back = PanelButton(s, sp, "Back", "Back", -510.f, ui::kGreen);
+  for (ToggleButton* t : {music, sfx, touchSwitch}) AddTapSound(&t->Owner());
+
+  menu->pausePanel = overlay;
+  menu->settingsPanel = sp;
+  menu->music = music;
+  menu->sfx = sfx;
+  resume->onClick.AddListener(menu, [menu] { menu->Resume(); });
+  settings->onClick.AddListener(menu, [menu] { menu->OpenSettings(); });
+  home->onClick.AddListener(menu, [menu] { menu->Home(); });
+  back->onClick.AddListener(menu, [menu] { menu->CloseSettings(); });
+  music->OnToggleOn.AddListener(menu, [menu] { menu->OnMusic(); });
+  music->OnToggleOff.AddListener(menu, [menu] { menu->OffMusic(); });
+  sfx->OnToggleOn.AddListener(menu, [menu] { menu->OnSFX(); });
+  sfx->OnToggleOff.AddListener(menu, [menu] { menu->OffSFX(); });
+  touch->toggle = touchSwitch;
+  touchSwitch->OnToggleOn.AddListener(touch, [touch] { touch->SetOn(true); });
+  touchSwitch->OnToggleOff.AddListener(touch, [touch] { touch->SetOn(false); });
+}
+
+}  // namespace
+
+engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* player) {
   engine::SceneObject* hud = ui::MakeCanvas(s, "HUD");
+  TouchControlsView* touch = BuildTouchControls(s, hud);
   MakeCurrencyCounter(s, hud, "Cash", {30.f, -30.f}, false);
   MakeCurrencyCounter(s, hud, "Energy", {30.f + kPillSize.x + 24.f, -30.f}, true);
 
-  // Back to the menu (a stand-in until the game manager's own Home button lands).
-  engine::Button* home = ui::MakeButton(s, "Home", hud, {1.f, 1.f}, {-30.f, -30.f}, {200.f, 84.f}, "Home",
-                                        ui::kPanel, ui::kBodySize);
-  AddTapSound(&home->Owner());
-  home->onClick.AddListener([] {
-    engine::Time::SetTimeScale(1.f);
-    engine::Engine::Current().Scenes().Load(kMainMenuScene);
-  });
+  // Crosshair: a dot in a faint ring, readable on light and dark walls.
+  engine::SceneObject* cross = ui::Element(s, "Crosshair", hud, {0.5f, 0.5f}, {0.f, 0.f}, {22.f, 22.f});
+  ui::AddImage(cross, {0.f, 0.f, 0.f, 0.35f}, 11.f)->raycastTarget = false;
+  engine::SceneObject* dot = ui::Element(s, "Dot", cross, {0.5f, 0.5f}, {0.f, 0.f}, {10.f, 10.f});
+  ui::AddImage(dot, {1.f, 1.f, 1.f, 0.95f}, 5.f)->raycastTarget = false;
 
-  // Crosshair.
-  engine::SceneObject* dot = ui::Element(s, "Crosshair", hud, {0.5f, 0.5f}, {0.f, 0.f}, {12.f, 12.f});
-  ui::AddImage(dot, {1.f, 1.f, 1.f, 0.85f}, 6.f)->raycastTarget = false;
+  BuildGuidanceHud(s, hud);
+
+  engine::SceneObject* pause =
+      ui::Element(s, "Pause", hud, {1.f, 1.f}, {-30.f, -30.f}, {kPauseButtonSize, kPauseButtonSize});
+  ui::AddImage(pause, ui::kPanel, ui::kButtonRadius);
+  auto* pauseButton = pause->AddComponent<engine::Button>();
+  engine::SceneObject* icon = ui::Fill(s, "Icon", pause, 24.f);
+  ui::AddImage(icon, ui::kText)->sprite = std::string(engine::icons::kPause);
+  icon->GetComponent<engine::Image>()->raycastTarget = false;
+  AddTapSound(pause);
+
+  auto* menu = hud->AddComponent<PauseMenu>();
+  menu->pauseButton = pause;
+  menu->player = player;
+  pauseButton->onClick.AddListener(menu, [menu] { menu->Pause(); });
+  BuildPauseMenu(s, hud, menu, touch);
   return hud;
 }
 
 void BuildGameplay(engine::Scene& s) {
   BuildGameplayWorld(s);
+  engine::FirstPersonController* player = BuildPlayer(s);
   AddAudioManager(s);
   BuildWallet(s);
-  BuildHud(s);
+  BuildHud(s, player);
+  // None of the registry's panels and buttons exists yet; their builders fill it in.
   s.CreateObject("UIManager")->AddComponent<UIManager>();
+  PlacePlayerAtStart(s, player);
 }
 
 }  // namespace game

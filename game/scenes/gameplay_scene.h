@@ -1,11 +1,15 @@
 #pragma once
-// "Gameplay": the warehouse the player works in. For now a floor, a light, a camera, the
-// wallet and the HUD with the cash and energy counters; each part has its own builder so
-// the rest of the warehouse can be added piece by piece.
+// "Gameplay": the warehouse the player works in: the lit hall (warehouse_scene.h), the
+// first-person player, the wallet, and the HUD (cash and energy counters, objective banner,
+// warnings, notifications, touch controls, crosshair, pause and settings panels). Each part
+// has its own builder so later systems can be added piece by piece.
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 
 class ShowCurrency;
+namespace engine {
+class FirstPersonController;
+}
 namespace Tessary {
 class CurrencyManager;
 }
@@ -16,13 +20,33 @@ namespace game {
 inline constexpr float kStartingCash = 250.f;
 inline constexpr float kStartingEnergy = 30.f;
 
+// Designer values of the player.
+inline constexpr float kPlayerWalkSpeed = 4.f;         // m/s; sprint is 1.6x
+inline constexpr float kPlayerLookSensitivity = 1.5f;  // degrees per look-axis unit
+inline constexpr float kPlayerFieldOfView = 65.f;
+
 void BuildGameplay(engine::Scene& s);
 
 // The parts, for builders and tests.
+// Light, render settings and the warehouse hall.
 void BuildGameplayWorld(engine::Scene& s);
+// "Player": a FirstPersonController with its camera child "PlayerCamera" (tagged
+// "MainCamera"), standing at the warehouse spawn point.
+engine::FirstPersonController* BuildPlayer(engine::Scene& s);
+// Moves the player to the spawn point the start options ask for: "WareHouseSpawnPoint",
+// "ClientSite<N>/PlayerSpawn" or "View_<name>". A missing point is warned about ("no such
+// spawn point") and the warehouse's is used. The request is used once per run.
+void PlacePlayerAtStart(engine::Scene& s, engine::FirstPersonController* player);
+// Puts the player on `point`: its position, its heading, and its pitch once the controller
+// has started.
+void PlacePlayer(engine::FirstPersonController* player, const engine::SceneObject& point);
 Tessary::CurrencyManager* BuildWallet(engine::Scene& s);
-// The HUD canvas ("HUD") with "HUD/Cash" and "HUD/Energy" counters.
-engine::SceneObject* BuildHud(engine::Scene& s);
+// The HUD canvas ("HUD"): "HUD/Cash" and "HUD/Energy" counters, "HUD/Crosshair", the
+// guidance pieces, "HUD/TouchControls" (the rig's drawing), the "HUD/Pause" button and
+// the "HUD/PauseMenu" overlay (its "Panel" with Resume, Settings and Home buttons, and its
+// "SettingsPanel" with the Music, Effects and Touch switches and Back). PauseMenu and
+// TouchControlsView sit on the HUD object; `player` is frozen while paused.
+engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* player = nullptr);
 // The floating "+$5.00" text a counter shows on a change.
 engine::Template CurrencyChangeTemplate();
 // A pill-shaped counter of `currency` under `parent`.

@@ -44,7 +44,8 @@ TEST_F(StartUpFlowTest, SplashMenuNewGameGameplayAndHomeAgain) {
   // The menu's audio manager came along; the gameplay scene's copy removed itself.
   EXPECT_EQ(world.Engine().Scenes().FindObjectsOfType<AudioManager>().size(), 1u);
 
-  ASSERT_TRUE(UiQuery::Click("HUD/Home"));
+  ASSERT_TRUE(UiQuery::Click("HUD/Pause"));
+  ASSERT_TRUE(UiQuery::Click("HUD/PauseMenu/Panel/Home"));
   world.Step(1);
   ASSERT_EQ(Active(), "Main Menu");
   EXPECT_TRUE(UiQuery::IsVisible("Canvas/Menu/Continue"));
