@@ -188,9 +188,9 @@ TouchControlsView* BuildTouchControls(engine::Scene& s, engine::SceneObject* hud
   engine::SceneObject* knob = ui::Element(s, "Knob", base, {0.5f, 0.5f}, {0.f, 0.f}, {kKnob, kKnob});
   ui::AddImage(knob, {1.f, 1.f, 1.f, 0.75f}, kKnob * 0.5f)->raycastTarget = false;
   engine::SceneObject* pad = ui::Element(s, "LookPad", root, {1.f, 0.f}, {-120.f, 120.f}, {420.f, 300.f});
-  ui::AddImage(pad, {1.f, 1.f, 1.f, 0.08f}, ui::kPanelRadius)->raycastTarget = false;
+  ui::AddImage(pad, {0.09f, 0.11f, 0.14f, 0.22f}, ui::kPanelRadius)->raycastTarget = false;
   ui::MakeText(s, "Hint", pad, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 60.f}, "drag to look", ui::kSmallSize,
-               TextAnchor::MiddleCenter, {1.f, 1.f, 1.f, 0.6f});
+               TextAnchor::MiddleCenter, {1.f, 1.f, 1.f, 0.85f});
 
   auto* view = hud->AddComponent<TouchControlsView>();
   view->rig = rig;

@@ -1,5 +1,6 @@
 #include "game/scenes/warehouse_scene.h"
 
+#include <cctype>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -78,6 +79,11 @@ engine::WorldLabel* Label(SceneObject* o, const std::string& text, Vec4 backgrou
   l->fontSize = size;
   l->maxDistance = maxDistance;
   return l;
+}
+
+std::string Upper(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
 }
 
 Vec4 Darker(Vec4 c, float f = 0.6f, float alpha = 1.f) {
@@ -254,10 +260,19 @@ void BuildSortingMachine(engine::Scene& s, SceneObject* root) {
   std::vector<PropPart> hopper = {
       {"Body", meshes::RoundedBox({2.2f, 1.5f, 2.f}, 0.06f), kSlate, {0.f, 0.75f, 0.f}},
       {"Band", meshes::Box({2.24f, 0.22f, 2.04f}), kGreen, {0.f, 1.2f, 0.f}},
-      {"Funnel", meshes::Box({2.5f, 0.9f, 2.3f}), kSlateLight, {0.f, 1.95f, 0.f}},
-      {"Mouth", meshes::Box({2.1f, 0.05f, 1.9f}), kDark, {0.f, 2.41f, 0.f}},
-      {"Lip", meshes::Box({2.6f, 0.08f, 0.1f}), kOrange, {0.f, 2.42f, 1.15f}},
+      {"Collar", meshes::Box({2.3f, 0.3f, 2.1f}), kSlateLight, {0.f, 1.65f, 0.f}},
+      {"Mouth", meshes::Box({1.9f, 0.05f, 1.7f}), kDark, {0.f, 1.81f, 0.f}},
   };
+  // The funnel: four plates leaning outwards over the collar.
+  hopper.push_back(
+      {"FunnelN", meshes::Box({2.9f, 0.9f, 0.08f}), kSlateLight, {0.f, 2.2f, -1.2f}, {-28.f, 0.f, 0.f}});
+  hopper.push_back(
+      {"FunnelS", meshes::Box({2.9f, 0.9f, 0.08f}), kSlateLight, {0.f, 2.2f, 1.2f}, {28.f, 0.f, 0.f}});
+  hopper.push_back(
+      {"FunnelW", meshes::Box({0.08f, 0.9f, 2.7f}), kSlateLight, {-1.3f, 2.2f, 0.f}, {0.f, 0.f, 28.f}});
+  hopper.push_back(
+      {"FunnelE", meshes::Box({0.08f, 0.9f, 2.7f}), kSlateLight, {1.3f, 2.2f, 0.f}, {0.f, 0.f, -28.f}});
+  hopper.push_back({"Lip", meshes::Box({3.f, 0.1f, 0.12f}), kOrange, {0.f, 2.62f, 1.42f}});
   SceneObject* hop = Prop(s, "Hopper", m, hopper, {-3.6f, 0.f, 0.f});
   Solid(s, hop, {0.f, 1.2f, 0.f}, {2.5f, 2.4f, 2.3f});
   // The start key on the hopper's front.
@@ -279,6 +294,24 @@ void BuildSortingMachine(engine::Scene& s, SceneObject* root) {
     for (float z : {-0.45f, 0.45f})
       belt.push_back(
           {"Leg", meshes::Box({0.08f, beltY - 0.2f, 0.08f}), kSlate, {x, (beltY - 0.2f) * 0.5f, z}});
+  // A few sorted-to-be items riding on the belt.
+  belt.push_back({"ItemPaper",
+                  meshes::Box({0.34f, 0.2f, 0.26f}),
+                  props::kCardboard,
+                  {-2.4f, beltY + 0.12f, 0.1f},
+                  {0.f, 20.f, 0.f}});
+  belt.push_back({"ItemPlastic",
+                  meshes::Cylinder(0.08f, 0.3f, 14),
+                  props::kPlastic,
+                  {-0.9f, beltY + 0.1f, -0.1f},
+                  {90.f, 30.f, 0.f}});
+  belt.push_back(
+      {"ItemMetal", meshes::Cylinder(0.07f, 0.16f, 14), props::kMetal, {0.6f, beltY + 0.1f, 0.15f}});
+  belt.push_back({"ItemWood",
+                  meshes::Box({0.7f, 0.06f, 0.14f}),
+                  props::kWood,
+                  {2.f, beltY + 0.05f, -0.05f},
+                  {0.f, -25.f, 0.f}});
   SceneObject* b = Prop(s, "Belt", m, belt, {beltX, 0.f, 0.f});
   Solid(s, b, {0.f, beltY * 0.5f, 0.f}, {beltL, beltY + 0.1f, 1.15f});
   Label(b, "SORTING", Darker(kGreen, 1.f, 0.9f), 2.2f, 30.f, 32.f);
@@ -300,12 +333,7 @@ void BuildSortingMachine(engine::Scene& s, SceneObject* root) {
     SceneObject* basket_ =
         Prop(s, "Basket_" + mat, m, basket, {beltX - 2.7f + static_cast<float>(i) * 1.8f, 0.f, 1.35f});
     Solid(s, basket_, {0.f, bh * 0.5f, 0.f}, {bw, bh, bd});
-    Label(basket_,
-          mat == "Paper"     ? "PAPER"
-          : mat == "Plastic" ? "PLASTIC"
-          : mat == "Metal"   ? "METAL"
-                             : "WOOD",
-          Darker(c, 0.7f, 0.92f), 1.15f, 22.f, 16.f);
+    Label(basket_, Upper(mat), Darker(c, 0.7f, 0.92f), 1.15f, 22.f, 12.f);
   }
 }
 
@@ -355,12 +383,7 @@ void BuildShredders(engine::Scene& s, SceneObject* root) {
           {"Tray", meshes::Box({1.2f, 0.12f, 0.9f}), kDark, {0.f, 0.06f, 2.3f}},
           {"Outlet", meshes::Box({1.1f, 0.5f, 0.08f}), kRubber, {0.f, 1.15f, 0.82f}}},
          {0.f, 0.f, -0.2f});
-    Label(sh,
-          mat == "Paper"     ? "PAPER SHREDDER"
-          : mat == "Plastic" ? "PLASTIC SHREDDER"
-          : mat == "Metal"   ? "METAL SHREDDER"
-                             : "WOOD SHREDDER",
-          Darker(c, 0.7f, 0.92f), 3.1f, 24.f, 22.f);
+    Label(sh, Upper(mat) + " SHREDDER", Darker(c, 0.7f, 0.92f), 3.1f, 24.f, 15.f);
   }
 }
 
@@ -413,23 +436,26 @@ void BuildDispatchBay(engine::Scene& s, SceneObject* root) {
                             {"Board", meshes::Box({1.4f, 0.6f, 0.06f}), kYellow, {0.f, 2.6f, 0.f}}},
                            {-w * 0.5f - 0.5f, 0.f, -d * 0.5f + 0.6f});
   Solid(s, post, {0.f, 1.3f, 0.f}, {0.2f, 2.6f, 0.2f});
-  Label(post, "DISPATCH BAY", {0.55f, 0.42f, 0.05f, 0.95f}, 3.15f, 26.f, 30.f);
+  Label(post, "DISPATCH BAY", {0.55f, 0.42f, 0.05f, 0.95f}, 2.6f, 26.f, 30.f);
 }
 
 // --- rest corner, hire desk, trolley ------------------------------------------------------
 
 void BuildRestCorner(engine::Scene& s, SceneObject* root) {
-  SceneObject* corner = Group(s, "RestCorner", root, {-16.5f, 0.f, 11.f});
+  // In the front left corner, behind a low partition; the bed's head against the side wall.
+  SceneObject* corner = Group(s, "RestCorner", root, {-16.8f, 0.f, 11.6f});
   std::vector<PropPart> dressing = {
-      {"Rug", meshes::Box({4.2f, 0.015f, 3.4f}), {0.36f, 0.3f, 0.42f, 1.f}, {0.f, 0.008f, 0.f}},
-      {"Partition", meshes::Box({0.1f, 2.2f, 4.f}), kSlateLight, {2.4f, 1.1f, 0.5f}},
-      {"PartitionTop", meshes::Box({0.14f, 0.08f, 4.f}), kGreen, {2.4f, 2.24f, 0.5f}},
-      {"Nightstand", meshes::Box({0.5f, 0.55f, 0.45f}), kWoodLight, {-1.5f, 0.275f, -1.3f}},
-      {"LampFoot", meshes::Cylinder(0.08f, 0.3f, 12), kSlate, {-1.5f, 0.7f, -1.3f}},
-      {"LampShade", meshes::Cone(0.16f, 0.2f, 16), kOrange, {-1.5f, 0.95f, -1.3f}},
+      {"Rug", meshes::Box({4.4f, 0.015f, 4.f}), {0.36f, 0.3f, 0.42f, 1.f}, {0.f, 0.008f, 0.3f}},
+      {"Partition", meshes::Box({4.4f, 1.2f, 0.1f}), kSlateLight, {0.4f, 0.6f, -3.1f}},
+      {"PartitionTop", meshes::Box({4.4f, 0.08f, 0.14f}), kGreen, {0.4f, 1.24f, -3.1f}},
+      {"Plant", meshes::Sphere(0.32f, 14, 10), {0.3f, 0.6f, 0.35f, 1.f}, {2.3f, 0.75f, -2.7f}},
+      {"Pot", meshes::Cylinder(0.2f, 0.4f, 14), kOrange, {2.3f, 0.2f, -2.7f}},
+      {"Nightstand", meshes::Box({0.5f, 0.55f, 0.45f}), kWoodLight, {-2.5f, 0.275f, -1.7f}},
+      {"LampFoot", meshes::Cylinder(0.06f, 0.3f, 12), kSlate, {-2.5f, 0.7f, -1.7f}},
+      {"LampShade", meshes::Cone(0.16f, 0.2f, 16), kOrange, {-2.5f, 0.95f, -1.7f}},
   };
   SceneObject* d = Prop(s, "Dressing", corner, dressing);
-  Solid(s, d, {2.4f, 1.1f, 0.5f}, {0.14f, 2.2f, 4.f});
+  Solid(s, d, {0.4f, 0.6f, -3.1f}, {4.4f, 1.2f, 0.14f});
   std::vector<PropPart> bed = {
       {"Frame", meshes::Box({1.1f, 0.3f, 2.1f}), kWoodLight, {0.f, 0.2f, 0.f}},
       {"Mattress", meshes::RoundedBox({1.f, 0.22f, 2.f}, 0.06f), kLinen, {0.f, 0.45f, 0.f}},
@@ -437,10 +463,11 @@ void BuildRestCorner(engine::Scene& s, SceneObject* root) {
       {"Pillow", meshes::RoundedBox({0.7f, 0.12f, 0.36f}, 0.05f), {1.f, 1.f, 1.f, 1.f}, {0.f, 0.62f, -0.75f}},
       {"Headboard", meshes::Box({1.14f, 0.9f, 0.08f}), kWoodLight, {0.f, 0.55f, -1.04f}},
   };
-  SceneObject* b = Prop(s, "Bed", corner, bed, {-0.6f, 0.f, -0.4f});
+  // Head (local -z) to the wall.
+  SceneObject* b = Prop(s, "Bed", corner, bed, {-1.8f, 0.f, -0.6f}, 90.f);
   Solid(s, b, {0.f, 0.35f, 0.f}, {1.1f, 0.7f, 2.1f});
-  Label(b, "BED", {0.f, 0.f, 0.f, 0.55f}, 1.3f, 24.f, 18.f);
-  Place(s.CreateObject(wh::kResetSpawnPoint, corner), {0.9f, 0.f, 0.6f}, -90.f);
+  Label(b, "BED", {0.f, 0.f, 0.f, 0.55f}, 1.3f, 24.f, 12.f);
+  Place(s.CreateObject(wh::kResetSpawnPoint, corner), {0.8f, 0.f, -0.6f}, 90.f);
 }
 
 void BuildHireDesk(engine::Scene& s, SceneObject* root) {
@@ -455,7 +482,7 @@ void BuildHireDesk(engine::Scene& s, SceneObject* root) {
   };
   SceneObject* d = Prop(s, "HireDesk", root, desk, {-10.5f, 0.f, 7.5f}, 90.f);
   Solid(s, d, {0.f, 0.55f, 0.f}, {2.3f, 1.1f, 0.8f});
-  Label(d, "HIRE WORKERS", {0.6f, 0.38f, 0.1f, 0.95f}, 2.85f, 24.f, 22.f);
+  Label(d, "HIRE WORKERS", {0.6f, 0.38f, 0.1f, 0.95f}, 2.3f, 24.f, 18.f);
 }
 
 void BuildPalletTrolley(engine::Scene& s, SceneObject* root) {
@@ -524,7 +551,7 @@ SceneObject* BuildWarehouse(engine::Scene& s) {
   // Where the player starts: just inside, by the laptop, looking down the hall.
   Point(s, root, wh::kSpawnPoint, {-1.5f, 0.f, 9.5f}, {-3.f, 1.6f, -6.f});
   // Fixed views (eye points; the player stands there).
-  Point(s, root, "View_corner", {18.f, 0.f, 13.f}, {-6.f, 0.4f, -6.f});
+  Point(s, root, "View_corner", {-19.3f, 0.f, 14.3f}, {4.f, 0.4f, -9.f});
   Point(s, root, "View_machines", {-8.f, 0.f, 1.5f}, {-12.f, 1.f, -9.f});
   Point(s, root, "View_door", {wh::kDoorCenterX - 6.f, 0.f, 13.5f}, {wh::kDoorCenterX - 4.f, 1.2f, -10.f});
   return root;
