@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/ads_ui/ui_ad_presenter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/audio/wav_writer.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/run_windowed.h"
+#include "engine/services/ad_service.h"
 #include "engine/services/haptics.h"
 #include "engine/services/services.h"
 #include "engine/services_sdl/sdl_rumble.h"
@@ -177,7 +179,11 @@ int main(int argc, char** argv) {
   services.offline = opt.offline;
   services.pushLaunchMessageId = opt.pushMessageId;
   engine::InstallServices(eng, services);
-  if (!opt.headless) engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
+  if (!opt.headless) {
+    engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
+    // A person is watching: full-screen ads are drawn and closed by hand.
+    engine::ads::AdService::Of(eng).SetPresenter(std::make_unique<engine::ads::UiAdPresenter>());
+  }
 
   // Input samples first in every frame, then the UI routes the pointer from it.
   engine::InputSystem::Get();
@@ -192,6 +198,7 @@ int main(int argc, char** argv) {
 
   game::RegisterScenes(eng.Scenes());
   engine::RegisterShowcase(eng.Scenes());
+  { void RegisterAdShotX(engine::SceneManager&); }
   std::string scene = opt.scene.empty() ? game::DefaultScene() : opt.scene;
   if (!eng.Scenes().IsRegistered(scene)) {
     std::string names;
