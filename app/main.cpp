@@ -60,6 +60,7 @@ struct Options {
   bool fullscreen = false;
   bool noVsync = false;
   std::string font;
+  bool inspector = false;
   std::string exportSounds;
   std::string remoteSettings = SORTYARD_ASSET_DIR "/remote_settings.json";
   std::string pushMessageId;
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
   app.add_option("--font", opt.font, "Path of the UI font (DejaVuSans.ttf)");
+  app.add_flag("--inspector", opt.inspector, "Open the debug inspector at start (F1 toggles it)");
   app.add_option("--export-sounds", opt.exportSounds, "Write every synthesised sound as a WAV file into DIR and exit")
       ->type_name("DIR");
   app.add_option("--remote-settings", opt.remoteSettings, "JSON document of the remote settings")
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
     run.frames = frames;
     run.screenshotPath = opt.screenshot;
     run.fontPath = opt.font;
+    run.showInspector = opt.inspector;
     run.shouldStop = [] { return g_stop != 0; };
     run.onWindowReady = [](engine::Window& window) {
       engine::SdlInput::Init();
