@@ -17,7 +17,7 @@ bool TouchControlsView::OnByDefault() {
 
 void TouchControlsView::Start() {
   FitAreas();
-  SetOn(OnByDefault());
+  Apply(OnByDefault());
 }
 
 bool TouchControlsView::IsOn() const {
@@ -26,14 +26,21 @@ bool TouchControlsView::IsOn() const {
 }
 
 void TouchControlsView::SetOn(bool on) {
+  if (!syncingToggle_) switchOnAtFirstTouch = false;
+  Apply(on);
+}
+
+void TouchControlsView::Apply(bool on) {
   if (engine::TouchControls* r = rig.Get()) r->SetOn(on);
   if (engine::SceneObject* root = controlsRoot.Get()) root->SetActive(on);
   // The switch's own events call back here; once it shows `on` they stop.
   if (ToggleButton* t = toggle.Get(); t && t->isOn != on) {
+    syncingToggle_ = true;
     if (on)
       t->ToggleOn();
     else
       t->ToggleOff();
+    syncingToggle_ = false;
   }
 }
 
@@ -53,7 +60,7 @@ void TouchControlsView::LateUpdate() {
   engine::TouchControls* r = rig.Get();
   if (!r) return;
   if (!r->IsOn()) {
-    if (switchOnAtFirstTouch && engine::Input::TouchCount() > 0) SetOn(true);
+    if (switchOnAtFirstTouch && engine::Input::TouchCount() > 0) Apply(true);
     return;
   }
   FitAreas();  // the window may have been resized

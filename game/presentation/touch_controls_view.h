@@ -29,12 +29,15 @@ class TouchControlsView : public engine::Behaviour {
 
   void Start() override;
   void LateUpdate() override;
-  // Switches the rig and its drawing together.
+  // Switches the rig and its drawing together. The player's choice sticks: after it, a
+  // touch no longer switches the rig on by itself.
   void SetOn(bool on);
   bool IsOn() const;
 
   const char* TypeName() const override { return "TouchControlsView"; }
 
  private:
+  void Apply(bool on);
   void FitAreas();
+  bool syncingToggle_ = false;  // the switch is being set to match, not by the player
 };

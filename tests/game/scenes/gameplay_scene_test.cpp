@@ -368,6 +368,14 @@ TEST_F(WarehouseGameplayTest, TouchControlsStartOffOnDesktopAndTheFirstTouchDraw
   ASSERT_TRUE(UiQuery::Click("HUD/PauseMenu/SettingsPanel/Touch"));
   EXPECT_FALSE(view->IsOn());
   EXPECT_FALSE(UiQuery::IsVisible("HUD/TouchControls"));
+  // And it stays off: the next touch does not overrule the player's choice.
+  ASSERT_TRUE(UiQuery::Click("HUD/PauseMenu/SettingsPanel/Back"));
+  ASSERT_TRUE(UiQuery::Click("HUD/PauseMenu/Panel/Resume"));
+  input.TouchDown(3, {300.f, 300.f});
+  world.Step(2);
+  input.TouchUp(3, {300.f, 300.f});
+  world.Step(1);
+  EXPECT_FALSE(view->IsOn());
 }
 
 // --- start options -----------------------------------------------------------------------
