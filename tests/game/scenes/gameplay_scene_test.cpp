@@ -285,6 +285,19 @@ TEST_F(WarehouseGameplayTest, EscapeTogglesThePause) {
   EXPECT_FALSE(UiQuery::IsVisible("HUD/PauseMenu"));
 }
 
+TEST_F(WarehouseGameplayTest, GoingToTheBackgroundPausesAndComingBackWaitsForThePlayer) {
+  LoadGameplay();
+  world.Step(5);
+  world.Engine().SendApplicationPause(true);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+  EXPECT_TRUE(UiQuery::IsVisible("HUD/PauseMenu/Panel/Resume"));
+  world.Engine().SendApplicationPause(false);
+  world.Step(1);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+  ASSERT_TRUE(UiQuery::Click("HUD/PauseMenu/Panel/Resume"));
+  EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+}
+
 TEST_F(WarehouseGameplayTest, ResumeGivesBackTheControlThePlayerHadBeforeThePause) {
   LoadGameplay();
   world.Step(5);
