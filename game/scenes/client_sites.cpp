@@ -74,9 +74,9 @@ void Ground(Scene& s, SceneObject* root, const Vec2& yard, Vec4 yardColor, float
   for (int i = 0; i < 14; ++i) {
     const float u = std::fmod(static_cast<float>(i) * 0.618034f + 0.31f, 1.f);
     const float v = std::fmod(static_cast<float>(i) * 0.381966f * 2.3f + 0.17f, 1.f);
-    const float r = 0.8f + std::fmod(static_cast<float>(i) * 0.737f, 1.f) * 1.8f;
+    const float r = 0.6f + std::fmod(static_cast<float>(i) * 0.737f, 1.f) * 1.1f;
     SceneObject* stain =
-        Visual(s, root, "Stain", meshes::Cylinder(r, 0.01f, 20), Shade(yardColor, i % 3 == 0 ? 1.07f : 0.9f),
+        Visual(s, root, "Stain", meshes::Cylinder(r, 0.01f, 32), Shade(yardColor, i % 3 == 0 ? 1.05f : 0.93f),
                {(u - 0.5f) * (yard.x - 2.f * r), kYard + 0.004f + 0.0005f * static_cast<float>(i % 4),
                 (v - 0.5f) * (yard.y - 2.f * r)},
                Vec3(0.f), {1.f, 1.f, 0.55f + 0.4f * u});
@@ -265,7 +265,7 @@ ClientSiteRefs BuildConstructionLot(Scene& s) {
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {14.f, kYard, -5.f}, {4.f, 4.f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 2, {13.f, kYard, 11.f}, {4.f, 3.f}, ground));
   r.atmosphere = {{0.52f, 0.5f, 0.48f}, {0.78f, 0.72f, 0.62f}, 35.f, 140.f,
-                  {-38.f, 60.f, 0.f},   {1.f, 0.9f, 0.76f}};
+                  {-40.f, -5.f, 0.f},   {1.f, 0.9f, 0.76f}};
 
   // The frame: a grid of columns under two floor slabs, at the back of the lot.
   SceneObject* frame = s.CreateObject("Frame", root);
@@ -330,7 +330,7 @@ ClientSiteRefs BuildScrapyard(Scene& s) {
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {13.f, kYard, -2.f}, {4.f, 3.5f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 2, {-3.f, kYard, -6.f}, {4.f, 2.5f}, ground));
   r.atmosphere = {{0.46f, 0.46f, 0.5f}, {0.6f, 0.62f, 0.66f}, 30.f, 120.f,
-                  {-32.f, -40.f, 0.f},  {1.f, 0.86f, 0.7f}};
+                  {-34.f, 12.f, 0.f},   {1.f, 0.86f, 0.7f}};
 
   // The workshop fills the back of the yard; its roller door opens onto the wrecks.
   BuildShed(s, n, {-8.f, kYard, -13.f}, 0.f, 12.f, 7.f, kBrick);
@@ -341,6 +341,9 @@ ClientSiteRefs BuildScrapyard(Scene& s) {
   CarWreck(s, root, {-17.5f, kYard + 1.4f, 13.f}, 88.f, paints[2], 4.f);
   CarWreck(s, root, {18.f, kYard, 9.f}, -70.f, paints[3]);
   CarWreck(s, root, {17.f, kYard, -11.f}, 10.f, paints[4]);
+  CarWreck(s, root, {12.f, kYard, 4.2f}, 4.f, paints[2], -3.f);
+  BuildTyre(s, n, {4.f, kYard, 8.2f}, 0.f, 2);
+  BuildTyre(s, n, {3.3f, kYard, 8.8f}, 0.f, 1);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3 - i; ++j)
       CrushedCar(s, root, {12.f + 1.9f * j + 0.95f * i, kYard + 0.9f * i, 14.5f},

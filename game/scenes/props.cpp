@@ -528,17 +528,20 @@ SceneObject* BuildGroundPatch(Scene& s, Node* parent, const Vec3& pos, float yaw
 SceneObject* BuildTrashPile(Scene& s, Node* parent, const Vec3& pos, float yawDegrees, float radius,
                             int seed) {
   SceneObject* pile = Root(s, parent, "TrashPile", pos, yawDegrees);
-  const Vec4 tones[] = {kDirt, Shade(kDirt, 0.8f), Shade(kGravel, 0.85f), Shade(kRust, 0.85f),
-                        Shade(kPlank, 0.8f)};
-  Part(s, pile, "Mound", meshes::Sphere(radius, 16, 8), Shade(kDirt, 0.9f), {0.f, -radius * 0.02f, 0.f},
-       Vec3(0.f), {1.f, 0.16f, 0.8f});
+  // Grime with scraps of paper, plastic, card and rust showing through.
+  const Vec4 tones[] = {kPaintWhite, Shade(kDrumBlue, 1.1f), Shade(kPlank, 0.85f), Shade(kRust, 0.9f),
+                        kCabYellow};
+  Part(s, pile, "Mound", meshes::Sphere(radius, 16, 8), kGrime, {0.f, -radius * 0.04f, 0.f}, Vec3(0.f),
+       {1.f, 0.22f, 0.8f});
+  Part(s, pile, "Lump", meshes::Sphere(radius * 0.5f, 12, 6), Shade(kGrime, 1.12f),
+       {radius * 0.35f, radius * 0.04f, -radius * 0.15f}, Vec3(0.f), {1.f, 0.35f, 0.9f});
   const int scraps = 5 + static_cast<int>(Hash01(seed, 0) * 4.f);
   for (int i = 0; i < scraps; ++i) {
     const float a = Hash01(seed, i * 3 + 1) * 2.f * kPi;
     const float d = Hash01(seed, i * 3 + 2) * radius * 0.75f;
     const float sz = 0.12f + Hash01(seed, i * 3 + 3) * 0.22f;
     const Vec4 c = tones[static_cast<int>(Hash01(seed, i + 40) * 4.99f)];
-    const Vec3 at{std::cos(a) * d, radius * 0.1f * (1.f - d / radius), std::sin(a) * d * 0.8f};
+    const Vec3 at{std::cos(a) * d, radius * 0.16f * (1.f - d / radius), std::sin(a) * d * 0.8f};
     const Vec3 euler{Hash01(seed, i + 60) * 40.f - 20.f, Hash01(seed, i + 70) * 360.f,
                      Hash01(seed, i + 80) * 40.f - 20.f};
     SceneObject* bit =
@@ -547,7 +550,8 @@ SceneObject* BuildTrashPile(Scene& s, Node* parent, const Vec3& pos, float yawDe
             : Part(s, pile, "Scrap", meshes::Box({sz * 1.3f, sz * 0.35f, sz}), c, at, euler);
     bit->GetComponent<engine::MeshRenderer>()->castShadows = false;
   }
-  pile->FindChild("Mound")->GetComponent<engine::MeshRenderer>()->castShadows = false;
+  for (const char* name : {"Mound", "Lump"})
+    pile->FindChild(name)->GetComponent<engine::MeshRenderer>()->castShadows = false;
   return pile;
 }
 
