@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/ads_ui/ui_ad_presenter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/audio/wav_writer.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/run_windowed.h"
+#include "engine/services/ad_service.h"
 #include "engine/services/haptics.h"
 #include "engine/services/services.h"
 #include "engine/services_sdl/sdl_rumble.h"
@@ -58,6 +60,7 @@ struct Options {
   bool fullscreen = false;
   bool noVsync = false;
   std::string font;
+  bool inspector = false;
   std::string exportSounds;
   std::string remoteSettings = SORTYARD_ASSET_DIR "/remote_settings.json";
   std::string pushMessageId;
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
   app.add_option("--font", opt.font, "Path of the UI font (DejaVuSans.ttf)");
+  app.add_flag("--inspector", opt.inspector, "Open the debug inspector at start (F1 toggles it)");
   app.add_option("--export-sounds", opt.exportSounds, "Write every synthesised sound as a WAV file into DIR and exit")
       ->type_name("DIR");
   app.add_option("--remote-settings", opt.remoteSettings, "JSON document of the remote settings")
@@ -177,7 +181,11 @@ int main(int argc, char** argv) {
   services.offline = opt.offline;
   services.pushLaunchMessageId = opt.pushMessageId;
   engine::InstallServices(eng, services);
-  if (!opt.headless) engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
+  if (!opt.headless) {
+    engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
+    // A person is watching: full-screen ads are drawn and closed by hand.
+    engine::ads::AdService::Of(eng).SetPresenter(std::make_unique<engine::ads::UiAdPresenter>());
+  }
 
   // Input samples first in every frame, then the UI routes the pointer from it.
   engine::InputSystem::Get();
@@ -192,6 +200,7 @@ int main(int argc, char** argv) {
 
   game::RegisterScenes(eng.Scenes());
   engine::RegisterShowcase(eng.Scenes());
+  { void RegisterAdShotX(engine::SceneManager&); }
   std::string scene = opt.scene.empty() ? game::DefaultScene() : opt.scene;
   if (!eng.Scenes().IsRegistered(scene)) {
     std::string names;
@@ -216,6 +225,7 @@ int main(int argc, char** argv) {
     run.frames = frames;
     run.screenshotPath = opt.screenshot;
     run.fontPath = opt.font;
+    run.showInspector = opt.inspector;
     run.shouldStop = [] { return g_stop != 0; };
     run.onWindowReady = [](engine::Window& window) {
       engine::SdlInput::Init();

@@ -690,7 +690,14 @@ Stereo MenuMusic(Rng& rng) {
   const float beat = 60.f / 80.f;
   const float bar = beat * 4.f;
   const size_t n = Samples(bar * 8.f);
-  Mono padL(n), padR(n), bass(n), lead(n), drums(n), hats(n);
+  // Tracks are rendered one after another and mixed in at once, so at most the two output
+  // channels and two tracks are alive together (the loop is long; this keeps the peak low).
+  // The sums run in the same order as a single final mix would.
+  Stereo s;
+  Mono& padL = s.l;
+  Mono& padR = s.r;
+  padL.assign(n, 0.f);
+  padR.assign(n, 0.f);
   const float chords[8][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
                               {60, 64, 67}, {52, 55, 59}, {53, 57, 60}, {55, 59, 62}};
   const float roots[8] = {48, 45, 41, 43, 48, 40, 41, 43};
@@ -715,40 +722,65 @@ Stereo MenuMusic(Rng& rng) {
       Tone(padL, t0, bar - 0.1f, Midi(note), 0.12f, 0.35f, 0.6f, padH, -0.0015f);
       Tone(padR, t0, bar - 0.1f, Midi(note), 0.12f, 0.35f, 0.6f, padH, 0.0015f);
     }
-    // Bass: root on 1 and 3, a fifth as a pickup on the last eighth.
-    const std::initializer_list<Partial> bassP = {{1.f, 1.f, 1.f}, {2.f, 0.35f, 0.7f}, {3.f, 0.1f, 0.5f}};
-    Note(bass, t0, Midi(roots[b]), 0.55f, 0.5f, bassP, true);
-    Note(bass, t0 + 2.f * beat, Midi(roots[b]), 0.5f, 0.45f, bassP, true);
-    Note(bass, t0 + 3.5f * beat, Midi(roots[b] + 7.f), 0.35f, 0.25f, bassP, true);
-    // Lead: a mellow pluck (fundamental plus soft upper partials).
-    for (const N& nt : melody[static_cast<size_t>(b)]) {
-      const float dec = 0.25f + 0.2f * nt.len;
-      Note(lead, t0 + nt.beat * beat, Midi(nt.note), 0.4f, dec,
-           {{1.f, 1.f, 1.f}, {2.f, 0.25f, 0.5f}, {3.f, 0.12f, 0.35f}, {4.f, 0.05f, 0.25f}}, true);
+  }
+  {
+    Mono bass(n);
+    for (int b = 0; b < 8; ++b) {
+      const float t0 = bar * static_cast<float>(b);
+      // Bass: root on 1 and 3, a fifth as a pickup on the last eighth.
+      const std::initializer_list<Partial> bassP = {{1.f, 1.f, 1.f}, {2.f, 0.35f, 0.7f}, {3.f, 0.1f, 0.5f}};
+      Note(bass, t0, Midi(roots[b]), 0.55f, 0.5f, bassP, true);
+      Note(bass, t0 + 2.f * beat, Midi(roots[b]), 0.5f, 0.45f, bassP, true);
+      Note(bass, t0 + 3.5f * beat, Midi(roots[b] + 7.f), 0.35f, 0.25f, bassP, true);
     }
-    // Drums: soft kick on 1 and 3, a rim tick on 2 and 4, hats on the off-beats.
-    for (int k = 0; k < 4; ++k) {
-      const float tb = t0 + beat * static_cast<float>(k);
-      if (k % 2 == 0) {
-        const size_t s0 = Samples(tb);
-        for (size_t i = 0; i < Samples(0.25f); ++i) {
-          const float t = static_cast<float>(i) / kSr;
-          const float f = 50.f + 70.f * std::exp(-t / 0.03f);
-          drums[(s0 + i) % n] += 0.6f * std::sin(kTwoPi * f * t) * std::exp(-t / 0.09f);
-        }
-      } else {
-        NoiseHit(drums, rng, tb, 0.05f, 0.18f, 0.012f, Biquad(Biquad::BandPass, 1800.f, 1.5f), true);
-      }
-      NoiseHit(hats, rng, tb + beat * 0.5f, 0.04f, 0.08f * rng.Range(0.8f, 1.f), 0.01f,
-               Biquad(Biquad::HighPass, 7000.f, 0.7f), true);
+    for (size_t i = 0; i < n; ++i) {
+      padL[i] += bass[i] * 0.8f;
+      padR[i] += bass[i] * 0.8f;
     }
   }
-  Stereo s;
-  s.l.assign(n, 0.f);
-  s.r.assign(n, 0.f);
-  for (size_t i = 0; i < n; ++i) {
-    s.l[i] = padL[i] + bass[i] * 0.8f + lead[i] * 0.55f + drums[i] * 0.7f + hats[i] * 0.8f;
-    s.r[i] = padR[i] + bass[i] * 0.8f + lead[i] * 0.75f + drums[i] * 0.7f + hats[i] * 0.5f;
+  {
+    Mono lead(n);
+    for (int b = 0; b < 8; ++b) {
+      const float t0 = bar * static_cast<float>(b);
+      // Lead: a mellow pluck (fundamental plus soft upper partials).
+      for (const N& nt : melody[static_cast<size_t>(b)]) {
+        const float dec = 0.25f + 0.2f * nt.len;
+        Note(lead, t0 + nt.beat * beat, Midi(nt.note), 0.4f, dec,
+             {{1.f, 1.f, 1.f}, {2.f, 0.25f, 0.5f}, {3.f, 0.12f, 0.35f}, {4.f, 0.05f, 0.25f}}, true);
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      padL[i] += lead[i] * 0.55f;
+      padR[i] += lead[i] * 0.75f;
+    }
+  }
+  {
+    Mono drums(n), hats(n);
+    for (int b = 0; b < 8; ++b) {
+      const float t0 = bar * static_cast<float>(b);
+      // Drums: soft kick on 1 and 3, a rim tick on 2 and 4, hats on the off-beats.
+      for (int k = 0; k < 4; ++k) {
+        const float tb = t0 + beat * static_cast<float>(k);
+        if (k % 2 == 0) {
+          const size_t s0 = Samples(tb);
+          for (size_t i = 0; i < Samples(0.25f); ++i) {
+            const float t = static_cast<float>(i) / kSr;
+            const float f = 50.f + 70.f * std::exp(-t / 0.03f);
+            drums[(s0 + i) % n] += 0.6f * std::sin(kTwoPi * f * t) * std::exp(-t / 0.09f);
+          }
+        } else {
+          NoiseHit(drums, rng, tb, 0.05f, 0.18f, 0.012f, Biquad(Biquad::BandPass, 1800.f, 1.5f), true);
+        }
+        NoiseHit(hats, rng, tb + beat * 0.5f, 0.04f, 0.08f * rng.Range(0.8f, 1.f), 0.01f,
+                 Biquad(Biquad::HighPass, 7000.f, 0.7f), true);
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      padL[i] += drums[i] * 0.7f;
+      padL[i] += hats[i] * 0.8f;
+      padR[i] += drums[i] * 0.7f;
+      padR[i] += hats[i] * 0.5f;
+    }
   }
   return s;
 }
@@ -817,6 +849,19 @@ bool Synth::IsLoop(std::string_view name) {
   return it != Recipes().end() && it->second.loop;
 }
 
+namespace {
+// The bank keeps 16-bit samples: the clips are normalised below full scale, so nothing is
+// lost that a 16-bit WAV keeps, and the whole bank takes half the memory.
+std::vector<int16_t> ToInt16(const std::vector<float>& in) {
+  std::vector<int16_t> out(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    float v = std::clamp(in[i], -1.f, 1.f) * 32767.f;
+    out[i] = static_cast<int16_t>(std::lround(v));
+  }
+  return out;
+}
+}  // namespace
+
 std::shared_ptr<const AudioClip> Synth::Generate(std::string_view name) {
   auto it = Recipes().find(name);
   if (it == Recipes().end()) return nullptr;
@@ -828,19 +873,20 @@ std::shared_ptr<const AudioClip> Synth::Generate(std::string_view name) {
     // be faded (their ends meet).
     if (!r.loop) FadeEdges(m, 0.001f, 0.02f);
     Normalize(m, r.peak);
-    return AudioClip::FromFloat(std::string(name), 1, kSampleRate, std::move(m));
+    return AudioClip::FromInt16(std::string(name), 1, kSampleRate, ToInt16(m));
   }
   Stereo s = r.stereo(rng);
   float p = 0.f;
   for (float v : s.l) p = std::max(p, std::fabs(v));
   for (float v : s.r) p = std::max(p, std::fabs(v));
   const float g = p > 0.f ? r.peak / p : 1.f;
-  std::vector<float> inter(s.l.size() * 2);
+  std::vector<int16_t> inter(s.l.size() * 2);
   for (size_t i = 0; i < s.l.size(); ++i) {
-    inter[2 * i] = s.l[i] * g;
-    inter[2 * i + 1] = s.r[i] * g;
+    inter[2 * i] = static_cast<int16_t>(std::lround(std::clamp(s.l[i] * g, -1.f, 1.f) * 32767.f));
+    inter[2 * i + 1] = static_cast<int16_t>(std::lround(std::clamp(s.r[i] * g, -1.f, 1.f) * 32767.f));
   }
-  return AudioClip::FromFloat(std::string(name), 2, kSampleRate, std::move(inter));
+  s = Stereo{};  // free the float channels before the bank grows further
+  return AudioClip::FromInt16(std::string(name), 2, kSampleRate, std::move(inter));
 }
 
 }  // namespace engine

@@ -37,6 +37,7 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
   ro.fontPath = options.fontPath;
   auto renderer = std::make_unique<GlRenderer>(engine, ro);
   GlRenderer* gl = renderer.get();
+  gl->SetInspectorVisible(options.showInspector);
   ImGui_ImplSDL2_InitForOpenGL(window->Handle(), window->GlContext());
   gl->SetPlatformNewFrame([] { ImGui_ImplSDL2_NewFrame(); });
   RenderSystem::Get(engine).SetRenderer(std::move(renderer));

@@ -21,6 +21,7 @@ struct RunWindowedOptions {
   long long frames = -1;       // -1: until closed
   std::string screenshotPath;  // needs frames >= 1
   std::string fontPath;        // UI font override
+  bool showInspector = false;  // start with the debug inspector open (F1 toggles it)
   // Called once the window exists and before the first frame (wire input here).
   std::function<void(Window&)> onWindowReady;
   // Polled between frames; true stops the run (e.g. a signal arrived).

@@ -7,6 +7,7 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/button.h"
 #include "game/core/function_timer.h"
+#include "game/items/currency_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/toggle_button.h"
 
@@ -34,6 +35,8 @@ void MainMenueManager::Continue() {
 
 void MainMenueManager::NewGame() {
   Store().DeleteAll();
+  // The wallet outlives scene loads; a new game must not inherit the old game's money.
+  if (Tessary::CurrencyManager* wallet = Tessary::CurrencyManager::instance.Get()) wallet->ResetToStartingAmounts();
   // The emptied store means default audio preferences: the mixer must not stay muted by the
   // old ones (nothing else resets it before the game starts). The keys are not written back.
   SetMixer(true, 1.f);

@@ -13,6 +13,7 @@ const char* ToString(CurrencyName name) { return name == CurrencyName::Cash ? "C
 
 void Currency::SetInitialValues() {
   CoinSavePrefs = currencyName;
+  startingAmount = totalCurrency;
   auto& s = engine::Settings::Current();
   if (s.HasKey(CoinSavePrefs)) {
     totalCurrency = s.GetFloat(CoinSavePrefs, 0.f);
@@ -81,6 +82,13 @@ float CurrencyManager::TotalCurrencyFor(const std::string& name) {
 
 void CurrencyManager::SetAllCurrenciesInitialValues() {
   for (auto& c : currencies) c.SetInitialValues();
+}
+
+void CurrencyManager::ResetToStartingAmounts() {
+  for (auto& c : currencies) {
+    c.totalCurrency = c.startingAmount;
+    c.SaveCurrency();
+  }
 }
 
 }  // namespace Tessary

@@ -24,6 +24,7 @@ class Currency {
   std::string currencyName;
   float totalCurrency = 0.f;  // designer value = starting amount of a new game
   std::string CoinSavePrefs;
+  float startingAmount = 0.f;  // the designer value, kept for a new game
 
   Currency() = default;
   Currency(std::string name, float start) : currencyName(std::move(name)), totalCurrency(start) {}
@@ -51,6 +52,8 @@ class CurrencyManager : public engine::Behaviour {
   void SubtractCurrencyValue(const std::string& currencyName, float valueToSave);
   float TotalCurrencyFor(const std::string& currencyName);
   void SetAllCurrenciesInitialValues();
+  // A new game: every currency back to its designer starting amount, saved.
+  void ResetToStartingAmounts();
   const char* TypeName() const override { return "CurrencyManager"; }
 
  private:

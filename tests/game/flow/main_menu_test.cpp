@@ -5,6 +5,7 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_query.h"
 #include "game/flow/main_menue_manager.h"
+#include "game/items/currency_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/toggle_button.h"
 #include "game/scenes/main_menu_scene.h"
@@ -89,6 +90,25 @@ TEST_F(MainMenuTest, NewGameEmptiesTheStoreThenLoadsGameplayAndContinueShowsAfte
   EXPECT_TRUE(UiQuery::IsVisible(kContinue));
 }
 
+TEST_F(MainMenuTest, NewGameAfterPlayingStartsWithTheStartingWallet) {
+  Tessary::CurrencyManager::instance.Reset();
+  // A wallet from an earlier game, kept across loads, with money spent and earned.
+  auto* holder = world.Scene().CreateObject("Wallet");
+  auto* wallet = holder->AddComponent<Tessary::CurrencyManager>();
+  wallet->currencies = {Tessary::Currency("Cash", 250.f), Tessary::Currency("Energy", 30.f)};
+  wallet->SetAllCurrenciesInitialValues();
+  Tessary::CurrencyManager::instance = wallet;
+  world.Engine().Scenes().DontDestroyOnLoad(holder);
+  wallet->PlusCurrencyValue("Cash", 500.f);
+  wallet->SubtractCurrencyValue("Energy", 25.f);
+  OpenMenu();
+  ASSERT_TRUE(UiQuery::Click(kNewGame));
+  EXPECT_FLOAT_EQ(wallet->TotalCurrencyFor("Cash"), 250.f);
+  EXPECT_FLOAT_EQ(wallet->TotalCurrencyFor("Energy"), 30.f);
+  EXPECT_FLOAT_EQ(Settings::Current().GetFloat("Cash"), 250.f);
+  Tessary::CurrencyManager::instance.Reset();
+}
+
 TEST_F(MainMenuTest, ContinueLoadsGameplayAndKeepsTheSavedGame) {
   auto& st = Settings::Current();
   st.SetInt("IsPlayingFirstTime", 1);
@@ -109,6 +129,8 @@ struct SwitchCase {
   const char* offLog;
   bool isMusic;
 };
+// Readable in test listings instead of raw bytes.
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.key; }
 
 class MenuSwitchTest : public MainMenuTest, public ::testing::WithParamInterface<SwitchCase> {};
 
