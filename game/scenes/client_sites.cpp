@@ -153,10 +153,10 @@ SceneObject* SiteRoot(Scene& s, int index) {
   return root;
 }
 
-// A gutted car body: no wheels, sitting low, in a faded paint.
-SceneObject* CarWreck(Scene& s, SceneObject* parent, const Vec3& pos, float yaw, Vec4 paint,
-                      float tilt = 0.f) {
-  SceneObject* car = s.CreateObject("CarWreck", parent);
+// A small car; a wreck has lost its wheels and shows rust.
+SceneObject* Car(Scene& s, SceneObject* parent, const Vec3& pos, float yaw, Vec4 paint, bool wreck,
+                 float tilt = 0.f) {
+  SceneObject* car = s.CreateObject(wreck ? "CarWreck" : "Car", parent);
   car->node().SetLocalPosition(pos);
   car->node().SetLocalEulerAngles({0.f, yaw, tilt});
   Visual(s, car, "Body", meshes::RoundedBox({1.75f, 0.7f, 4.1f}, 0.15f), paint, {0.f, 0.5f, 0.f});
@@ -165,8 +165,10 @@ SceneObject* CarWreck(Scene& s, SceneObject* parent, const Vec3& pos, float yaw,
   Visual(s, car, "Windows", meshes::Box({1.58f, 0.36f, 1.7f}), kGlass, {0.f, 1.12f, 0.2f});
   for (float z : {-1.3f, 1.3f})
     for (float x : {-0.88f, 0.88f})
-      Visual(s, car, "Hub", meshes::Cylinder(0.3f, 0.08f, 12), kDarkSteel, {x, 0.3f, z}, {0.f, 0.f, 90.f});
-  Visual(s, car, "RustPatch", meshes::Box({1.77f, 0.3f, 0.9f}), kRust, {0.f, 0.45f, -1.2f});
+      Visual(s, car, wreck ? "Hub" : "Wheel",
+             meshes::Cylinder(wreck ? 0.3f : 0.33f, wreck ? 0.08f : 0.22f, 14), wreck ? kDarkSteel : kTyre,
+             {x, wreck ? 0.3f : 0.33f, z}, {0.f, 0.f, 90.f});
+  if (wreck) Visual(s, car, "RustPatch", meshes::Box({1.77f, 0.3f, 0.9f}), kRust, {0.f, 0.45f, -1.2f});
   car->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 1.4f, 4.1f});
   car->GetComponent<engine::BoxCollider>()->SetCenter({0.f, 0.7f, 0.f});
   return car;
@@ -219,7 +221,7 @@ ClientSiteRefs BuildTutorialYard(Scene& s) {
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-8.5f, kYard, -2.5f}, {4.f, 3.5f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {10.f, kYard, 6.f}, {3.5f, 3.f}, ground));
   r.atmosphere = {{0.5f, 0.52f, 0.56f}, {0.68f, 0.76f, 0.84f}, 45.f, 160.f,
-                  {-48.f, 35.f, 0.f},   {1.f, 0.96f, 0.88f}};
+                  {-48.f, -60.f, 0.f},  {1.f, 0.96f, 0.88f}};
 
   BuildShed(s, n, {-10.f, kYard, -10.f}, 0.f, 6.f, 4.f, kConcrete);
   BuildDumpster(s, n, {11.5f, kYard, -10.5f}, 0.f, kDumpsterGreen);
@@ -233,6 +235,11 @@ ClientSiteRefs BuildTutorialYard(Scene& s) {
   BuildOilDrum(s, n, {14.2f, kYard, -3.2f}, 0.f, kRust);
   BuildOilDrum(s, n, {13.3f, kYard, -3.3f}, 0.f, kDrumBlue);
   BuildTyre(s, n, {14.f, kYard, 11.5f}, 0.f, 3);
+  BuildPallet(s, n, {-8.5f, kYard, 8.5f}, 10.f);
+  BuildCrate(s, n, {-8.7f, kYard + 0.144f, 8.4f}, 18.f, 0.7f);
+  BuildCrate(s, n, {-8.1f, kYard + 0.144f, 8.9f}, 2.f, 0.5f);
+  for (float x : {-3.6f, 3.6f}) BuildTrafficCone(s, n, {x, kYard, 12.2f}, 0.f);
+  BuildTrafficCone(s, n, {-1.5f, kYard, 10.5f}, 30.f);
   BuildLampPost(s, n, {-15.f, kYard, 3.f}, -90.f);
   BuildLampPost(s, n, {15.f, kYard, -8.f}, 90.f);
   BuildTrashPile(s, n, {-9.f, kYard, -3.f}, 0.f, 1.6f, 1);
@@ -265,7 +272,7 @@ ClientSiteRefs BuildConstructionLot(Scene& s) {
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {14.f, kYard, -5.f}, {4.f, 4.f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 2, {13.f, kYard, 11.f}, {4.f, 3.f}, ground));
   r.atmosphere = {{0.52f, 0.5f, 0.48f}, {0.78f, 0.72f, 0.62f}, 35.f, 140.f,
-                  {-40.f, -5.f, 0.f},   {1.f, 0.9f, 0.76f}};
+                  {-40.f, -50.f, 0.f},  {1.f, 0.9f, 0.76f}};
 
   // The frame: a grid of columns under two floor slabs, at the back of the lot.
   SceneObject* frame = s.CreateObject("Frame", root);
@@ -295,6 +302,8 @@ ClientSiteRefs BuildConstructionLot(Scene& s) {
   BuildPortableToilet(s, n, {20.8f, kYard, -9.f}, -90.f, kCabBlue);
   BuildPortableToilet(s, n, {20.8f, kYard, -7.6f}, -90.f, Hex(0x5E8C4A));
   for (int i = 0; i < 4; ++i) BuildConcreteBarrier(s, n, {7.f + 2.05f * i, kYard, 16.5f}, 0.f);
+  for (int i = 0; i < 4; ++i) BuildTrafficCone(s, n, {1.4f, kYard, 8.f + 2.2f * i}, 0.f);
+  LoadedPallet(s, root, {-6.5f, kYard, 15.5f}, 8.f, Hex(0xC9B99A), 0.6f);
   BuildConcreteBarrier(s, n, {-12.f, kYard, 11.f}, 90.f);
   BuildConcreteBarrier(s, n, {-12.f, kYard, 13.05f}, 90.f);
   BuildDumpster(s, n, {-20.f, kYard, 14.5f}, 90.f, kRust);
@@ -336,12 +345,12 @@ ClientSiteRefs BuildScrapyard(Scene& s) {
   BuildShed(s, n, {-8.f, kYard, -13.f}, 0.f, 12.f, 7.f, kBrick);
   BuildShed(s, n, {8.f, kYard, -14.f}, 0.f, 5.f, 5.f, Shade(kConcrete, 0.9f));
   const Vec4 paints[] = {Hex(0x6F8FA6), Hex(0xB9A98A), Hex(0x8A4B45), Hex(0x7D8C6A), Hex(0xC7C2B5)};
-  CarWreck(s, root, {-17.f, kYard, -4.f}, 80.f, paints[0]);
-  CarWreck(s, root, {-17.5f, kYard, 13.f}, 95.f, paints[1]);
-  CarWreck(s, root, {-17.5f, kYard + 1.4f, 13.f}, 88.f, paints[2], 4.f);
-  CarWreck(s, root, {18.f, kYard, 9.f}, -70.f, paints[3]);
-  CarWreck(s, root, {17.f, kYard, -11.f}, 10.f, paints[4]);
-  CarWreck(s, root, {12.f, kYard, 4.2f}, 4.f, paints[2], -3.f);
+  Car(s, root, {-17.f, kYard, -4.f}, 80.f, paints[0], true);
+  Car(s, root, {-17.5f, kYard, 13.f}, 95.f, paints[1], true);
+  Car(s, root, {-17.5f, kYard + 1.4f, 13.f}, 88.f, paints[2], true, 4.f);
+  Car(s, root, {18.f, kYard, 9.f}, -70.f, paints[3], true);
+  Car(s, root, {17.f, kYard, -11.f}, 10.f, paints[4], true);
+  Car(s, root, {12.f, kYard, 4.2f}, 4.f, paints[2], true, -3.f);
   BuildTyre(s, n, {4.f, kYard, 8.2f}, 0.f, 2);
   BuildTyre(s, n, {3.3f, kYard, 8.8f}, 0.f, 1);
   for (int i = 0; i < 3; ++i)
@@ -415,6 +424,18 @@ ClientSiteRefs BuildMarketBackyard(Scene& s) {
   r.atmosphere = {{0.5f, 0.47f, 0.46f}, {0.82f, 0.7f, 0.6f}, 35.f, 130.f,
                   {-22.f, 20.f, 0.f},   {1.f, 0.82f, 0.62f}};
 
+  // Painted bays along the side fence.
+  SceneObject* bays = s.CreateObject("ParkingBays", root);
+  bays->node().SetLocalPosition({0.f, kYard + 0.006f, 0.f});
+  for (int i = 0; i < 5; ++i)
+    Visual(s, bays, "Line", meshes::Box({0.12f, 0.01f, 4.5f}), Shade(kPaintWhite, 0.9f),
+           {6.f + 2.7f * i, 0.f, 12.3f})
+        ->GetComponent<engine::MeshRenderer>()
+        ->castShadows = false;
+  Visual(s, bays, "Line", meshes::Box({10.9f, 0.01f, 0.12f}), Shade(kPaintWhite, 0.9f), {11.4f, 0.f, 10.1f})
+      ->GetComponent<engine::MeshRenderer>()
+      ->castShadows = false;
+  Car(s, root, {7.35f, kYard, 12.6f}, 180.f, Hex(0x6F8FA6), false);
   // Produce crates, some empty, some stacked, with fruit showing.
   const Vec4 produce[] = {Hex(0xC8553D), Hex(0xE3A33B), Hex(0x7FA04A), Hex(0xD9C35A)};
   for (int i = 0; i < 6; ++i) {

@@ -410,12 +410,12 @@ SceneObject* BuildShed(Scene& s, Node* parent, const Vec3& pos, float yawDegrees
        {0.f, doorH + 0.15f, hd + 0.05f});
   // Plinth and a trim band under the eaves.
   Part(s, shed, "Plinth", meshes::Box({width + 0.06f, 0.3f, depth + 0.06f}), trim, {0.f, 0.15f, 0.f});
-  // Mono-pitch roof falling to the back, with an overhang.
+  // Mono-pitch roof falling to the back (negative pitch lifts its front edge), with an overhang.
   const float rise = 0.5f;
   const float roofLen = std::sqrt((depth + 0.6f) * (depth + 0.6f) + rise * rise);
   const float pitch = std::atan2(rise, depth + 0.6f) * 180.f / kPi;
   SceneObject* roof = SolidBox(s, shed, "Roof", {width + 0.5f, 0.14f, roofLen}, kRust,
-                               {0.f, kWallH + rise * 0.5f + 0.05f, 0.f}, {pitch, 0.f, 0.f});
+                               {0.f, kWallH + rise * 0.5f + 0.05f, 0.f}, {-pitch, 0.f, 0.f});
   std::vector<Piece> ridges;
   for (int i = 0; i < static_cast<int>((width + 0.5f) / 0.4f); ++i)
     ridges.push_back({meshes::Box({0.06f, 0.06f, roofLen}), {-hw - 0.25f + 0.2f + 0.4f * i, 0.09f, 0.f}});
@@ -497,6 +497,15 @@ SceneObject* BuildConcreteBarrier(Scene& s, Node* parent, const Vec3& pos, float
   Part(s, b, "Stripe", meshes::Box({0.5f, 0.12f, 0.25f}), kSafetyOrange, {0.f, 0.72f, 0.f});
   Solid(b, {2.0f, 0.88f, 0.6f}, {0.f, 0.44f, 0.f});
   return b;
+}
+
+SceneObject* BuildTrafficCone(Scene& s, Node* parent, const Vec3& pos, float yawDegrees) {
+  SceneObject* c = Root(s, parent, "TrafficCone", pos, yawDegrees);
+  Part(s, c, "Foot", meshes::Box({0.4f, 0.04f, 0.4f}), Shade(kTyre, 1.4f), {0.f, 0.02f, 0.f});
+  Part(s, c, "Cone", meshes::Cone(0.15f, 0.68f, 16), kSafetyOrange, {0.f, 0.38f, 0.f});
+  Part(s, c, "Band", meshes::Cylinder(0.1f, 0.1f, 16), kPaintWhite, {0.f, 0.44f, 0.f});
+  Solid(c, {0.3f, 0.72f, 0.3f}, {0.f, 0.36f, 0.f});
+  return c;
 }
 
 SceneObject* BuildTyre(Scene& s, Node* parent, const Vec3& pos, float yawDegrees, int stack) {

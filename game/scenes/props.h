@@ -95,6 +95,9 @@ engine::SceneObject* BuildLampPost(engine::Scene& s, engine::Node* parent, const
 // A 2 m jersey barrier along local X.
 engine::SceneObject* BuildConcreteBarrier(engine::Scene& s, engine::Node* parent, const engine::Vec3& pos,
                                           float yawDegrees);
+// A traffic cone on its square foot.
+engine::SceneObject* BuildTrafficCone(engine::Scene& s, engine::Node* parent, const engine::Vec3& pos,
+                                      float yawDegrees);
 // A tyre lying flat; `stack` tyres on top of each other.
 engine::SceneObject* BuildTyre(engine::Scene& s, engine::Node* parent, const engine::Vec3& pos,
                                float yawDegrees, int stack = 1);
