@@ -493,6 +493,9 @@ void RegisterSitePreview(engine::SceneManager& scenes) {
       ClientSites sites = BuildClientSites(s);
       const ClientSiteRefs& site = sites.sites[static_cast<size_t>(i)];
       const SiteAtmosphere& air = site.atmosphere;
+      // Nothing culls by distance, so the sites out of view are switched off.
+      for (int j = 0; j < kClientSiteCount; ++j)
+        if (j != i) sites.sites[static_cast<size_t>(j)].root->SetActive(false);
 
       auto& rs = engine::RenderSystem::Get(engine::Engine::Current()).Settings();
       rs.ambientColor = air.ambient;

@@ -54,7 +54,8 @@ struct ClientSites {
 // World position of a site's root.
 engine::Vec3 ClientSitePosition(int index);
 
-// Builds all four sites into `s`.
+// Builds all four sites into `s`, all active. Nothing culls by distance (about 330 mesh
+// renderers per site), so keep only the visited site's root active.
 ClientSites BuildClientSites(engine::Scene& s);
 
 // Registers "SitePreview0".."SitePreview3": the sites under a sun, seen from one site's
