@@ -29,6 +29,8 @@
 #include "engine/services_sdl/sdl_rumble.h"
 #include "engine/settings/settings.h"
 #include "engine/showcase/showcase.h"
+#include "game/scenes/client_sites.h"
+#include "game/scenes/guidance_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
 
@@ -213,6 +215,9 @@ int main(int argc, char** argv) {
 
   game::RegisterScenes(eng.Scenes());
   engine::RegisterShowcase(eng.Scenes());
+  // Look-only scenes for designers: each client yard, and the guidance pieces of the HUD.
+  game::RegisterSitePreview(eng.Scenes());
+  game::RegisterGuidancePreview(eng.Scenes());
   { void RegisterAdShotX(engine::SceneManager&); }
   std::string scene = opt.scene.empty() ? game::DefaultScene() : opt.scene;
   if (!eng.Scenes().IsRegistered(scene)) {

@@ -1,0 +1,65 @@
+#pragma once
+// The four client sites the player travels to: yards far away from the warehouse (and from
+// each other) so none is ever in view of another. Each site root "ClientSiteN" holds:
+// - "PlayerSpawn": where the player arrives, on the ground, facing the client truck;
+// - "ClientTruck": the site's truck (see props::BuildClientTruck for its named parts);
+// - "SpawnArea0".."SpawnAreaK": ground rectangles where the deal's trash is spread. Each has
+//   the children "x1", "x2" (the x range), "z1", "z2" (the z range) and "height" (the drop
+//   height), and a faint painted marking on the ground. The rectangles are axis-aligned in
+//   the world and kept clear of props.
+#include <array>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+
+namespace game {
+
+inline constexpr int kClientSiteCount = 4;
+
+struct SpawnAreaRefs {
+  engine::Ref<engine::SceneObject> area;
+  engine::Vec2 halfExtents{0.f};  // metres along world X and Z
+  engine::Ref<engine::SceneObject> x1, x2, z1, z2, height;
+};
+
+// Light and air of a site, for whoever switches the scene's render settings on arrival.
+struct SiteAtmosphere {
+  engine::Vec3 ambient{0.45f, 0.47f, 0.52f};
+  engine::Vec3 fogColor{0.62f, 0.7f, 0.78f};
+  float fogStart = 40.f;
+  float fogEnd = 150.f;
+  engine::Vec3 sunEuler{-50.f, 30.f, 0.f};  // degrees; the sun shines along its forward (-Z)
+  engine::Vec3 sunColor{1.f, 0.96f, 0.9f};
+};
+
+struct ClientSiteRefs {
+  engine::Ref<engine::SceneObject> root;
+  engine::Ref<engine::SceneObject> playerSpawn;
+  engine::Ref<engine::SceneObject> truck;
+  engine::Ref<engine::SceneObject> cab;
+  engine::Ref<engine::SceneObject> doorLeft;
+  engine::Ref<engine::SceneObject> doorRight;
+  engine::Ref<engine::SceneObject> loadArea;
+  engine::Vec3 loadAreaSize{0.f};  // full size of the load area box along the truck's axes
+  std::vector<SpawnAreaRefs> spawnAreas;
+  SiteAtmosphere atmosphere;
+};
+
+struct ClientSites {
+  std::array<ClientSiteRefs, kClientSiteCount> sites;
+};
+
+// World position of a site's root.
+engine::Vec3 ClientSitePosition(int index);
+
+// Builds all four sites into `s`, all active. Nothing culls by distance (about 330 mesh
+// renderers per site), so keep only the visited site's root active.
+ClientSites BuildClientSites(engine::Scene& s);
+
+// Registers "SitePreview0".."SitePreview3": the sites under a sun, seen from one site's
+// player spawn at eye height. For looking at the sites only; not part of the game flow.
+void RegisterSitePreview(engine::SceneManager& scenes);
+
+}  // namespace game
