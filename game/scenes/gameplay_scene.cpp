@@ -26,6 +26,7 @@
 #include "game/presentation/toggle_button.h"
 #include "game/presentation/touch_controls_view.h"
 #include "game/scenes/audio_setup.h"
+#include "game/scenes/client_sites.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
@@ -110,20 +111,23 @@ void PlacePlayer(engine::FirstPersonController* player, const engine::SceneObjec
   look->pitch = pitch;
 }
 
-void PlacePlayerAtStart(engine::Scene& s, engine::FirstPersonController* player) {
+std::optional<int> PlacePlayerAtStart(engine::Scene& s, engine::FirstPersonController* player) {
   StartOptions& options = GetStartOptions();
-  if (!options.spawn || options.spawnConsumed) return;
+  if (!options.spawn || options.spawnConsumed) return std::nullopt;
   options.spawnConsumed = true;
   const SpawnRequest& r = *options.spawn;
   std::string name = warehouse::kSpawnPoint;
   if (r.kind == SpawnRequest::Kind::Site) name = "ClientSite" + std::to_string(r.site) + "/PlayerSpawn";
   if (r.kind == SpawnRequest::Kind::View) name = "View_" + r.view;
   engine::SceneObject* point = s.Find(name);
+  std::optional<int> site;
+  if (point && r.kind == SpawnRequest::Kind::Site) site = r.site;
   if (!point) {
     engine::Log::Warning("no such spawn point '" + name + "'; starting in the warehouse");
     point = s.Find(warehouse::kSpawnPoint);
   }
   if (point) PlacePlayer(player, *point);
+  return site;
 }
 
 Tessary::CurrencyManager* BuildWallet(engine::Scene& s) {
@@ -284,15 +288,42 @@ engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* p
   return hud;
 }
 
+namespace {
+
+// A start at a client site (--spawn site:N): that site shown under its own sky. Travelling
+// there in play is the game manager's business.
+void ShowSiteAtStart(engine::Scene& s, const ClientSiteRefs& site, engine::FirstPersonController* player) {
+  if (engine::SceneObject* root = site.root.Get()) root->SetActive(true);
+  const SiteAtmosphere& air = site.atmosphere;
+  auto& rs = engine::RenderSystem::Get(engine::Engine::Current()).Settings();
+  rs.ambientColor = air.ambient;
+  rs.fogColor = air.fogColor;
+  rs.fogStart = air.fogStart;
+  rs.fogEnd = air.fogEnd;
+  if (engine::SceneObject* sun = s.Find("Sun")) {
+    sun->node().SetEulerAngles(air.sunEuler);
+    if (auto* light = sun->GetComponent<engine::DirectionalLight>()) light->color = air.sunColor;
+  }
+  if (engine::Camera* cam = player ? player->Owner().GetComponentInChildren<engine::Camera>(true) : nullptr)
+    cam->clearColor = Vec4(air.fogColor, 1.f);
+}
+
+}  // namespace
+
 void BuildGameplay(engine::Scene& s) {
   BuildGameplayWorld(s);
+  // Nothing culls by distance: every site stays switched off until the player goes there.
+  ClientSites sites = BuildClientSites(s);
+  for (ClientSiteRefs& site : sites.sites)
+    if (engine::SceneObject* root = site.root.Get()) root->SetActive(false);
   engine::FirstPersonController* player = BuildPlayer(s);
   AddAudioManager(s);
   BuildWallet(s);
   BuildHud(s, player);
   // None of the registry's panels and buttons exists yet; their builders fill it in.
   s.CreateObject("UIManager")->AddComponent<UIManager>();
-  PlacePlayerAtStart(s, player);
+  if (std::optional<int> site = PlacePlayerAtStart(s, player))
+    ShowSiteAtStart(s, sites.sites[static_cast<size_t>(*site)], player);
 }
 
 }  // namespace game

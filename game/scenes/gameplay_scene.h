@@ -6,6 +6,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 
+#include <optional>
+
 class ShowCurrency;
 namespace engine {
 class FirstPersonController;
@@ -35,8 +37,9 @@ void BuildGameplayWorld(engine::Scene& s);
 engine::FirstPersonController* BuildPlayer(engine::Scene& s);
 // Moves the player to the spawn point the start options ask for: "WareHouseSpawnPoint",
 // "ClientSite<N>/PlayerSpawn" or "View_<name>". A missing point is warned about ("no such
-// spawn point") and the warehouse's is used. The request is used once per run.
-void PlacePlayerAtStart(engine::Scene& s, engine::FirstPersonController* player);
+// spawn point") and the warehouse's is used. The request is used once per run. Returns the
+// site's index when the player was put at a client site.
+std::optional<int> PlacePlayerAtStart(engine::Scene& s, engine::FirstPersonController* player);
 // Puts the player on `point`: its position, its heading, and its pitch once the controller
 // has started.
 void PlacePlayer(engine::FirstPersonController* player, const engine::SceneObject& point);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/scenes/client_sites.h"
+
 namespace game {
 
 struct SpawnRequest {
@@ -18,7 +20,6 @@ struct SpawnRequest {
   bool operator==(const SpawnRequest&) const = default;
 };
 
-inline constexpr int kClientSiteCount = 4;
 // The fixed views of the hall, each a named point in the warehouse ("View_" + name).
 inline constexpr std::string_view kSpawnViews[] = {"corner", "machines", "door"};
 

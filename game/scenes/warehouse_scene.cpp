@@ -333,7 +333,7 @@ void BuildSortingMachine(engine::Scene& s, SceneObject* root) {
     SceneObject* basket_ =
         Prop(s, "Basket_" + mat, m, basket, {beltX - 2.7f + static_cast<float>(i) * 1.8f, 0.f, 1.35f});
     Solid(s, basket_, {0.f, bh * 0.5f, 0.f}, {bw, bh, bd});
-    Label(basket_, Upper(mat), Darker(c, 0.7f, 0.92f), 1.15f, 22.f, 12.f);
+    Label(basket_, Upper(mat), Darker(c, 0.7f, 0.92f), 1.15f, 22.f, 18.f);
   }
 }
 
@@ -383,7 +383,7 @@ void BuildShredders(engine::Scene& s, SceneObject* root) {
           {"Tray", meshes::Box({1.2f, 0.12f, 0.9f}), kDark, {0.f, 0.06f, 2.3f}},
           {"Outlet", meshes::Box({1.1f, 0.5f, 0.08f}), kRubber, {0.f, 1.15f, 0.82f}}},
          {0.f, 0.f, -0.2f});
-    Label(sh, Upper(mat) + " SHREDDER", Darker(c, 0.7f, 0.92f), 3.1f, 24.f, 15.f);
+    Label(sh, Upper(mat) + " SHREDDER", Darker(c, 0.7f, 0.92f), 3.1f, 24.f, 18.f);
   }
 }
 

@@ -444,15 +444,41 @@ game::SpawnRequest Request(const std::string& text) {
 
 TEST_F(WarehouseGameplayTest, ASiteSpawnWithoutThatSiteWarnsOnceAndStartsInTheWarehouse) {
   game::GetStartOptions().spawn = Request("site:2");
-  LoadGameplay();
-  const Vec3 spawn = world.Scene().Find(game::warehouse::kSpawnPoint)->node().Position();
-  EXPECT_EQ(Position(), spawn);
+  auto build = [](engine::Scene& s) {
+    s.CreateObject(game::warehouse::kSpawnPoint)->node().SetPosition({3.f, 0.f, 4.f});
+    EXPECT_FALSE(game::PlacePlayerAtStart(s, game::BuildPlayer(s)).has_value());
+  };
+  world.Load(build);
+  player = world.Scene().Find("Player")->GetComponent<engine::FirstPersonController>();
+  EXPECT_EQ(Position(), Vec3(3.f, 0.f, 4.f));
   EXPECT_EQ(CountContaining(world.Log(), "no such spawn point 'ClientSite2/PlayerSpawn'"), 1);
-  // Home and back: the request was used up, no second warning.
-  world.Engine().Scenes().Load(game::kMainMenuScene);
-  world.Step(1);
-  LoadGameplay();
+  // Loaded again (Home, then Continue): the request was used up, no second warning.
+  world.Load(build);
   EXPECT_EQ(CountContaining(world.Log(), "no such spawn point"), 1);
+}
+
+TEST_F(WarehouseGameplayTest, TheClientSitesAreBuiltButSwitchedOffInTheWarehouse) {
+  LoadGameplay();
+  for (int i = 0; i < game::kClientSiteCount; ++i) {
+    engine::SceneObject* site = world.Scene().Find("ClientSite" + std::to_string(i));
+    ASSERT_NE(site, nullptr) << i;
+    EXPECT_FALSE(site->ActiveInHierarchy()) << i;
+    EXPECT_NE(world.Scene().Find("ClientSite" + std::to_string(i) + "/PlayerSpawn"), nullptr) << i;
+  }
+}
+
+TEST_F(WarehouseGameplayTest, StartingAtASiteShowsThatSiteAndStandsThePlayerOnItsGround) {
+  game::GetStartOptions().spawn = Request("site:2");
+  LoadGameplay();
+  const engine::SceneObject* spawn = world.Scene().Find("ClientSite2/PlayerSpawn");
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_EQ(Position(), spawn->node().Position());
+  for (int i = 0; i < game::kClientSiteCount; ++i)
+    EXPECT_EQ(world.Scene().Find("ClientSite" + std::to_string(i))->ActiveInHierarchy(), i == 2) << i;
+  world.Step(60);
+  EXPECT_TRUE(player->IsGrounded());
+  EXPECT_NEAR(Position().y, spawn->node().Position().y, 0.05f);
+  EXPECT_EQ(CountContaining(world.Log(), "no such spawn point"), 0);
 }
 
 TEST_F(WarehouseGameplayTest, ASiteSpawnPutsThePlayerAtThatSitesSpawnPoint) {
@@ -464,7 +490,7 @@ TEST_F(WarehouseGameplayTest, ASiteSpawnPutsThePlayerAtThatSitesSpawnPoint) {
     engine::SceneObject* spawn = s.CreateObject("PlayerSpawn", site);
     spawn->node().SetLocalPosition({1.f, 0.5f, 2.f});
     spawn->node().SetLocalEulerAngles({0.f, 90.f, 0.f});
-    game::PlacePlayerAtStart(s, game::BuildPlayer(s));
+    EXPECT_EQ(game::PlacePlayerAtStart(s, game::BuildPlayer(s)), 1);
   });
   player = world.Scene().Find("Player")->GetComponent<engine::FirstPersonController>();
   EXPECT_EQ(Position(), Vec3(201.f, 0.5f, 42.f));
