@@ -24,6 +24,12 @@ void Screen::SetSize(int w, int h) {
   g_height = std::max(1, h);
 }
 int Screen::RefreshRate() { return g_refresh; }
+
+namespace {
+bool g_cursorLocked = false;
+}  // namespace
+void Cursor::SetLocked(bool locked) { g_cursorLocked = locked; }
+bool Cursor::Locked() { return g_cursorLocked; }
 void Screen::SetRefreshRate(int hz) { g_refresh = hz; }
 
 Camera* Camera::Main() {

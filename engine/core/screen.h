@@ -14,4 +14,13 @@ class Screen {
   static void SetRefreshRate(int hz);
 };
 
+// The mouse cursor. Locked: hidden and held in the window, with motion still reported as
+// look deltas (first-person play). The window applies the request once per frame; headless
+// runs only keep the flag.
+class Cursor {
+ public:
+  static void SetLocked(bool locked);
+  static bool Locked();
+};
+
 }  // namespace engine

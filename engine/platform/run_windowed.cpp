@@ -79,8 +79,15 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
   int exitCode = 0;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  bool cursorLocked = false;
   for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (!window->PollEvents()) break;
+    // Screenshot runs leave the (virtual) pointer alone.
+    const bool wantLock = Cursor::Locked() && !screenshot && !paused;
+    if (wantLock != cursorLocked) {
+      cursorLocked = wantLock;
+      SDL_SetRelativeMouseMode(wantLock ? SDL_TRUE : SDL_FALSE);
+    }
     if (options.shouldStop && options.shouldStop()) break;
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();

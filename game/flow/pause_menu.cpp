@@ -1,6 +1,7 @@
 #include "game/flow/pause_menu.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/player/first_person_controller.h"
@@ -24,6 +25,8 @@ void Show(const engine::Ref<engine::SceneObject>& o, bool shown) {
 }  // namespace
 
 void PauseMenu::Start() {
+  // Playing: the mouse turns the view (Esc pauses and frees it).
+  engine::Cursor::SetLocked(true);
   Show(pausePanel, false);
   Show(settingsPanel, false);
   // Show the stored preferences; the switches' events write them straight back.
@@ -54,6 +57,7 @@ void PauseMenu::Update() {
 void PauseMenu::OnDestroy() {
   // A pause must not outlive its menu: a frozen clock would carry into the next scene.
   if (paused_) engine::Time::SetTimeScale(1.f);
+  engine::Cursor::SetLocked(false);
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {
@@ -68,6 +72,7 @@ void PauseMenu::Pause() {
   Show(settingsPanel, false);
   Show(pauseButton, false);
   SetPlayerControl(false);
+  engine::Cursor::SetLocked(false);  // the mouse is for the menu now
 }
 
 void PauseMenu::Resume() {
@@ -81,6 +86,7 @@ void PauseMenu::Resume() {
   Show(settingsPanel, false);
   Show(pauseButton, true);
   SetPlayerControl(true);
+  engine::Cursor::SetLocked(true);
 }
 
 void PauseMenu::Home() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/screen.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/camera.h"
 #include "engine/core/time.h"
@@ -283,6 +284,19 @@ TEST_F(WarehouseGameplayTest, EscapeTogglesThePause) {
   Press(engine::KeyCode::Escape);
   EXPECT_EQ(engine::Time::TimeScale(), 1.f);
   EXPECT_FALSE(UiQuery::IsVisible("HUD/PauseMenu"));
+}
+
+TEST_F(WarehouseGameplayTest, TheCursorIsHeldWhilePlayingAndFreedByThePauseAndTheMenu) {
+  LoadGameplay();
+  world.Step(2);
+  EXPECT_TRUE(engine::Cursor::Locked());
+  Press(engine::KeyCode::Escape);
+  EXPECT_FALSE(engine::Cursor::Locked());
+  Press(engine::KeyCode::Escape);
+  EXPECT_TRUE(engine::Cursor::Locked());
+  world.Engine().Scenes().Load("Main Menu");
+  world.Step(1);
+  EXPECT_FALSE(engine::Cursor::Locked());
 }
 
 TEST_F(WarehouseGameplayTest, GoingToTheBackgroundPausesAndComingBackWaitsForThePlayer) {
