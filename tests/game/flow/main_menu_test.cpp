@@ -171,3 +171,49 @@ INSTANTIATE_TEST_SUITE_P(Switches, MenuSwitchTest,
                          [](const auto& info) { return info.param.isMusic ? "Music" : "Effects"; });
 
 }  // namespace
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "game/scenes/scenes.h"
+
+namespace {
+
+// A real restart: two engine runs over one store on disk, as two launches of the game.
+TEST(MenuRestartTest, SwitchesKeepTheirStateAcrossARestart) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("sortyard-menu-restart-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  auto run = [&](const std::function<void(engine::Engine&)>& body) {
+    AudioManager::instance.Reset();
+    engine::EngineConfig config;
+    config.dataDir = dir.string();
+    config.inMemorySettings = false;
+    engine::Engine e(config);
+    engine::Log::SetConsoleEnabled(false);
+    game::RegisterScenes(e.Scenes());
+    e.Scenes().Load("Main Menu");
+    e.Step(2);
+    body(e);
+    e.SendApplicationQuit();
+    AudioManager::instance.Reset();
+  };
+  run([](engine::Engine& e) {
+    ASSERT_TRUE(UiQuery::Click(kMusic));
+    e.Step(1);
+    ASSERT_EQ(Settings::Current().GetInt("IsMusicOn", -1), 0);
+  });
+  run([](engine::Engine& e) {
+    auto* menu = e.Scenes().FindObjectOfType<MainMenueManager>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->music->isOn);
+    EXPECT_TRUE(menu->sfx->isOn);
+    EXPECT_TRUE(UiQuery::IsVisible(std::string(kMusic) + "/Off"));
+    EXPECT_FALSE(menu->musicSource->IsPlaying());
+  });
+  engine::Log::SetConsoleEnabled(true);
+  fs::remove_all(dir);
+}
+
+}  // namespace
