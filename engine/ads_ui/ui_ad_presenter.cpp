@@ -11,29 +11,19 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_build.h"
 
 namespace engine::ads {
 namespace {
 
 SceneObject* Ui(Scene& s, const char* name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  SceneObject* o = s.CreateObject(name, parent);
-  o->AddComponent<RectNode>()->Place(anchor, pos, size);
-  return o;
+  return MakeUiElement(s, name, parent, anchor, pos, size);
 }
 
-Image* Fill(SceneObject* o, Vec4 color, float radius = 0.f) {
-  auto* img = o->AddComponent<Image>();
-  img->color = color;
-  img->cornerRadius = radius;
-  return img;
-}
+Image* Fill(SceneObject* o, Vec4 color, float radius = 0.f) { return AddImage(o, color, radius); }
 
 Text* Label(SceneObject* o, const std::string& text, float size, bool bold = false) {
-  auto* t = o->AddComponent<Text>();
-  t->SetText(text);
-  t->fontSize = size;
-  t->bold = bold;
-  return t;
+  return AddText(o, text, size, TextAnchor::MiddleCenter, Vec4(1.f), bold);
 }
 
 std::string Countdown(const AdPresentation& ad, const AdPresentationState& st) {

@@ -18,6 +18,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_build.h"
 #include "engine/ui/ui_tweens.h"
 
 namespace engine {
@@ -28,25 +29,7 @@ const Vec4 kAccent{0.98f, 0.72f, 0.18f, 1.f};
 
 SceneObject* UiObject(Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos,
                       Vec2 size) {
-  SceneObject* o = s.CreateObject(name, parent);
-  o->AddComponent<RectNode>()->Place(anchor, pos, size);
-  return o;
-}
-
-Image* AddImage(SceneObject* o, Vec4 color, float radius = 0.f) {
-  auto* img = o->AddComponent<Image>();
-  img->color = color;
-  img->cornerRadius = radius;
-  return img;
-}
-
-Text* AddText(SceneObject* o, const std::string& text, float size,
-              TextAnchor align = TextAnchor::MiddleCenter) {
-  auto* t = o->AddComponent<Text>();
-  t->SetText(text);
-  t->fontSize = size;
-  t->alignment = align;
-  return t;
+  return MakeUiElement(s, name, parent, anchor, pos, size);
 }
 
 void BuildWorld(Scene& s) {

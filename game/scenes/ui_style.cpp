@@ -1,5 +1,7 @@
 #include "game/scenes/ui_style.h"
 
+#include "engine/ui/ui_build.h"
+
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -20,9 +22,7 @@ SceneObject* MakeCanvas(engine::Scene& s, const std::string& name, int sortOrder
 
 SceneObject* Element(engine::Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos,
                      Vec2 size) {
-  SceneObject* o = s.CreateObject(name, parent);
-  o->AddComponent<engine::RectNode>()->Place(anchor, pos, size);
-  return o;
+  return engine::MakeUiElement(s, name, parent, anchor, pos, size);
 }
 
 SceneObject* Fill(engine::Scene& s, const std::string& name, SceneObject* parent, float inset) {
@@ -31,28 +31,17 @@ SceneObject* Fill(engine::Scene& s, const std::string& name, SceneObject* parent
   return o;
 }
 
-engine::Image* AddImage(SceneObject* o, Vec4 color, float radius) {
-  auto* img = o->AddComponent<engine::Image>();
-  img->color = color;
-  img->cornerRadius = radius;
-  return img;
-}
+engine::Image* AddImage(SceneObject* o, Vec4 color, float radius) { return engine::AddImage(o, color, radius); }
 
 engine::Text* AddText(SceneObject* o, const std::string& text, float size, engine::TextAnchor align,
                       Vec4 color, bool bold) {
-  auto* t = o->AddComponent<engine::Text>();
-  t->SetText(text);
-  t->fontSize = size;
-  t->alignment = align;
-  t->color = color;
-  t->bold = bold;
-  return t;
+  return engine::AddText(o, text, size, align, color, bold);
 }
 
 SceneObject* MakePanel(engine::Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos,
                        Vec2 size, Vec4 color) {
   SceneObject* o = Element(s, name, parent, anchor, pos, size);
-  AddImage(o, color, kPanelRadius);
+  ui::AddImage(o, color, kPanelRadius);
   return o;
 }
 
@@ -60,17 +49,17 @@ SceneObject* MakeText(engine::Scene& s, const std::string& name, SceneObject* pa
                       Vec2 size, const std::string& text, float fontSize, engine::TextAnchor align,
                       Vec4 color, bool bold) {
   SceneObject* o = Element(s, name, parent, anchor, pos, size);
-  AddText(o, text, fontSize, align, color, bold);
+  ui::AddText(o, text, fontSize, align, color, bold);
   return o;
 }
 
 engine::Button* MakeButton(engine::Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor,
                            Vec2 pos, Vec2 size, const std::string& label, Vec4 color, float fontSize) {
   SceneObject* o = Element(s, name, parent, anchor, pos, size);
-  AddImage(o, color, kButtonRadius);
+  ui::AddImage(o, color, kButtonRadius);
   auto* button = o->AddComponent<engine::Button>();
   SceneObject* text = Fill(s, "Text", o);
-  AddText(text, label, fontSize, engine::TextAnchor::MiddleCenter, kText, true);
+  ui::AddText(text, label, fontSize, engine::TextAnchor::MiddleCenter, kText, true);
   return button;
 }
 
@@ -87,20 +76,20 @@ ToggleButton* MakeSwitchRow(engine::Scene& s, engine::SceneObject* parent, const
   sw->AddComponent<engine::Button>();
 
   engine::SceneObject* on = Fill(s, "On", sw);
-  engine::Image* onImage = AddImage(on, kGreen, kSize.y * 0.5f);
+  engine::Image* onImage = ui::AddImage(on, kGreen, kSize.y * 0.5f);
   engine::SceneObject* onText = Fill(s, "Text", on);
   onText->GetComponent<engine::RectNode>()->Stretch(22.f, 0.f, kKnob + 16.f, 0.f);
-  AddText(onText, "ON", kSmallSize, engine::TextAnchor::MiddleCenter, kText, true);
+  ui::AddText(onText, "ON", kSmallSize, engine::TextAnchor::MiddleCenter, kText, true);
 
   engine::SceneObject* off = Fill(s, "Off", sw);
-  engine::Image* offImage = AddImage(off, kSwitchOff, kSize.y * 0.5f);
+  engine::Image* offImage = ui::AddImage(off, kSwitchOff, kSize.y * 0.5f);
   engine::SceneObject* offText = Fill(s, "Text", off);
   offText->GetComponent<engine::RectNode>()->Stretch(kKnob + 16.f, 0.f, 22.f, 0.f);
-  AddText(offText, "OFF", kSmallSize, engine::TextAnchor::MiddleCenter, kText, true);
+  ui::AddText(offText, "OFF", kSmallSize, engine::TextAnchor::MiddleCenter, kText, true);
   off->SetActive(false);
 
   engine::SceneObject* knob = Element(s, "Knob", sw, {0.5f, 0.5f}, {-kKnobX, 0.f}, {kKnob, kKnob});
-  engine::Image* knobImage = AddImage(knob, kText, kKnob * 0.5f);
+  engine::Image* knobImage = ui::AddImage(knob, kText, kKnob * 0.5f);
 
   auto* toggle = sw->AddComponent<ToggleButton>();
   toggle->toggleImage = knobImage;

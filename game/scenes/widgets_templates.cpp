@@ -5,38 +5,28 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/ui_build.h"
 #include "game/presentation/pe_destory_timed.h"
 
 namespace game {
 
 engine::SceneObject* UiObject(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
                               engine::Vec2 at, engine::Vec2 position, engine::Vec2 size) {
-  engine::SceneObject* o = s.CreateObject(name, parent);
-  o->AddComponent<engine::RectNode>()->Place(at, position, size);
-  return o;
+  return engine::MakeUiElement(s, name, parent, at, position, size);
 }
 
 engine::SceneObject* UiFill(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
                             float left, float bottom, float right, float top) {
-  engine::SceneObject* o = s.CreateObject(name, parent);
-  o->AddComponent<engine::RectNode>()->Stretch(left, bottom, right, top);
-  return o;
+  return engine::MakeStretchedUiElement(s, name, parent, left, bottom, right, top);
 }
 
 engine::Image* AddPanel(engine::SceneObject* o, const engine::Vec4& color, float cornerRadius) {
-  auto* img = o->AddComponent<engine::Image>();
-  img->color = color;
-  img->cornerRadius = cornerRadius;
-  return img;
+  return engine::AddImage(o, color, cornerRadius);
 }
 
 engine::Text* AddLabel(engine::SceneObject* o, const std::string& text, float size, engine::TextAnchor align,
                        const engine::Vec4& color) {
-  auto* t = o->AddComponent<engine::Text>();
-  t->SetText(text);
-  t->fontSize = size;
-  t->alignment = align;
-  t->color = color;
+  engine::Text* t = engine::AddText(o, text, size, align, color);
   t->wrap = false;
   return t;
 }
