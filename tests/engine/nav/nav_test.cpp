@@ -6,17 +6,13 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/primitive_colliders.h"
+#include "support/physics_blocks.h"
 
 using namespace engine;
 
 namespace {
 
-SceneObject* Block(Scene& s, const char* name, const Vec3& pos, const Vec3& size) {
-  SceneObject* o = s.CreateObject(name);
-  o->node().SetPosition(pos);
-  o->AddComponent<BoxCollider>()->SetSize(size);
-  return o;
-}
+using testing_support::Block;
 
 struct Yard {
   Engine engine;

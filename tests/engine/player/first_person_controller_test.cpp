@@ -5,18 +5,14 @@
 #include "engine/core/scene.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/primitive_colliders.h"
+#include "support/physics_blocks.h"
 #include "engine/player/first_person_controller.h"
 
 using namespace engine;
 
 namespace {
 
-SceneObject* Block(Scene& s, const char* name, const Vec3& pos, const Vec3& size) {
-  SceneObject* o = s.CreateObject(name);
-  o->node().SetPosition(pos);
-  o->AddComponent<BoxCollider>()->SetSize(size);
-  return o;
-}
+using testing_support::Block;
 
 struct World {
   Engine engine;
