@@ -124,9 +124,19 @@ KeyCode FromControllerButton(Uint8 b) {
   }
 }
 
-// SDL window coordinates are top-left; ours bottom-left.
-Vec2 FromWindow(int x, int y) {
-  return Vec2(static_cast<float>(x), static_cast<float>(Screen::Height() - y));
+// SDL window coordinates are top-left and in window points; ours are bottom-left and in
+// drawable pixels (they differ on HiDPI screens).
+Vec2 FromWindow(Uint32 windowId, int x, int y) {
+  float sx = 1.f, sy = 1.f;
+  if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (ww > 0 && wh > 0) {
+      sx = static_cast<float>(Screen::Width()) / static_cast<float>(ww);
+      sy = static_cast<float>(Screen::Height()) / static_cast<float>(wh);
+    }
+  }
+  return Vec2(static_cast<float>(x) * sx, static_cast<float>(Screen::Height()) - static_cast<float>(y) * sy);
 }
 
 void Open(int deviceIndex) {
@@ -159,7 +169,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
-      in.QueueMouseMotion(FromWindow(e.motion.x, e.motion.y),
+      in.QueueMouseMotion(FromWindow(e.motion.windowID, e.motion.x, e.motion.y),
                           Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)));
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -170,7 +180,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
       if (button >= 0)
-        in.QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, FromWindow(e.button.x, e.button.y));
+        in.QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, FromWindow(e.button.windowID, e.button.x, e.button.y));
       break;
     }
     case SDL_MOUSEWHEEL:
