@@ -86,7 +86,9 @@ ToggleButton* MakeSwitchRow(engine::Scene& s, engine::SceneObject* parent, const
   engine::SceneObject* offText = Fill(s, "Text", off);
   offText->GetComponent<engine::RectNode>()->Stretch(kKnob + 16.f, 0.f, 22.f, 0.f);
   ui::AddText(offText, "OFF", kSmallSize, engine::TextAnchor::MiddleCenter, kText, true);
-  off->SetActive(false);
+  // A new switch shows "off" like its state (the knob starts on the left); owners that start it
+  // on call ToggleOn.
+  on->SetActive(false);
 
   engine::SceneObject* knob = Element(s, "Knob", sw, {0.5f, 0.5f}, {-kKnobX, 0.f}, {kKnob, kKnob});
   engine::Image* knobImage = ui::AddImage(knob, kText, kKnob * 0.5f);

@@ -526,3 +526,15 @@ TEST_F(WarehouseGameplayTest, AViewSpawnTakesThatViewsHeadingAndPitch) {
 }
 
 }  // namespace
+
+TEST_F(WarehouseGameplayTest, EverySettingsSwitchShowsTheStateItIsIn) {
+  LoadGameplay();
+  world.Step(2);
+  for (const char* name : {"Music", "Effects", "Touch"}) {
+    const std::string base = std::string("HUD/PauseMenu/SettingsPanel/") + name;
+    auto* toggle = UiQuery::Find(base)->GetComponent<ToggleButton>();
+    ASSERT_NE(toggle, nullptr) << name;
+    EXPECT_EQ(UiQuery::Find(base + "/On")->ActiveSelf(), toggle->isOn) << name;
+    EXPECT_EQ(UiQuery::Find(base + "/Off")->ActiveSelf(), !toggle->isOn) << name;
+  }
+}
