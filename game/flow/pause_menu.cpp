@@ -5,19 +5,10 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/player/first_person_controller.h"
-#include "engine/settings/settings.h"
-#include "game/flow/main_menue_manager.h"
-#include "game/presentation/audio_manager.h"
-#include "game/presentation/toggle_button.h"
+#include "game/player/player_controls_settings.h"
 
 namespace {
 constexpr const char* kMainMenuScene = "Main Menu";
-
-void SetMixer(bool musicGroup, float value) {
-  AudioManager* audio = AudioManager::instance.Get();
-  if (!audio) return;
-  audio->SetMixerValue(musicGroup ? audio->musicGroupVolumeName : audio->sfxGroupVolumeName, value);
-}
 
 void Show(const engine::Ref<engine::SceneObject>& o, bool shown) {
   if (engine::SceneObject* p = o.Get()) p->SetActive(shown);
@@ -29,20 +20,6 @@ void PauseMenu::Start() {
   engine::Cursor::SetLocked(true);
   Show(pausePanel, false);
   Show(settingsPanel, false);
-  // Show the stored preferences; the switches' events write them straight back.
-  engine::Settings& store = engine::Settings::Current();
-  if (ToggleButton* t = music.Get()) {
-    if (store.GetInt(MainMenueManager::kMusicKey, 1) == 1)
-      t->ToggleOn();
-    else
-      t->ToggleOff();
-  }
-  if (ToggleButton* t = sfx.Get()) {
-    if (store.GetInt(MainMenueManager::kSfxKey, 1) == 1)
-      t->ToggleOn();
-    else
-      t->ToggleOff();
-  }
 }
 
 void PauseMenu::Update() {
@@ -82,6 +59,7 @@ void PauseMenu::Resume() {
   }
   paused_ = false;
   engine::Time::SetTimeScale(1.f);
+  if (PlayerControlsSettings* s = settings.Get(); s && s->IsShown()) s->ShowSettings(false);
   Show(pausePanel, false);
   Show(settingsPanel, false);
   Show(pauseButton, true);
@@ -93,34 +71,6 @@ void PauseMenu::Home() {
   paused_ = false;
   engine::Time::SetTimeScale(1.f);
   engine::Engine::Current().Scenes().Load(kMainMenuScene);
-}
-
-void PauseMenu::OpenSettings() {
-  Show(settingsPanel, true);
-}
-
-void PauseMenu::CloseSettings() {
-  Show(settingsPanel, false);
-}
-
-void PauseMenu::OnMusic() {
-  SetMixer(true, 1.f);
-  engine::Settings::Current().SetInt(MainMenueManager::kMusicKey, 1);
-}
-
-void PauseMenu::OffMusic() {
-  SetMixer(true, 0.f);
-  engine::Settings::Current().SetInt(MainMenueManager::kMusicKey, 0);
-}
-
-void PauseMenu::OnSFX() {
-  SetMixer(false, 1.f);
-  engine::Settings::Current().SetInt(MainMenueManager::kSfxKey, 1);
-}
-
-void PauseMenu::OffSFX() {
-  SetMixer(false, 0.f);
-  engine::Settings::Current().SetInt(MainMenueManager::kSfxKey, 0);
 }
 
 void PauseMenu::SetPlayerControl(bool on) {

@@ -2,9 +2,10 @@
 // PauseMenu: the gameplay scene's pause. The pause button (or Esc / the controller's pause
 // button) stops game time and shows the pause panel with Resume, Settings and Home; Resume
 // hides it and restores time; Home restores time and returns to "Main Menu". The settings
-// panel holds the music and effects switches, which read and write the same preferences as
-// the main menu's ("IsMusicOn", "IsSFXOn"). While paused the player neither walks nor looks.
-// The application going to the background pauses too.
+// screen (PlayerControlsSettings) swaps itself in for the pause panel; resuming from it closes
+// it first, so its values are stored and the next pause shows the pause panel again. While
+// paused the player neither walks nor looks. The application going to the background pauses
+// too.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -12,7 +13,7 @@
 namespace engine {
 class FirstPersonController;
 }
-class ToggleButton;
+class PlayerControlsSettings;
 
 class PauseMenu : public engine::Behaviour {
  public:
@@ -20,8 +21,7 @@ class PauseMenu : public engine::Behaviour {
   engine::Ref<engine::SceneObject> settingsPanel;
   engine::Ref<engine::SceneObject> pauseButton;  // hidden while the panel shows
   engine::Ref<engine::FirstPersonController> player;
-  engine::Ref<ToggleButton> music;
-  engine::Ref<ToggleButton> sfx;
+  engine::Ref<PlayerControlsSettings> settings;
 
   void Start() override;
   void Update() override;
@@ -31,14 +31,7 @@ class PauseMenu : public engine::Behaviour {
   void Pause();
   void Resume();
   void Home();
-  void OpenSettings();
-  void CloseSettings();
   bool IsPaused() const { return paused_; }
-
-  void OnMusic();
-  void OffMusic();
-  void OnSFX();
-  void OffSFX();
 
   const char* TypeName() const override { return "PauseMenu"; }
 

@@ -23,12 +23,15 @@
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/show_currency.h"
+#include "game/player/player_controls_settings.h"
 #include "game/presentation/toggle_button.h"
 #include "game/presentation/touch_controls_view.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/settings_screen.h"
+#include "game/scenes/stamina_hud.h"
 #include "game/scenes/start_options.h"
 #include "game/scenes/ui_style.h"
 #include "game/scenes/warehouse_scene.h"
@@ -228,28 +231,14 @@ void BuildPauseMenu(engine::Scene& s, engine::SceneObject* hud, PauseMenu* menu,
   ui::MakeText(s, "Hint", panel, {0.5f, 0.f}, {0.f, 26.f}, {560.f, 40.f}, "Esc to resume", ui::kSmallSize,
                TextAnchor::MiddleCenter, ui::kTextDim);
 
-  engine::SceneObject* sp =
-      ui::MakePanel(s, "SettingsPanel", overlay, {0.5f, 0.5f}, {0.f, 0.f}, kPausePanelSize, ui::kPanelSolid);
-  ui::MakeText(s, "Title", sp, {0.5f, 1.f}, {0.f, -44.f}, {560.f, 90.f}, "Settings", ui::kHeadingSize,
-               TextAnchor::MiddleCenter, ui::kText, true);
-  ToggleButton* music = ui::MakeSwitchRow(s, sp, "Music", "Music", -190.f);
-  ToggleButton* sfx = ui::MakeSwitchRow(s, sp, "Effects", "Sound effects", -290.f);
-  ToggleButton* touchSwitch = ui::MakeSwitchRow(s, sp, "Touch", "Touch controls", -390.f);
-  engine::Button* back = PanelButton(s, sp, "Back", "Back", -510.f, ui::kGreen);
-  for (ToggleButton* t : {music, sfx, touchSwitch}) AddTapSound(&t->Owner());
+  SettingsScreen settingsScreen = BuildSettingsScreen(s, overlay, panel, settings, menu->player.Get());
+  ToggleButton* touchSwitch = settingsScreen.touchSwitch;
 
   menu->pausePanel = overlay;
-  menu->settingsPanel = sp;
-  menu->music = music;
-  menu->sfx = sfx;
+  menu->settingsPanel = settingsScreen.panel;
+  menu->settings = settingsScreen.controls;
   resume->onClick.AddListener(menu, [menu] { menu->Resume(); });
-  settings->onClick.AddListener(menu, [menu] { menu->OpenSettings(); });
   home->onClick.AddListener(menu, [menu] { menu->Home(); });
-  back->onClick.AddListener(menu, [menu] { menu->CloseSettings(); });
-  music->OnToggleOn.AddListener(menu, [menu] { menu->OnMusic(); });
-  music->OnToggleOff.AddListener(menu, [menu] { menu->OffMusic(); });
-  sfx->OnToggleOn.AddListener(menu, [menu] { menu->OnSFX(); });
-  sfx->OnToggleOff.AddListener(menu, [menu] { menu->OffSFX(); });
   touch->toggle = touchSwitch;
   touchSwitch->OnToggleOn.AddListener(touch, [touch] { touch->SetOn(true); });
   touchSwitch->OnToggleOff.AddListener(touch, [touch] { touch->SetOn(false); });
@@ -270,6 +259,7 @@ engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* p
   ui::AddImage(dot, {1.f, 1.f, 1.f, 0.95f}, 5.f)->raycastTarget = false;
 
   BuildGuidanceHud(s, hud);
+  BuildStaminaHud(s, hud, player);
 
   engine::SceneObject* pause =
       ui::Element(s, "Pause", hud, {1.f, 1.f}, {-30.f, -30.f}, {kPauseButtonSize, kPauseButtonSize});

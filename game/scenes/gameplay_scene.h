@@ -23,7 +23,7 @@ inline constexpr float kStartingCash = 250.f;
 inline constexpr float kStartingEnergy = 30.f;
 
 // Designer values of the player.
-inline constexpr float kPlayerWalkSpeed = 4.f;         // m/s; sprint is 1.6x
+inline constexpr float kPlayerWalkSpeed = 4.f;         // m/s; sprinting: kPlayerRunSpeed
 inline constexpr float kPlayerLookSensitivity = 1.5f;  // degrees per look-axis unit
 inline constexpr float kPlayerFieldOfView = 65.f;
 

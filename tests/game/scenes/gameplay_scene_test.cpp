@@ -18,6 +18,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/flow/pause_menu.h"
 #include "game/flow/ui_manager.h"
+#include "game/player/player_controls_settings.h"
 #include "game/items/currency_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/toggle_button.h"
@@ -337,8 +338,8 @@ TEST_F(WarehouseGameplayTest, SettingsSwitchesShowAndWriteTheAudioPreferences) {
   world.Step(5);
   ASSERT_TRUE(UiQuery::Click("HUD/Pause"));
   ASSERT_TRUE(UiQuery::Click("HUD/PauseMenu/Panel/Settings"));
-  auto* menu = world.Scene().Find("HUD")->GetComponent<PauseMenu>();
-  ASSERT_TRUE(menu->music && menu->sfx);
+  PlayerControlsSettings* menu = PlayerControlsSettings::instance.Get();
+  ASSERT_TRUE(menu && menu->music && menu->sfx);
   EXPECT_FALSE(menu->music->isOn);  // shows the stored preference
   EXPECT_TRUE(menu->sfx->isOn);
 
