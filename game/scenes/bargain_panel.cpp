@@ -47,10 +47,10 @@ Bargain* BuildBargainPanel(engine::Scene& s, engine::SceneObject* canvas) {
                             ->GetComponent<engine::Text>();
   engine::Slider* slider = MakePriceSlider(s, panel);
 
-  engine::SceneObject* energy = ui::Element(s, "Energy", panel, {0.5f, 1.f}, {0.f, -372.f}, {320.f, 60.f});
+  engine::SceneObject* energy = ui::Element(s, "Energy", panel, {0.5f, 1.f}, {0.f, -372.f}, {190.f, 60.f});
   engine::SceneObject* icon = ui::Element(s, "Icon", energy, {0.f, 0.5f}, {0.f, 0.f}, {56.f, 56.f});
   ui::AddImage(icon, ui::kOrange)->sprite = std::string(engine::icons::kEnergy);
-  engine::Text* cost = ui::MakeText(s, "Cost", energy, {0.f, 0.5f}, {70.f, 0.f}, {240.f, 60.f}, "",
+  engine::Text* cost = ui::MakeText(s, "Cost", energy, {0.f, 0.5f}, {70.f, 0.f}, {120.f, 60.f}, "",
                                     ui::kHudSize, TextAnchor::MiddleLeft, ui::kText, true)
                            ->GetComponent<engine::Text>();
   engine::Text* status = ui::MakeText(s, "Status", panel, {0.5f, 1.f}, {0.f, -436.f}, {680.f, 44.f}, "",
