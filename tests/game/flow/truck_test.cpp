@@ -12,6 +12,7 @@
 #include "game/flow/truck_door.h"
 #include "game/scenes/props.h"
 #include "game/scenes/truck_setup.h"
+#include "support/game_ui.h"
 #include "support/test_world.h"
 
 using engine::SceneObject;
@@ -28,6 +29,7 @@ class TruckTest : public ::testing::Test {
   void SetUp() override {
     world.Load([this](engine::Scene& s) {
       scene = &s;
+      audio = game_test::MakeAudio(s, {SoundName::TruckDoor});
       truck = game::props::BuildClientTruck(s, nullptr, {20.f, 0.f, 0.f}, 90.f);
       game::AddTruckBehaviour(*truck, Quillmoor::TruckType::ClientSide, game::props::kTruckLoadAreaSize,
                               -game::props::kRearDoorOpenYaw, game::props::kRearDoorOpenYaw);
@@ -55,6 +57,7 @@ class TruckTest : public ::testing::Test {
   TestWorld world;
   engine::Scene* scene = nullptr;
   SceneObject* truck = nullptr;
+  AudioManager* audio = nullptr;
   TruckController* controller = nullptr;
   TruckDoor* left = nullptr;
   TruckDoor* right = nullptr;
@@ -128,6 +131,20 @@ TEST_F(TruckTest, ADoorCountsAsOpenFromTheStartOfItsSwingAndEndsAtTheOpenAngle) 
   world.RunFor(left->duration + 0.1f);
   EXPECT_NEAR(Yaw(left), 0.f, 0.1f);
   EXPECT_EQ(opened, 1);
+}
+
+TEST_F(TruckTest, EverySwingPlaysTheDoorSound) {
+  world.Step();
+  engine::AudioSource* src = game_test::SourceOf(audio, SoundName::TruckDoor);
+  ASSERT_NE(src, nullptr);
+  EXPECT_FALSE(src->IsPlaying());
+  left->Open();
+  world.Step();
+  EXPECT_TRUE(src->IsPlaying());
+  src->Stop();
+  left->Close();
+  world.Step();
+  EXPECT_TRUE(src->IsPlaying());
 }
 
 TEST_F(TruckTest, UsingADoorMidSwingTurnsItBackWithoutAFight) {
