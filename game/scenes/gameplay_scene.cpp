@@ -20,13 +20,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "game/flow/pause_menu.h"
+#include "game/flow/player_return_checker.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/show_currency.h"
 #include "game/presentation/toggle_button.h"
 #include "game/presentation/touch_controls_view.h"
 #include "game/scenes/audio_setup.h"
+#include "game/scenes/bargain_panel.h"
 #include "game/scenes/client_sites.h"
+#include "game/scenes/clock_hud.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
@@ -269,6 +272,7 @@ engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* p
   engine::SceneObject* dot = ui::Element(s, "Dot", cross, {0.5f, 0.5f}, {0.f, 0.f}, {10.f, 10.f});
   ui::AddImage(dot, {1.f, 1.f, 1.f, 0.95f}, 5.f)->raycastTarget = false;
 
+  BuildClockHud(s, hud);
   BuildGuidanceHud(s, hud);
 
   engine::SceneObject* pause =
@@ -285,6 +289,8 @@ engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* p
   menu->player = player;
   pauseButton->onClick.AddListener(menu, [menu] { menu->Pause(); });
   BuildPauseMenu(s, hud, menu, touch);
+  BuildBargainPanel(s, hud);
+  BuildTransitionScreen(s, hud);  // last: the fade covers everything
   return hud;
 }
 
@@ -319,9 +325,12 @@ void BuildGameplay(engine::Scene& s) {
   engine::FirstPersonController* player = BuildPlayer(s);
   AddAudioManager(s);
   BuildWallet(s);
-  BuildHud(s, player);
-  // None of the registry's panels and buttons exists yet; their builders fill it in.
-  s.CreateObject("UIManager")->AddComponent<UIManager>();
+  engine::SceneObject* hud = BuildHud(s, player);
+  s.CreateObject("PlayerReturnChecker")->AddComponent<PlayerReturnChecker>();
+  // The registry holds what exists so far; later panels' builders fill in the rest.
+  auto* registry = s.CreateObject("UIManager")->AddComponent<UIManager>();
+  registry->bargain = hud->FindChild("BargainPanel");
+  registry->TransitionScreen = hud->FindChild("TransitionScreen");
   if (std::optional<int> site = PlacePlayerAtStart(s, player))
     ShowSiteAtStart(s, sites.sites[static_cast<size_t>(*site)], player);
 }

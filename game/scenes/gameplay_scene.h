@@ -47,7 +47,8 @@ Tessary::CurrencyManager* BuildWallet(engine::Scene& s);
 // The HUD canvas ("HUD"): "HUD/Cash" and "HUD/Energy" counters, "HUD/Crosshair", the
 // guidance pieces, "HUD/TouchControls" (the rig's drawing), the "HUD/Pause" button and
 // the "HUD/PauseMenu" overlay (its "Panel" with Resume, Settings and Home buttons, and its
-// "SettingsPanel" with the Music, Effects and Touch switches and Back). PauseMenu and
+// "SettingsPanel" with the Music, Effects and Touch switches and Back), "HUD/Clock", the hidden
+// "HUD/BargainPanel" and, on top, the hidden "HUD/TransitionScreen". PauseMenu and
 // TouchControlsView sit on the HUD object; `player` is frozen while paused.
 engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* player = nullptr);
 // The floating "+$5.00" text a counter shows on a change.

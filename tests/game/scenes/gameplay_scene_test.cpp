@@ -538,3 +538,26 @@ TEST_F(WarehouseGameplayTest, EverySettingsSwitchShowsTheStateItIsIn) {
     EXPECT_EQ(UiQuery::Find(base + "/Off")->ActiveSelf(), !toggle->isOn) << name;
   }
 }
+
+namespace {
+
+TEST_F(WarehouseGameplayTest, TheHudShowsTheClockAndRegistersTheBargainPanelAndTransitionScreen) {
+  engine::Settings::Current().SetInt("IsTutorialCompleted", 1);
+  LoadGameplay();
+  world.Step();
+  EXPECT_EQ(UiQuery::TextOf("HUD/Clock/Time"), "09:00 AM");
+  EXPECT_EQ(UiQuery::TextOf("HUD/Clock/Day"), "Day 1");
+  UIManager* registry = UIManager::instance.Get();
+  ASSERT_NE(registry, nullptr);
+  ASSERT_NE(registry->bargain.Get(), nullptr);
+  ASSERT_NE(registry->TransitionScreen.Get(), nullptr);
+  EXPECT_EQ(registry->bargain.Get(), UiQuery::Find("HUD/BargainPanel"));
+  EXPECT_EQ(registry->TransitionScreen.Get(), UiQuery::Find("HUD/TransitionScreen"));
+  EXPECT_FALSE(registry->bargain->ActiveSelf());
+  EXPECT_FALSE(registry->TransitionScreen->ActiveSelf());
+  // Drawn over everything else on the HUD.
+  engine::SceneObject* hud = world.Scene().Find("HUD");
+  EXPECT_EQ(hud->node().Children().back(), &registry->TransitionScreen->node());
+}
+
+}  // namespace
