@@ -21,7 +21,12 @@ engine::Quat AreaDetector::BoxRotation() const {
 }
 
 std::vector<engine::Collider*> AreaDetector::DetectObjects() const {
-  return engine::Physics::OverlapBox(BoxCenter(), BoxHalfExtents(), BoxRotation(), detectionLayer);
+  std::vector<engine::Collider*> hits =
+      engine::Physics::OverlapBox(BoxCenter(), BoxHalfExtents(), BoxRotation(), detectionLayer);
+  // The physics world keeps a destroyed object's shapes until the end of the frame; what was
+  // destroyed (say a bag just moved out of a truck) must not be counted again meanwhile.
+  std::erase_if(hits, [](const engine::Collider* c) { return c->IsDestroying(); });
+  return hits;
 }
 
 std::vector<engine::SceneObject*> AreaDetector::DetectSceneObjects() const {

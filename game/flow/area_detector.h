@@ -35,7 +35,7 @@ class AreaDetector : public engine::Behaviour {
   engine::Quat BoxRotation() const;
 
   // Every collider on `detectionLayer` overlapping the box, one entry per collision shape,
-  // in the physics engine's order.
+  // in the physics engine's order. Objects destroyed earlier in the frame are left out.
   std::vector<engine::Collider*> DetectObjects() const;
 
   // The objects of the shapes, each once. (A rigid body's shape is made of the colliders on

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/template.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
@@ -139,6 +140,29 @@ TEST(AreaDetector, ObjectsWithoutTheComponentAreSkipped) {
   const auto inventories = detector->DetectObjectOfType<Quillmoor::Inventory>();
   ASSERT_EQ(inventories.size(), 1u);
   EXPECT_EQ(inventories[0]->Owner().Name(), "Stock");
+}
+
+}  // namespace
+
+namespace {
+
+// What is destroyed this frame is gone for every query made after the call, though the
+// physics world only lets go of it at the end of the frame.
+TEST(AreaDetector, ADestroyedObjectIsGoneAtOnce) {
+  TestWorld world;
+  AreaDetector* detector = nullptr;
+  SceneObject* bag = nullptr;
+  world.Load([&](engine::Scene& s) {
+    detector = s.CreateObject("Sensor")->AddComponent<AreaDetector>();
+    bag = SmallBox(s, "Bag", {0.5f, 0.f, 0.f});
+    SmallBox(s, "Other", {-0.5f, 0.f, 0.f});
+  });
+  ASSERT_EQ(detector->DetectSceneObjects().size(), 2u);
+  engine::Destroy(bag);
+  EXPECT_EQ(Names(detector->DetectSceneObjects()), std::vector<std::string>{"Other"});
+  EXPECT_EQ(detector->DetectObjects().size(), 1u);
+  world.Step();
+  EXPECT_EQ(Names(detector->DetectSceneObjects()), std::vector<std::string>{"Other"});
 }
 
 }  // namespace
