@@ -10,7 +10,9 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "game/flow/spawn_area.h"
 #include "game/scenes/props.h"
+#include "game/scenes/truck_setup.h"
 
 namespace game {
 
@@ -105,6 +107,12 @@ SpawnAreaRefs SpawnArea(Scene& s, SceneObject* root, int index, const Vec3& cent
   r.z1 = marker("z1", {0.f, 0.f, -half.y});
   r.z2 = marker("z2", {0.f, 0.f, half.y});
   r.height = marker("height", {0.f, kDropHeight, 0.f});
+  auto* area = a->AddComponent<::SpawnArea>();
+  area->x1 = r.x1;
+  area->x2 = r.x2;
+  area->z1 = r.z1;
+  area->z2 = r.z2;
+  area->height = r.height;
 
   // A faint darker patch with painted corner brackets: readable, not loud.
   SceneObject* mark = Visual(s, a, "Marking", meshes::Plane({half.x * 2.f, half.y * 2.f}),
@@ -144,6 +152,8 @@ ClientSiteRefs Refs(SceneObject* root, SceneObject* spawn, SceneObject* truck) {
   r.doorRight = truck->FindChild("DoorRight");
   r.loadArea = truck->FindChild("LoadArea");
   r.loadAreaSize = kTruckLoadAreaSize;
+  AddTruckBehaviour(*truck, Quillmoor::TruckType::ClientSide, kTruckLoadAreaSize, -kRearDoorOpenYaw,
+                    kRearDoorOpenYaw);
   return r;
 }
 

@@ -10,6 +10,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/props.h"
 #include "engine/render/world_label.h"
+#include "game/flow/area_detector.h"
+#include "game/scenes/truck_setup.h"
 #include "game/scenes/warehouse_props.h"
 
 namespace game {
@@ -226,6 +228,8 @@ void BuildLaptopDesk(engine::Scene& s, SceneObject* root) {
 
 // --- warehouse truck ----------------------------------------------------------------------
 
+constexpr float kWarehouseDoorOpenYaw = 105.f;
+
 void BuildWarehouseTruck(engine::Scene& s, SceneObject* root) {
   // Cab towards the big door (+z); the rear doors open into the hall.
   SceneObject* truck = props::Truck(s, {wh::kDoorCenterX + 2.5f, 0.f, 7.f}, 0.f, kRed);
@@ -246,8 +250,13 @@ void BuildWarehouseTruck(engine::Scene& s, SceneObject* root) {
           {"HingeLow", meshes::Box({0.08f, 0.12f, 0.1f}), kDark, {0.f, -doorH * 0.35f, 0.f}}});
   }
   Group(s, "WareHouseTruckContainer", truck, {0.f, 1.1f, -1.5f});
+  // The cargo volume, where the bags brought home stand (the cargo's own solid is not an item).
+  Group(s, "LoadArea", truck, {0.f, 2.1f, -0.6f});
   Solid(s, truck, {0.f, 2.1f, -0.6f}, {2.5f, 3.4f, 5.4f}, "CargoCollider");
   Solid(s, truck, {0.f, 1.5f, 3.15f}, {2.4f, 2.6f, 1.9f}, "CabCollider");
+  // The rear doors face -z, so they open outwards the other way round from a client truck's.
+  AddTruckBehaviour(*truck, Quillmoor::TruckType::WarehouseSide, {2.4f, 3.2f, 5.2f}, kWarehouseDoorOpenYaw,
+                    -kWarehouseDoorOpenYaw);
 }
 
 // --- sorting machine ----------------------------------------------------------------------
@@ -392,6 +401,11 @@ void BuildShredders(engine::Scene& s, SceneObject* root) {
 void BuildStorageArea(engine::Scene& s, SceneObject* root) {
   const float w = 11.f, d = 8.f;
   SceneObject* area = Group(s, "StorageArea", root, {12.5f, 0.f, -9.6f});
+  // What is sold from here is what stands inside the painted lines, up to the racks' top.
+  auto* detector = area->AddComponent<Quillmoor::AreaDetector>();
+  detector->cubeSize = {w, 5.f, d};
+  detector->cubeCenterOffset = {0.f, 2.5f, 0.f};
+  detector->detectionLayer = ItemDetectionLayers();
   std::vector<PropPart> floor = {
       {"Patch", meshes::Box({w, 0.008f, d}), {0.45f, 0.5f, 0.47f, 1.f}, {0.f, 0.004f, 0.f}}};
   FloorFrame(floor, w, d, 0.16f, kGreen);
