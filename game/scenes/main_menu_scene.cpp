@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/stack_layout.h"
 #include "game/flow/main_menue_manager.h"
 #include "game/presentation/toggle_button.h"
 #include "game/scenes/audio_setup.h"
@@ -91,6 +92,11 @@ void BuildMainMenu(engine::Scene& s) {
       ui::MakeButton(s, "Continue", menu, {0.5f, 1.f}, {0.f, -322.f}, {560.f, 110.f}, "Continue", ui::kGreen);
   engine::Button* fresh =
       ui::MakeButton(s, "NewGame", menu, {0.5f, 1.f}, {0.f, -452.f}, {560.f, 110.f}, "New Game", ui::kOrange);
+  // On a first start Continue is hidden: New Game moves up into its place.
+  auto* stack = menu->AddComponent<engine::StackLayout>();
+  stack->top = -322.f;
+  stack->spacing = 20.f;
+  stack->items = {cont->GetComponent<engine::RectNode>(), fresh->GetComponent<engine::RectNode>()};
 
   ui::MakeText(s, "SettingsHeading", menu, {0.f, 1.f}, {60.f, -598.f}, {560.f, 40.f}, "SETTINGS",
                ui::kSmallSize, TextAnchor::MiddleLeft, ui::kTextDim, true);

@@ -1,0 +1,27 @@
+#pragma once
+// StackLayout: keeps a list of elements one under the other, closing the gap when one of them
+// is hidden (e.g. a menu's Continue button on a first start). The elements keep their own
+// anchors and x; only their anchored y is set, from `top` downwards, `spacing` apart.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class RectNode;
+
+class StackLayout : public Behaviour {
+ public:
+  std::vector<Ref<RectNode>> items;
+  float top = 0.f;      // anchored y of the first shown element's pivot
+  float spacing = 20.f;
+
+  // Lays the elements out now; also runs every frame before drawing.
+  void Arrange();
+  void Start() override { Arrange(); }
+  void LateUpdate() override { Arrange(); }
+  const char* TypeName() const override { return "StackLayout"; }
+};
+
+}  // namespace engine
