@@ -395,7 +395,9 @@ void Engine::SendApplicationQuit() {
 
 // ---- templates and destroy -------------------------------------------------------------
 
-SceneObject* Instantiate(const Template& tmpl, Node* parent) {
+namespace {
+// Builds the tree, optionally placed, then wakes it (Awake/OnEnable) before returning.
+SceneObject* InstantiateAt(const Template& tmpl, Node* parent, const Vec3* position, const Quat* rotation) {
   Engine& e = Engine::Current();
   if (!tmpl.build) {
     Log::Error("Instantiate called with an empty template");
@@ -403,21 +405,16 @@ SceneObject* Instantiate(const Template& tmpl, Node* parent) {
   }
   e.BeginDeferAwake();
   SceneObject* root = tmpl.build(parent ? *parent->Object()->GetScene() : e.Scenes().Active(), parent);
+  if (root && position) root->node().SetPositionAndRotation(*position, *rotation);
   e.EndDeferAwake();
   return root;
 }
+}  // namespace
+
+SceneObject* Instantiate(const Template& tmpl, Node* parent) { return InstantiateAt(tmpl, parent, nullptr, nullptr); }
 
 SceneObject* Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation, Node* parent) {
-  Engine& e = Engine::Current();
-  if (!tmpl.build) {
-    Log::Error("Instantiate called with an empty template");
-    return nullptr;
-  }
-  e.BeginDeferAwake();
-  SceneObject* root = tmpl.build(parent ? *parent->Object()->GetScene() : e.Scenes().Active(), parent);
-  if (root) root->node().SetPositionAndRotation(position, rotation);
-  e.EndDeferAwake();
-  return root;
+  return InstantiateAt(tmpl, parent, &position, &rotation);
 }
 
 void Destroy(SceneObject* obj, float delay) {

@@ -63,16 +63,14 @@ void UiQuery::Release() {
 
 bool UiQuery::Click(const std::string& path) {
   SceneObject* o = Find(path);
-  Vec2 p;
-  if (!o || !o->ActiveInHierarchy() || !ScreenPoint(path, Vec2(0.5f), p)) {
+  if (!o || !o->ActiveInHierarchy()) {
     Log::Warning("UiQuery: no visible element at '" + path + "'");
     return false;
   }
-  SceneObject* receiver = ReceiverOf(o, p);
-  UiSystem& ui = UiSystem::Get();
-  ui.ProcessPointer(UiPointer{p, true, true, false});
-  ui.ProcessPointer(UiPointer{p, false, false, true});
-  return receiver && Reaches(o, receiver);
+  // A click is a press and a release at the same point.
+  const bool reached = Press(path);
+  Release();
+  return reached;
 }
 
 bool UiQuery::Drag(const std::string& path, Vec2 from, Vec2 to, int steps) {

@@ -74,6 +74,24 @@ engine::Slider* MakeSliderRow(engine::Scene& s, engine::SceneObject* parent, con
 }
 }  // namespace
 
+void BindControlsSettings(PlayerControlsSettings* c, engine::Slider* fov, engine::Slider* sensitivity,
+                          ToggleButton* music, ToggleButton* sfx) {
+  c->fovSlider = fov;
+  c->sensitivitySlider = sensitivity;
+  c->minFov = kFovMin;
+  c->maxFov = kFovMax;
+  c->minSens = kSensitivityMin;
+  c->maxSens = kSensitivityMax;
+  c->music = music;
+  c->sfx = sfx;
+  fov->onValueChanged.AddListener(c, [c](float) { c->ChangeFOV(); });
+  sensitivity->onValueChanged.AddListener(c, [c](float) { c->SetSensitivity(); });
+  music->OnToggleOn.AddListener(c, [c] { c->OnMusic(); });
+  music->OnToggleOff.AddListener(c, [c] { c->OffMusic(); });
+  sfx->OnToggleOn.AddListener(c, [c] { c->OnSFX(); });
+  sfx->OnToggleOff.AddListener(c, [c] { c->OffSFX(); });
+}
+
 SettingsScreen BuildSettingsScreen(engine::Scene& s, engine::SceneObject* parent,
                                    engine::SceneObject* pausePanel, engine::Button* openButton,
                                    engine::FirstPersonController* player) {
@@ -102,20 +120,7 @@ SettingsScreen BuildSettingsScreen(engine::Scene& s, engine::SceneObject* parent
   c->closeSetting = back;
   c->fpsController = player;
   if (player) c->mainCamera = player->Owner().GetComponentInChildren<engine::Camera>(true);
-  c->fovSlider = fov;
-  c->sensitivitySlider = sens;
-  c->minFov = kFovMin;
-  c->maxFov = kFovMax;
-  c->minSens = kSensitivityMin;
-  c->maxSens = kSensitivityMax;
-  c->music = music;
-  c->sfx = sfx;
-  fov->onValueChanged.AddListener(c, [c](float) { c->ChangeFOV(); });
-  sens->onValueChanged.AddListener(c, [c](float) { c->SetSensitivity(); });
-  music->OnToggleOn.AddListener(c, [c] { c->OnMusic(); });
-  music->OnToggleOff.AddListener(c, [c] { c->OffMusic(); });
-  sfx->OnToggleOn.AddListener(c, [c] { c->OnSFX(); });
-  sfx->OnToggleOff.AddListener(c, [c] { c->OffSFX(); });
+  BindControlsSettings(c, fov, sens, music, sfx);
 
   out.panel = sp;
   out.controls = c;

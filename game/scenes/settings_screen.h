@@ -7,6 +7,7 @@
 namespace engine {
 class Button;
 class FirstPersonController;
+class Slider;
 }  // namespace engine
 class PlayerControlsSettings;
 class ToggleButton;
@@ -21,6 +22,11 @@ struct SettingsScreen {
 
 inline constexpr float kFovMin = 50.f, kFovMax = 90.f;
 inline constexpr float kSensitivityMin = 0.5f, kSensitivityMax = 8.f;
+
+// Hands the sliders (with the ranges above) and the audio switches to the settings component and
+// binds their events to it.
+void BindControlsSettings(PlayerControlsSettings* c, engine::Slider* fov, engine::Slider* sensitivity,
+                          ToggleButton* music, ToggleButton* sfx);
 
 // `pausePanel` is what the screen replaces; `openButton` opens it. The panel starts hidden.
 SettingsScreen BuildSettingsScreen(engine::Scene& s, engine::SceneObject* parent,

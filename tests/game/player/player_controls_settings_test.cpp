@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_query.h"
 #include "game/player/player_controls_settings.h"
+#include "game/scenes/settings_screen.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/toggle_button.h"
 #include "support/game_ui.h"
@@ -72,20 +73,7 @@ struct SettingsRig {
     c->closeSetting = back;
     c->fpsController = fpc;
     c->mainCamera = camera;
-    c->fovSlider = fov;
-    c->sensitivitySlider = sens;
-    c->minFov = 50.f;
-    c->maxFov = 90.f;
-    c->minSens = 0.5f;
-    c->maxSens = 8.f;
-    c->music = music;
-    c->sfx = sfx;
-    fov->onValueChanged.AddListener(c, [this](float) { c->ChangeFOV(); });
-    sens->onValueChanged.AddListener(c, [this](float) { c->SetSensitivity(); });
-    music->OnToggleOn.AddListener(c, [this] { c->OnMusic(); });
-    music->OnToggleOff.AddListener(c, [this] { c->OffMusic(); });
-    sfx->OnToggleOn.AddListener(c, [this] { c->OnSFX(); });
-    sfx->OnToggleOff.AddListener(c, [this] { c->OffSFX(); });
+    game::BindControlsSettings(c, fov, sens, music, sfx);  // the real screen's wiring
   }
 };
 
