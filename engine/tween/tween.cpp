@@ -15,6 +15,9 @@ namespace engine {
 Tween& Tween::SetTarget(Object* target) {
   hasTarget_ = target != nullptr;
   target_ = target;
+  targetKind_ = dynamic_cast<SceneObject*>(target) ? TargetKind::SceneObject
+                : dynamic_cast<Component*>(target) ? TargetKind::Component
+                                                   : TargetKind::Plain;
   return *this;
 }
 
@@ -22,8 +25,11 @@ bool Tween::TargetGone() const {
   if (!hasTarget_) return false;
   Object* t = target_.Get();
   if (!t) return true;
-  if (auto* so = dynamic_cast<SceneObject*>(t)) return so->IsDestroying();
-  if (auto* c = dynamic_cast<Component*>(t)) return c->IsDestroying();
+  switch (targetKind_) {
+    case TargetKind::SceneObject: return static_cast<SceneObject*>(t)->IsDestroying();
+    case TargetKind::Component: return static_cast<Component*>(t)->IsDestroying();
+    case TargetKind::Plain: return false;
+  }
   return false;
 }
 

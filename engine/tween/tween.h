@@ -99,6 +99,8 @@ class Tween : public Object {
   bool completed_ = false;
   float elapsed_ = 0.f;
   bool hasTarget_ = false;
+  // What the target is, found once in SetTarget: the per-frame check needs no dynamic_cast.
+  enum class TargetKind : uint8_t { Plain, SceneObject, Component } targetKind_ = TargetKind::Plain;
   Ref<Object> target_;
   std::function<void()> onComplete_, onStart_, onUpdate_, onKill_;
 };
