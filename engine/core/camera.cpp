@@ -5,15 +5,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/enabled_registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 
 namespace engine {
 namespace {
-std::vector<Camera*>& EnabledCameras() {
-  static std::vector<Camera*> cams;
-  return cams;
-}
 int g_width = 1920, g_height = 1080, g_refresh = 60;
 }  // namespace
 
@@ -34,7 +31,7 @@ void Screen::SetRefreshRate(int hz) { g_refresh = hz; }
 
 Camera* Camera::Main() {
   Camera* first = nullptr;
-  for (Camera* c : EnabledCameras()) {
+  for (Camera* c : EnabledRegistry<Camera>::List()) {
     if (!c->IsActiveAndEnabled()) continue;
     if (c->CompareTag("MainCamera")) return c;
     if (!first) first = c;
@@ -42,11 +39,8 @@ Camera* Camera::Main() {
   return first;
 }
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
-void Camera::OnDisable() {
-  auto& v = EnabledCameras();
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+void Camera::OnEnable() { EnabledRegistry<Camera>::Add(this); }
+void Camera::OnDisable() { EnabledRegistry<Camera>::Remove(this); }
 
 Vec3 Camera::Forward() const { return node().Forward(); }
 Vec3 Camera::Right() const { return node().Right(); }

@@ -8,7 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/outline.h"
 #include "engine/render/props.h"
-#include "engine/render/registry.h"
+#include "engine/core/enabled_registry.h"
 #include "engine/render/renderer.h"
 #include "engine/render/world_label.h"
 #include "engine/ui/inspect.h"

@@ -7,7 +7,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
-#include "engine/render/registry.h"
+#include "engine/core/enabled_registry.h"
 #include "engine/ui/inspect.h"
 
 namespace engine {

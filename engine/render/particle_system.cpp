@@ -7,7 +7,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "engine/render/registry.h"
+#include "engine/core/enabled_registry.h"
 #include "engine/ui/inspect.h"
 
 namespace engine {

@@ -5,17 +5,11 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
+#include "engine/core/enabled_registry.h"
 #include "engine/ui/inspect.h"
 #include "engine/ui/rect_node.h"
 
 namespace engine {
-namespace {
-std::vector<Canvas*>& EnabledCanvases() {
-  static std::vector<Canvas*> list;
-  return list;
-}
-}  // namespace
-
 float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
   if (reference.x <= 0.f || reference.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
   // Interpolating in log space keeps the result symmetric: doubling the width and halving
@@ -36,7 +30,7 @@ Vec2 Canvas::Size() const {
 
 std::vector<Canvas*> Canvas::All() {
   std::vector<Canvas*> out;
-  for (Canvas* c : EnabledCanvases()) {
+  for (Canvas* c : EnabledRegistry<Canvas>::List()) {
     if (c->IsActiveAndEnabled()) out.push_back(c);
   }
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
@@ -47,13 +41,8 @@ void Canvas::Awake() {
   if (!GetComponent<RectNode>()) Owner().AddComponent<RectNode>();
 }
 
-void Canvas::OnEnable() {
-  EnabledCanvases().push_back(this);
-}
-void Canvas::OnDisable() {
-  auto& v = EnabledCanvases();
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+void Canvas::OnEnable() { EnabledRegistry<Canvas>::Add(this); }
+void Canvas::OnDisable() { EnabledRegistry<Canvas>::Remove(this); }
 
 void Canvas::Inspect(InspectVisitor& v) {
   v.Field("referenceResolution", referenceResolution);
