@@ -60,7 +60,7 @@ SequenceId SequenceRunner::Start(Component* owner, Sequence sequence) {
     needsReap_ = true;
   }
   Reap();
-  return IsRunning(id) ? id : id;
+  return id;
 }
 
 bool SequenceRunner::Resume(Entry& e) {
@@ -161,7 +161,8 @@ void SequenceRunner::Reap() {
 
 // Component's side of sequences.
 SequenceId Component::StartSequence(Sequence sequence) {
-  if (!activeEnabled_ && !(object_ && object_->ActiveInHierarchy() && !destroying_)) {
+  // A disabled behaviour may still run sequences; an inactive or dying object may not.
+  if (!object_ || !object_->ActiveInHierarchy() || destroying_) {
     Log::Warning("Sequence couldn't be started because the object '" + Name() + "' is inactive");
     return 0;
   }
