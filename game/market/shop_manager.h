@@ -1,0 +1,47 @@
+#pragma once
+// ShopManager: the laptop shop. Generates the deal cards once per scene load, keeps one deal
+// bought at a time, releases the cards when the player comes back, and counts and removes the
+// finished stock lying in the warehouse storage area.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "game/flow/area_detector.h"
+#include "game/items/inventory_item.h"
+#include "game/market/shop_deal.h"
+
+class Laptop;
+
+namespace Quillmoor {
+
+class ShopSellItem;
+
+class ShopManager : public engine::Behaviour {
+ public:
+  static engine::Ref<ShopManager> instance;
+
+  engine::Ref<::Laptop> laptop;
+  int minDealWeight = 40;
+  int maxDealWeight = 60;
+  engine::Ref<AreaDetector> areaDetector;  // the storage area
+  engine::Ref<engine::SceneObject> shopPanel;
+  std::vector<ShopSellItem*> sellableItems;
+  std::vector<engine::Ref<ShopDeal>> shopDeals;
+
+  void Awake() override;
+  void Start() override;
+
+  void OnDealBuy(ShopDeal* shopDeal);
+  void SetDealActives(ShopDeal* deal);
+  void OnReturnFromCleaning();
+  int GetStorageItemValue(InventoryItemType type);
+  void SubtractItemsFromStorage(InventoryItemType type, int quantity);
+  void UpdateSellableUI();
+  void OpenShop();
+  void CloseShop();
+
+  const char* TypeName() const override { return "ShopManager"; }
+};
+
+}  // namespace Quillmoor

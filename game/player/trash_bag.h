@@ -1,0 +1,30 @@
+#pragma once
+// TrashBag: the bag the player fills with trash. While being filled it hangs invisible in the
+// player's holder; when made it drops into the world as a carriable, highlighted object.
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/outline.h"
+#include "game/items/inventory.h"
+#include "game/player/pickable_item.h"
+
+namespace Quillmoor {
+
+class TrashBag : public PickableItem {
+ public:
+  engine::Ref<Inventory> inventory;  // one entry per material, capacity 10
+  engine::Ref<engine::SceneObject> trashBagModel;
+  engine::Ref<engine::Outline> highLightOutline;
+
+  // Kinematic, collider off, model hidden: the bag under filling.
+  void SetBagInvisible();
+  // Drops the bag into the world: body dynamic, collider on, model shown, detached.
+  void CreateBag();
+  // Haptic pulse, then picked into the interactor's carrying holder.
+  bool Interact(engine::SceneObject* interactor) override;
+  void StartHighlighter();
+  void StopHighlighter();
+
+  const char* TypeName() const override { return "TrashBag"; }
+};
+
+}  // namespace Quillmoor

@@ -1,0 +1,62 @@
+#pragma once
+// Trash: single pieces of paper, plastic, metal and wood lying at a client site. Using one
+// sends it flying in an arc towards the player and counts it into the bag being filled.
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/sequence.h"
+#include "engine/render/outline.h"
+#include "game/items/inventory.h"
+#include "game/items/inventory_item.h"
+#include "game/player/interactable_item.h"
+#include "game/presentation/sound_name.h"
+
+namespace Quillmoor {
+
+class TrashableItem : public InteractableItem {
+ public:
+  engine::Ref<engine::Outline> highLightOutline;  // blinks while the item is to be found
+  InventoryItemType type = InventoryItemType::Paper;
+  SoundName soundName = SoundName::None;
+  engine::Ref<engine::SceneObject> model;  // the visible model that flies into the bag
+  float jumpPower = 1.f;                   // 0.2 each time the item is enabled
+  int numJumps = 1;
+  float duration = 0.00001f;
+
+  void OnEnable() override;
+
+  // Haptic pulse, then hands itself to the interactor's trash picker.
+  bool Interact(engine::SceneObject* interactor) override;
+  // Counts one unit of `type` into `trashBag` (not for the tutorial's first pick) and sends the
+  // item on its way; true when it was counted.
+  bool PutInInventory(Inventory* trashBag, int tutTrashCount);
+  // Starts the endless blink: outline off 3 s, on 1.5 s.
+  void StartHighlighter();
+  void DoJump();
+  void DoScale();
+
+  const char* TypeName() const override { return "TrashableItem"; }
+
+ private:
+  engine::SequenceId highlight_ = 0;
+};
+
+class Paper : public TrashableItem {
+ public:
+  const char* TypeName() const override { return "Paper"; }
+};
+class Plastic : public TrashableItem {
+ public:
+  const char* TypeName() const override { return "Plastic"; }
+};
+
+}  // namespace Quillmoor
+
+class Metal : public Quillmoor::TrashableItem {
+ public:
+  const char* TypeName() const override { return "Metal"; }
+};
+class Wood : public Quillmoor::TrashableItem {
+ public:
+  const char* TypeName() const override { return "Wood"; }
+};
