@@ -1,27 +1,359 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/player/first_person_controller.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/flow/level_controller.h"
+#include "game/flow/ui_manager.h"
+#include "game/items/currency_manager.h"
+#include "game/market/shop_manager.h"
+#include "game/player/player_interaction_controller.h"
+#include "game/player/trash_bag.h"
+
 namespace Quillmoor {
 
+namespace {
+constexpr const char* kMainMenuScene = "Main Menu";
+
+engine::Settings& Store() {
+  return engine::Settings::Current();
+}
+
+void Show(engine::SceneObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+void ShowTruck(const engine::Ref<TruckController>& truck, bool shown) {
+  if (TruckController* t = truck.Get()) t->Owner().SetActive(shown);
+}
+
+// A deal as saved for a visit: counts only, no weights, no item descriptions.
+Deal CountsOnly(int papers, int metals, int plastics, int woods) {
+  Deal d;
+  d.totalPapers = papers;
+  d.totalMetals = metals;
+  d.totalPlastics = plastics;
+  d.totalWoods = woods;
+  return d;
+}
+
+// The delivery panel's two skip buttons, by their object names.
+engine::Button* PanelButton(engine::SceneObject* panel, const char* name) {
+  engine::SceneObject* o = panel ? panel->FindChild(name) : nullptr;
+  return o ? o->GetComponent<engine::Button>() : nullptr;
+}
+}  // namespace
+
 engine::Ref<GameManager> GameManager::instance;
-void GameManager::Awake() { instance = this; }
-void GameManager::Start() {}
-void GameManager::SetDeal(const Deal& deal) { currentDeal = deal; }
-void GameManager::ResetCurrentDeal() { currentDeal.ResetCounts(); }
-void GameManager::SitInTruck(TruckType) {}
-bool GameManager::IsTruckEmpty() { return true; }
-void GameManager::MachinesAvailableToBuy() {}
-void GameManager::ResetPlayerInWareHouse() {}
-void GameManager::Resume() {}
-void GameManager::Home() {}
-void GameManager::RewardedCash() {}
-void GameManager::RewardedEnergy() {}
-void GameManager::GiveRewardedCash() {}
-void GameManager::GiveRewardedEnergy() {}
-void GameManager::AddCurrency() {}
-void GameManager::RemoveCurrency() {}
-void GameManager::ShowReward() {}
-void GameManager::DetectEnergy() {}
-void GameManager::UnlockMachine() {}
-void GameManager::DayOrNight(bool) {}
+
+void GameManager::Awake() {
+  instance = this;
+}
+
+void GameManager::Start() {
+  if (Store().GetInt(kHasSavedDealKey, 0) == 1) {
+    engine::Log::Info("Loading Deal");
+    LoadSiteAndDeal();
+  }
+  MachinesAvailableToBuy();
+  delivery = UIManager::instance ? UIManager::instance->delivery.Get() : nullptr;
+  if (engine::Button* reward = PanelButton(delivery.Get(), "rewardBtn"))
+    reward->onClick.AddListener(this, [this] { ShowReward(); });
+  if (engine::Button* energy = PanelButton(delivery.Get(), "energyBtn"))
+    energy->onClick.AddListener(this, [this] { DetectEnergy(); });
+  if (TruckController* truck = warehouseTruckContainer.Get())
+    trashBagCount = static_cast<int>(truck->ObjectsInTruck().size());
+}
+
+void GameManager::SetDeal(const Deal& deal) {
+  if (Store().GetInt(kIsFirstDealKey, 0) != 0) {
+    currentDeal = deal;
+    return;
+  }
+  // The first deal ever is a fixed, even one, whatever was offered: the tutorial counts on it.
+  Store().SetInt(kIsFirstDealKey, 1);
+  currentDeal = CountsOnly(5, 5, 5, 5);
+}
+
+void GameManager::ResetCurrentDeal() {
+  currentDeal.ResetCounts();
+}
+
+void GameManager::SitInTruck(TruckType truckType) {
+  switch (truckType) {
+    case TruckType::WarehouseSide:
+      if (engine::AudioSource* a = truckStart.Get()) a->Play();
+      OnTravelToClientSite();
+      break;
+    case TruckType::ClientSide:
+      if (engine::AudioSource* a = truckStart.Get()) a->Play();
+      OnTravelToWarehouse();
+      break;
+  }
+}
+
+bool GameManager::IsTruckEmpty() {
+  TruckController* truck = warehouseTruckContainer.Get();
+  trashBagCount = truck ? static_cast<int>(truck->ObjectsInTruck().size()) : 0;
+  return trashBagCount == 0;
+}
+
+void GameManager::OnTravelToClientSite() {
+  const int count = static_cast<int>(clientSites.size());
+  if (count == 0) {
+    engine::Log::Error("GameManager has no client sites to travel to");
+    return;
+  }
+  if (Store().GetInt(kTutorialKey, 0) == 0) {
+    siteIndex = 0;
+  } else if (count < 2) {
+    engine::Log::Warning("GameManager has no regular client site; going to the tutorial site");
+    siteIndex = 0;
+  } else {
+    siteIndex = engine::Random::Range(1, count);  // upper bound exclusive: 1..count-1
+  }
+  StartSequence(GoToClientSite(clientSites[static_cast<size_t>(siteIndex)], currentDeal));
+  SaveSiteAndDeal(siteIndex, currentDeal);
+}
+
+void GameManager::OnTravelToWarehouse() {
+  StartSequence(GoToWarehouseSite());
+  if (ShopManager* shop = ShopManager::instance.Get()) shop->OnReturnFromCleaning();
+  UnSaveSiteAndDeal();
+  Store().SetInt(kPurchasedDealKey, Store().GetInt(kPurchasedDealKey, 0) + 1);
+  MachinesAvailableToBuy();
+}
+
+engine::Sequence GameManager::GoToClientSite(engine::Ref<ClientSite> site, Deal deal) {
+  currentSite = site;
+  FadeTransition(1.f);
+  co_await engine::Wait(TravelWait());
+
+  Show(OverallFillBG.Get(), true);
+  if (ClientSite* s = site.Get()) {
+    ShowOnlySite(s);
+    SetPlayerPosition(s->PlayerSpawnPosition.Get());
+    clientTruck = s->truckController;
+    ShowTruck(clientTruck, true);
+    ShowTruck(warehouseTruck, false);
+    if (LevelController* level = LevelController::instance.Get()) {
+      std::vector<SpawnArea*> areas;
+      for (const engine::Ref<SpawnArea>& a : s->areas)
+        if (SpawnArea* area = a.Get()) areas.push_back(area);
+      TruckController* truck = s->truckController.Get();
+      level->StartLevel(truck ? truck->areaDetector.Get() : nullptr, deal, areas);
+    }
+    onLevelStarted.Invoke(deal);
+  } else {
+    engine::Log::Error("GameManager: the client site to travel to is gone");
+  }
+  Show(progressPanel.Get(), true);
+  co_await engine::Wait(TravelWait());
+
+  FadeTransition(0.f);
+}
+
+engine::Sequence GameManager::GoToWarehouseSite() {
+  FadeTransition(1.f);
+  co_await engine::Wait(TravelWait());
+
+  Show(OverallFillBG.Get(), false);
+  ResetDeal();
+  SetPlayerPosition(WareHouseSpawnPoint.Get());
+  ShowTruck(clientTruck, false);
+  ShowTruck(warehouseTruck, true);
+  MoveObjectsToTruck();
+  ShowOnlySite(nullptr);
+  co_await engine::Wait(TravelWait());
+
+  FadeTransition(0.f);
+  currentSite = nullptr;
+}
+
+void GameManager::ShowOnlySite(ClientSite* site) {
+  for (const engine::Ref<ClientSite>& s : clientSites)
+    if (ClientSite* c = s.Get()) c->Owner().SetActive(c == site);
+  onSiteShown.Invoke(site);
+}
+
+void GameManager::FadeTransition(float toAlpha) {
+  if (engine::Image* image = transitionImage.Get()) {
+    engine::tw::Kill(image);
+    engine::tw::Fade(*image, toAlpha, kFadeSeconds);
+  }
+}
+
+engine::SceneObject* GameManager::PlayerObject() const {
+  if (PlayerInteractionController* c = playerController.Get()) return &c->Owner();
+  if (engine::FirstPersonController* fpc = player.Get()) return &fpc->Owner();
+  return nullptr;
+}
+
+void GameManager::SetPlayerPosition(engine::SceneObject* point) {
+  engine::SceneObject* body = PlayerObject();
+  if (!body || !point) return;
+  body->node().SetPosition(point->node().Position());
+  if (auto* fpc = body->GetComponent<engine::FirstPersonController>()) {
+    // The controller owns its heading and its camera's pitch: turn it through them, or the
+    // next look input would snap the view back.
+    const engine::Vec3 f = point->node().Forward();
+    fpc->SetLook(glm::degrees(std::atan2(-f.x, -f.z)), glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f))));
+  } else {
+    body->node().SetRotation(point->node().Rotation());
+  }
+}
+
+void GameManager::ResetPlayerInWareHouse() {
+  engine::SceneObject* body = PlayerObject();
+  engine::SceneObject* point = ResetWarHouseSpawnPoint.Get();
+  if (!body || !point) return;
+  body->node().SetPosition(point->node().Position());
+  const engine::Quat local = point->node().LocalRotation();
+  if (auto* fpc = body->GetComponent<engine::FirstPersonController>()) {
+    const engine::Vec3 f = local * engine::Vec3(0.f, 0.f, -1.f);
+    fpc->SetLook(glm::degrees(std::atan2(-f.x, -f.z)), glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f))));
+  } else {
+    body->node().SetLocalRotation(local);
+  }
+}
+
+void GameManager::MoveObjectsToTruck() {
+  TruckController* truck = clientTruck.Get();
+  engine::SceneObject* container = wareHouseTruckContainer.Get();
+  if (truck && container) {
+    const engine::Vec3 to = container->node().Position();
+    for (engine::SceneObject* o : truck->ObjectsInTruck()) {
+      o->node().SetPosition(to);
+      if (auto* bag = o->GetComponent<TrashBag>()) bag->StopHighlighter();
+    }
+  }
+  Show(progressPanel.Get(), false);
+}
+
+void GameManager::ResetDeal() {
+  if (LevelController* level = LevelController::instance.Get()) level->CleanLevel();
+  currentDeal.ResetDeal();
+}
+
+void GameManager::SaveSiteAndDeal(int index, const Deal& deal) {
+  engine::Settings& store = Store();
+  store.SetInt(kHasSavedDealKey, 1);
+  store.SetInt(kSavedDealSiteIndexKey, index);
+  store.SetInt(kSavedDealPlasticKey, deal.totalPlastics);
+  store.SetInt(kSavedDealPapersKey, deal.totalPapers);
+  store.SetInt(kSavedDealMetalsKey, deal.totalMetals);
+  store.SetInt(kSavedDealWoodsKey, deal.totalWoods);
+}
+
+void GameManager::UnSaveSiteAndDeal() {
+  Store().SetInt(kHasSavedDealKey, 0);
+}
+
+void GameManager::LoadSiteAndDeal() {
+  const engine::Settings& store = Store();
+  int index = store.GetInt(kSavedDealSiteIndexKey, 0);
+  const Deal deal = CountsOnly(store.GetInt(kSavedDealPapersKey, 0), store.GetInt(kSavedDealMetalsKey, 0),
+                               store.GetInt(kSavedDealPlasticKey, 0), store.GetInt(kSavedDealWoodsKey, 0));
+  if (clientSites.empty()) {
+    engine::Log::Error("GameManager has no client sites; the saved visit cannot be resumed");
+    return;
+  }
+  if (index < 0 || index >= static_cast<int>(clientSites.size())) {
+    // A store from a build with other sites: the paid deal is still spawned, at the first site.
+    engine::Log::Warning("Saved client site " + std::to_string(index) + " does not exist; resuming at site 0");
+    index = 0;
+  }
+  StartSequence(GoToClientSite(clientSites[static_cast<size_t>(index)], deal));
+}
+
+void GameManager::MachinesAvailableToBuy() {
+  const int purchased = Store().GetInt(kPurchasedDealKey, 0);
+  for (const MachineEconomy& m : machineEconomy)
+    if (engine::Button* b = m.unlockButton.Get()) b->interactable = purchased >= m.totalDealsToUnlock;
+}
+
+void GameManager::Resume() {
+  engine::Time::SetTimeScale(1.f);
+}
+
+void GameManager::Home() {
+  engine::Time::SetTimeScale(1.f);
+  engine::Engine::Current().Scenes().Load(kMainMenuScene);
+}
+
+void GameManager::RequestRewardedAd(void (GameManager::*)()) {
+  // No advertising manager exists yet; a request without one does nothing.
+}
+
+void GameManager::RewardedCash() {
+  RequestRewardedAd(&GameManager::GiveRewardedCash);
+}
+
+void GameManager::RewardedEnergy() {
+  RequestRewardedAd(&GameManager::GiveRewardedEnergy);
+}
+
+void GameManager::GiveRewardedCash() {
+  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->PlusCurrencyValue("Cash", 500.f);
+}
+
+void GameManager::GiveRewardedEnergy() {
+  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->PlusCurrencyValue("Energy", 50.f);
+}
+
+void GameManager::AddCurrency() {
+  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->PlusCurrencyValue("Cash", 50.f);
+}
+
+void GameManager::RemoveCurrency() {
+  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->SubtractCurrencyValue("Cash", 50.f);
+}
+
+void GameManager::ShowReward() {
+  RequestRewardedAd(&GameManager::UnlockByVideo);
+}
+
+void GameManager::UnlockByVideo() {
+  UnlockMachine();
+}
+
+void GameManager::DetectEnergy() {
+  auto* wallet = Tessary::CurrencyManager::instance.Get();
+  if (!wallet || wallet->TotalCurrencyFor("Energy") < kDetectEnergyCost) return;
+  wallet->SubtractCurrencyValue("Energy", kDetectEnergyCost);
+  UnlockMachine();
+}
+
+void GameManager::UnlockMachine() {
+  // Only a machine bought in this run of the scene can be delivered early. The machine row's
+  // type belongs to the shop; until it is part of the game no row can be set here.
+  if (!shopItem) return;
+}
+
+void GameManager::UnlockMachine(const std::string& itemName, engine::SceneObject* itemObject,
+                                engine::SceneObject* deliveryPanel) {
+  if (Store().GetInt(itemName + "Buyable", 0) == 1) {
+    Show(itemObject, true);
+    Show(deliveryPanel, false);
+  } else {
+    Show(itemObject, false);
+  }
+}
+
+void GameManager::DayOrNight(bool isNight) {
+  if (Store().GetInt(kTutorialKey, 0) != 1) return;
+  UIManager* ui = UIManager::instance.Get();
+  Show(ui ? ui->DealsPanel.Get() : nullptr, !isNight);
+  Show(ui ? ui->SleepWarning.Get() : nullptr, isNight);
+  if (engine::Collider* bed = bedCollider.Get()) bed->SetEnabled(isNight);
+}
 
 }  // namespace Quillmoor

@@ -2,11 +2,14 @@
 // GameManager: the spine of the gameplay scene. It holds the deal in flight, knows whether the
 // player is at the warehouse or at a client site, runs the two travel sequences between them,
 // saves a visit in progress so a restart resumes it, and counts the deals brought home.
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/core/sequence.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
@@ -16,6 +19,10 @@
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_type.h"
 #include "game/market/deal.h"
+
+namespace engine {
+class FirstPersonController;
+}
 
 namespace Quillmoor {
 
@@ -49,7 +56,7 @@ class GameManager : public engine::Behaviour {
   engine::Ref<ClientSite> currentSite;
   int trashBagCount = 0;
   engine::Ref<TruckController> warehouseTruckContainer;
-  ShopBuyItem* shopItem = nullptr;
+  engine::Ref<ShopBuyItem> shopItem;  // the machine row bought last in this run; set by the shop
   engine::Ref<engine::SceneObject> delivery;
   int pressedPaperCount = 0;
   engine::Ref<engine::AudioSource> truckStart;
@@ -58,6 +65,27 @@ class GameManager : public engine::Behaviour {
   bool isWorkerHired = false;
   bool transitionScreenActive = false;
   int siteIndex = 0;
+  // The player's body when it has no interaction controller (yet): travel moves this one.
+  // Either way a first-person controller on the moved object is turned to the point's heading.
+  engine::Ref<engine::FirstPersonController> player;
+
+  // Raised in the middle of each travel, while the screen is black: with the site the player
+  // arrives at, or with none once back in the warehouse (scenery and light follow it).
+  engine::Event<ClientSite*> onSiteShown;
+  // Raised on arrival with the deal handed to the cleaning level.
+  engine::Event<const Deal&> onLevelStarted;
+
+  static constexpr const char* kHasSavedDealKey = "HasSavedDeal";
+  static constexpr const char* kSavedDealSiteIndexKey = "SavedDealSiteIndex";
+  static constexpr const char* kSavedDealPlasticKey = "SavedDealPlastic";
+  static constexpr const char* kSavedDealPapersKey = "SavedDealPapers";
+  static constexpr const char* kSavedDealMetalsKey = "SavedDealMetals";
+  static constexpr const char* kSavedDealWoodsKey = "SavedDealWoods";
+  static constexpr const char* kPurchasedDealKey = "PurchasedDeal";
+  static constexpr const char* kIsFirstDealKey = "IsFirstDeal";
+  static constexpr const char* kTutorialKey = "IsTutorialCompleted";
+  static constexpr float kFadeSeconds = 0.5f;
+  static constexpr float kDetectEnergyCost = 6.f;
 
   void Awake() override;
   void Start() override;
@@ -85,7 +113,35 @@ class GameManager : public engine::Behaviour {
   void UnlockMachine();
   void DayOrNight(bool isNight);
 
+  // Each of the two waits of a travel sequence.
+  float TravelWait() const { return transitionDuration * 0.5f + 0.5f; }
+  // The delivered-machine switch of UnlockMachine for one machine row: with its "Buyable"
+  // flag set the row's object is shown and the delivery panel hidden, otherwise the row's
+  // object is hidden.
+  static void UnlockMachine(const std::string& itemName, engine::SceneObject* itemObject,
+                            engine::SceneObject* deliveryPanel);
+
   const char* TypeName() const override { return "GameManager"; }
+
+ private:
+  void OnTravelToClientSite();
+  void OnTravelToWarehouse();
+  engine::Sequence GoToClientSite(engine::Ref<ClientSite> site, Deal deal);
+  engine::Sequence GoToWarehouseSite();
+  void SetPlayerPosition(engine::SceneObject* point);
+  void MoveObjectsToTruck();
+  void ResetDeal();
+  void SaveSiteAndDeal(int index, const Deal& deal);
+  void UnSaveSiteAndDeal();
+  void LoadSiteAndDeal();
+  void UnlockByVideo();
+  void FadeTransition(float toAlpha);
+  engine::SceneObject* PlayerObject() const;
+  // Only the visited site stands in the world (nothing culls the others by distance).
+  void ShowOnlySite(ClientSite* site);
+  // Runs `onReward` when a rewarded advertisement is watched to its end. There is no
+  // advertising manager in the game yet, so nothing is shown and nothing is granted.
+  void RequestRewardedAd(void (GameManager::*onReward)());
 };
 
 }  // namespace Quillmoor

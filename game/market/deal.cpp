@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/text/format.h"
+#include "game/flow/game_manager.h"
 
 float ValueCalculator::CalculateBracketRandomValue(float minValue, float maxValue, bool needVito, bool isNearMin) {
   if (needVito) {
@@ -62,6 +63,11 @@ void Deal::GenerateRandom(float total, ItemName itemName) {
   totalWoods = CountFor(woodWeight, wood);
   totalMetals = CountFor(metalWeight, metal);
   engine::Log::Info("###TotalITems: " + std::to_string(totalItems()));
+}
+
+void Deal::ResetDeal() {
+  ResetCounts();
+  if (GameManager* manager = GameManager::instance.Get()) manager->ResetCurrentDeal();
 }
 
 float Deal::Percentage(float weight) const {

@@ -47,8 +47,11 @@ struct Deal {
   float MetalPercentage() const { return Percentage(metalWeight); }
   float PlasticPercentage() const { return Percentage(plasticWeight); }
   float WoodPercentage() const { return Percentage(woodWeight); }
-  // Zeroes the counts of this record (the game manager's copy is reset by its caller).
+  // Zeroes the counts of this record only.
   void ResetCounts() { totalPapers = totalMetals = totalPlastics = totalWoods = 0; }
+  // The deal is done (brought home or dispatched): zeroes the counts of this record and of
+  // the game manager's deal in flight. Weights and item descriptions stay.
+  void ResetDeal();
 
  private:
   float Percentage(float weight) const;

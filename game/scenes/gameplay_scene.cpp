@@ -31,6 +31,7 @@
 #include "game/scenes/bargain_panel.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/clock_hud.h"
+#include "game/scenes/game_manager_setup.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/settings_screen.h"
@@ -290,18 +291,7 @@ namespace {
 // there in play is the game manager's business.
 void ShowSiteAtStart(engine::Scene& s, const ClientSiteRefs& site, engine::FirstPersonController* player) {
   if (engine::SceneObject* root = site.root.Get()) root->SetActive(true);
-  const SiteAtmosphere& air = site.atmosphere;
-  auto& rs = engine::RenderSystem::Get(engine::Engine::Current()).Settings();
-  rs.ambientColor = air.ambient;
-  rs.fogColor = air.fogColor;
-  rs.fogStart = air.fogStart;
-  rs.fogEnd = air.fogEnd;
-  if (engine::SceneObject* sun = s.Find("Sun")) {
-    sun->node().SetEulerAngles(air.sunEuler);
-    if (auto* light = sun->GetComponent<engine::DirectionalLight>()) light->color = air.sunColor;
-  }
-  if (engine::Camera* cam = player ? player->Owner().GetComponentInChildren<engine::Camera>(true) : nullptr)
-    cam->clearColor = Vec4(air.fogColor, 1.f);
+  ApplyLook(s, SiteLook(s, site.atmosphere, player), player);
 }
 
 }  // namespace
@@ -321,6 +311,7 @@ void BuildGameplay(engine::Scene& s) {
   auto* registry = s.CreateObject("UIManager")->AddComponent<UIManager>();
   registry->bargain = hud->FindChild("BargainPanel");
   registry->TransitionScreen = hud->FindChild("TransitionScreen");
+  BuildGameManager(s, sites, player, hud);
   if (std::optional<int> site = PlacePlayerAtStart(s, player))
     ShowSiteAtStart(s, sites.sites[static_cast<size_t>(*site)], player);
 }

@@ -1,0 +1,60 @@
+#pragma once
+// The game manager of the "Gameplay" scene and what it is wired to: a ClientSite on every
+// site root, the warehouse truck and its container, the travel fade "HUD/TravelFade", the
+// sleep warning "HUD/SleepWarning", the bed's sleep volume "Bed/SleepVolume" with its
+// BedInteraction, and the clock and sleep transition hooks. Also the light and air of the
+// places the player travels between (each site has its own sky; the hall has its own).
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+#include "game/scenes/client_sites.h"
+
+namespace engine {
+class FirstPersonController;
+}
+namespace Quillmoor {
+class GameManager;
+}
+
+namespace game {
+
+// Designer values of travel: each of its two waits lasts kTransitionDuration * 0.5 + 0.5 s.
+inline constexpr float kTransitionDuration = 1.f;
+
+// Deals brought home before a machine can be bought; the shop's buy button of a machine is
+// looked up as the machine's name + "UnlockButton".
+struct MachineUnlock {
+  const char* machine;
+  int totalDealsToUnlock;
+};
+inline constexpr MachineUnlock kMachineUnlocks[] = {
+    {"Shredder_Paper", 0}, {"Shredder_Plastic", 1}, {"Shredder_Metal", 2}, {"Shredder_Wood", 3}};
+
+// The scene's light and air: ambient and fog, the sun, and the sky behind everything.
+struct SceneLook {
+  engine::Vec3 ambient{0.5f};
+  bool fog = true;
+  engine::Vec3 fogColor{0.5f};
+  float fogStart = 30.f;
+  float fogEnd = 80.f;
+  engine::Quat sunRotation{1.f, 0.f, 0.f, 0.f};
+  engine::Vec3 sunColor{1.f};
+  engine::Vec4 clearColor{0.f, 0.f, 0.f, 1.f};
+};
+
+// The look the scene has now (the sun is the object "Sun"; the sky is `player`'s camera's).
+SceneLook CaptureLook(engine::Scene& s, engine::FirstPersonController* player);
+void ApplyLook(engine::Scene& s, const SceneLook& look, engine::FirstPersonController* player);
+// A site's atmosphere over the scene's current look.
+SceneLook SiteLook(engine::Scene& s, const SiteAtmosphere& air, engine::FirstPersonController* player);
+
+// Builds the "GameManager" object (GameManager and the scenery switch that follows it), the
+// HUD pieces named above and the bed's behaviour, and binds the clock and the sleep
+// transition. Call after the world, the sites, the player and the HUD exist, before the player
+// is placed for the start options (the hall's look is taken as it is at this point).
+Quillmoor::GameManager* BuildGameManager(engine::Scene& s, ClientSites& sites,
+                                         engine::FirstPersonController* player, engine::SceneObject* hud);
+
+}  // namespace game
