@@ -268,7 +268,8 @@ void GameManager::LoadSiteAndDeal() {
   }
   if (index < 0 || index >= static_cast<int>(clientSites.size())) {
     // A store from a build with other sites: the paid deal is still spawned, at the first site.
-    engine::Log::Warning("Saved client site " + std::to_string(index) + " does not exist; resuming at site 0");
+    engine::Log::Warning("Saved client site " + std::to_string(index) +
+                         " does not exist; resuming at site 0");
     index = 0;
   }
   StartSequence(GoToClientSite(clientSites[static_cast<size_t>(index)], deal));

@@ -76,10 +76,11 @@ SceneObject* BuildSleepWarning(engine::Scene& s, SceneObject* hud) {
   SceneObject* banner = ui::MakePanel(s, "SleepWarning", hud, {0.5f, 1.f}, {0.f, -168.f}, {820.f, 76.f});
   banner->GetComponent<engine::Image>()->raycastTarget = false;
   ui::MakeText(s, "Text", banner, {0.5f, 0.5f}, {0.f, 0.f}, {790.f, 64.f},
-               "<color=#F29E38><b>It's night.</b></color> Sleep in the bed to start a new day.", ui::kBodySize,
-               engine::TextAnchor::MiddleCenter, ui::kText);
+               "<color=#F29E38><b>It's night.</b></color> Sleep in the bed to start a new day.",
+               ui::kBodySize, engine::TextAnchor::MiddleCenter, ui::kText);
   // Under the travel fade and the sleep transition, so both cover it.
-  if (SceneObject* fade = hud->FindChild("TravelFade")) banner->node().SetSiblingIndex(fade->node().SiblingIndex());
+  if (SceneObject* fade = hud->FindChild("TravelFade"))
+    banner->node().SetSiblingIndex(fade->node().SiblingIndex());
   banner->SetActive(false);
   return banner;
 }
@@ -175,7 +176,8 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, ClientSites& sites,
     SceneObject* root = refs.root.Get();
     if (!root) continue;
     auto* site = root->AddComponent<Quillmoor::ClientSite>();
-    if (SceneObject* truck = refs.truck.Get()) site->truckController = truck->GetComponent<Quillmoor::TruckController>();
+    if (SceneObject* truck = refs.truck.Get())
+      site->truckController = truck->GetComponent<Quillmoor::TruckController>();
     site->PlayerSpawnPosition = refs.playerSpawn;
     for (const SpawnAreaRefs& a : refs.spawnAreas)
       if (SceneObject* area = a.area.Get())
@@ -183,7 +185,8 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, ClientSites& sites,
     gm->clientSites.push_back(site);
     scenery->siteLooks.emplace_back(site, SiteLook(s, refs.atmosphere, player));
   }
-  gm->onSiteShown.AddListener(scenery, [scenery](Quillmoor::ClientSite* site) { scenery->OnSiteShown(site); });
+  gm->onSiteShown.AddListener(scenery,
+                              [scenery](Quillmoor::ClientSite* site) { scenery->OnSiteShown(site); });
 
   for (const MachineUnlock& m : kMachineUnlocks) {
     SceneObject* button = s.Find(std::string(m.machine) + "UnlockButton");
