@@ -8,8 +8,7 @@
 #include "engine/text/format.h"
 #include "game/flow/game_manager.h"
 
-float ValueCalculator::CalculateBracketRandomValue(float minValue, float maxValue, bool needVito,
-                                                   bool isNearMin) {
+float ValueCalculator::CalculateBracketRandomValue(float minValue, float maxValue, bool needVito, bool isNearMin) {
   if (needVito) {
     float mid = (minValue + maxValue) * 0.5f;
     return isNearMin ? engine::Random::Range(minValue, mid) : engine::Random::Range(mid, maxValue);

@@ -37,8 +37,7 @@ struct Deal {
   float totalWeight = 0.f;
 
   Deal() = default;
-  Deal(const InventoryItem* paper, const InventoryItem* plastic, const InventoryItem* wood,
-       const InventoryItem* metal)
+  Deal(const InventoryItem* paper, const InventoryItem* plastic, const InventoryItem* wood, const InventoryItem* metal)
       : paper(paper), plastic(plastic), wood(wood), metal(metal) {}
 
   void GenerateRandom(float totalWeight, ItemName itemName);
