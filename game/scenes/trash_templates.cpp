@@ -152,7 +152,8 @@ PropPart AlongX(const char* name, float radius, float length, Vec4 color, float 
   return Part(name, meshes::Cylinder(radius, length, segments), color, {x, 0.f, 0.f}, {0.f, 0.f, 90.f});
 }
 
-enum class Shape { Box, Sphere, CapsuleX };
+// Lying cylinders get boxes: on the flat yards a round body would roll away for good.
+enum class Shape { Box, Sphere };
 
 struct TrashSpec {
   const char* name;
@@ -160,7 +161,7 @@ struct TrashSpec {
   SoundName sound;
   float mass;       // kg
   Shape shape;
-  Vec3 size;        // box: full size; sphere: x = radius; capsule: x = length, y = radius
+  Vec3 size;        // box: full size; sphere: x = radius
   float angularDrag;
   std::function<std::vector<PropPart>()> parts;
 };
@@ -191,13 +192,6 @@ SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* p
   switch (spec.shape) {
     case Shape::Box: root->AddComponent<engine::BoxCollider>()->SetSize(spec.size); break;
     case Shape::Sphere: root->AddComponent<engine::SphereCollider>()->SetRadius(spec.size.x); break;
-    case Shape::CapsuleX: {
-      auto* c = root->AddComponent<engine::CapsuleCollider>();
-      c->SetDirection(engine::CapsuleCollider::Axis::X);
-      c->SetRadius(spec.size.y);
-      c->SetHeight(spec.size.x);
-      break;
-    }
   }
   auto* outline = root->AddComponent<engine::Outline>();
   outline->color = kOutline;
@@ -363,8 +357,8 @@ const std::vector<TrashSpec>& Specs() {
        NewspaperParts},
       {"CardboardPiece", InventoryItemType::Paper, SoundName::PaperPick, 0.5f, Shape::Box, {0.72f, 0.04f, 0.5f}, 0.5f,
        CardboardParts},
-      {"PlasticBottle", InventoryItemType::Plastic, SoundName::PlasticPick, 0.15f, Shape::CapsuleX,
-       {0.36f, 0.05f, 0.f}, 1.f, PlasticBottleParts},
+      {"PlasticBottle", InventoryItemType::Plastic, SoundName::PlasticPick, 0.15f, Shape::Box,
+       {0.36f, 0.1f, 0.1f}, 1.f, PlasticBottleParts},
       {"PlasticJug", InventoryItemType::Plastic, SoundName::PlasticPick, 0.25f, Shape::Box, {0.2f, 0.35f, 0.12f}, 0.5f,
        PlasticJugParts},
       {"PlasticCup", InventoryItemType::Plastic, SoundName::PlasticPick, 0.08f, Shape::Box, {0.16f, 0.11f, 0.11f}, 1.f,
@@ -373,11 +367,11 @@ const std::vector<TrashSpec>& Specs() {
        WoodPlankParts},
       {"WoodCrate", InventoryItemType::Wood, SoundName::WoodPick, 1.2f, Shape::Box, {0.46f, 0.26f, 0.32f}, 0.5f,
        WoodCrateParts},
-      {"WoodLog", InventoryItemType::Wood, SoundName::WoodPick, 3.f, Shape::CapsuleX, {0.55f, 0.08f, 0.f}, 1.f,
+      {"WoodLog", InventoryItemType::Wood, SoundName::WoodPick, 3.f, Shape::Box, {0.56f, 0.16f, 0.16f}, 1.f,
        WoodLogParts},
       {"MetalCan", InventoryItemType::Metal, SoundName::MetalPick, 0.3f, Shape::Box, {0.16f, 0.125f, 0.125f}, 1.f,
        MetalCanParts},
-      {"MetalPipe", InventoryItemType::Metal, SoundName::MetalPick, 2.5f, Shape::CapsuleX, {0.8f, 0.05f, 0.f}, 1.f,
+      {"MetalPipe", InventoryItemType::Metal, SoundName::MetalPick, 2.5f, Shape::Box, {0.8f, 0.108f, 0.108f}, 1.f,
        MetalPipeParts},
       {"MetalSheet", InventoryItemType::Metal, SoundName::MetalPick, 2.f, Shape::Box, {0.72f, 0.05f, 0.46f}, 0.5f,
        MetalSheetParts},
