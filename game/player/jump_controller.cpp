@@ -6,10 +6,12 @@
 
 engine::Ref<JumpController> JumpController::instance;
 
-void JumpController::Awake() { instance = this; }
+void JumpController::Awake() {
+  instance = this;
+}
 
-void JumpController::JumpObject(engine::SceneObject* start, engine::Vec3 end, engine::SceneObject* parenTransform,
-                                bool objectDisable) {
+void JumpController::JumpObject(engine::SceneObject* start, engine::Vec3 end,
+                                engine::SceneObject* parenTransform, bool objectDisable) {
   if (!start) return;
   if (objectDisable) start->node().SetParent(parenTransform ? &parenTransform->node() : nullptr, true);
   StartSequence(Arc(start, end, objectDisable));

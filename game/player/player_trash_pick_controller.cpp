@@ -10,7 +10,9 @@ namespace Quillmoor {
 
 engine::Ref<PlayerTrashPickController> PlayerTrashPickController::instance;
 
-void PlayerTrashPickController::Awake() { instance = this; }
+void PlayerTrashPickController::Awake() {
+  instance = this;
+}
 
 std::string PlayerTrashPickController::FillText(int quantity) {
   return kFillTextPrefix + std::to_string(quantity) + kFillTextSuffix;
@@ -65,7 +67,7 @@ void PlayerTrashPickController::ShowFill(const Inventory& inventory) {
     // A shake still running would be captured as the next one's rest scale: end it first.
     if (engine::Tween* t = shakeTween_.Get()) t->Kill(true);
     shakeTween_ = &engine::tw::ShakeScale(*gauge, kShakeSeconds, engine::Vec3(kShakeStrength), kShakeVibrato,
-                                         kShakeRandomness, true);
+                                          kShakeRandomness, true);
   }
 }
 

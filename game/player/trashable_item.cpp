@@ -21,7 +21,8 @@ namespace {
 // Where the player's eyes are: the controls settings' camera, else the main camera.
 bool PlayerCameraPosition(engine::Vec3& out) {
   engine::Camera* cam = nullptr;
-  if (PlayerControlsSettings* settings = PlayerControlsSettings::instance.Get()) cam = settings->mainCamera.Get();
+  if (PlayerControlsSettings* settings = PlayerControlsSettings::instance.Get())
+    cam = settings->mainCamera.Get();
   if (!cam) cam = engine::Camera::Main();
   if (!cam) return false;
   out = cam->Position();
@@ -30,13 +31,16 @@ bool PlayerCameraPosition(engine::Vec3& out) {
 
 }  // namespace
 
-void TrashableItem::OnEnable() { jumpPower = 0.2f; }
+void TrashableItem::OnEnable() {
+  jumpPower = 0.2f;
+}
 
 bool TrashableItem::Interact(engine::SceneObject* interactor) {
   engine::Haptics::Current().PlayEmphasis(1.f, 0.f);
   PlayerTrashPickController* picker = nullptr;
   if (interactor) {
-    if (auto* hands = interactor->GetComponent<PlayerInteractionController>()) picker = hands->trashPickHandler.Get();
+    if (auto* hands = interactor->GetComponent<PlayerInteractionController>())
+      picker = hands->trashPickHandler.Get();
     // The hands take their picker from the same object once they have started.
     if (!picker) picker = interactor->GetComponent<PlayerTrashPickController>();
   }
@@ -75,7 +79,8 @@ bool TrashableItem::PutInInventory(Inventory* trashBag, int tutTrashCount) {
 }
 
 engine::Sequence TrashableItem::ParticlesSpawn() {
-  if (ParticlesManager* particles = ParticlesManager::instance.Get()) particles->SpawnGarabgeParticles(&node());
+  if (ParticlesManager* particles = ParticlesManager::instance.Get())
+    particles->SpawnGarabgeParticles(&node());
   co_await engine::Wait(kDestroyAfterPickSeconds);
   engine::Destroy(&Owner());
 }
@@ -98,7 +103,8 @@ void TrashableItem::DoJump() {
   engine::SceneObject* m = model.Get();
   engine::Vec3 cameraPos;
   if (!m || !PlayerCameraPosition(cameraPos)) return;
-  engine::tw::Jump(*m, cameraPos - engine::kUp * 0.2f, jumpPower, numJumps, duration).SetEase(engine::Ease::OutQuint);
+  engine::tw::Jump(*m, cameraPos - engine::kUp * 0.2f, jumpPower, numJumps, duration)
+      .SetEase(engine::Ease::OutQuint);
 }
 
 void TrashableItem::DoScale() {

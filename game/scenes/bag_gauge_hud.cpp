@@ -46,7 +46,8 @@ engine::SceneObject* BuildBagGaugeHud(engine::Scene& s, engine::SceneObject* hud
 
 engine::SceneObject* BuildBagGaugeHud(engine::Scene& s, engine::SceneObject* hud,
                                       engine::FirstPersonController* player) {
-  return BuildBagGaugeHud(s, hud, player ? player->GetComponent<Quillmoor::PlayerTrashPickController>() : nullptr);
+  return BuildBagGaugeHud(s, hud,
+                          player ? player->GetComponent<Quillmoor::PlayerTrashPickController>() : nullptr);
 }
 
 }  // namespace game

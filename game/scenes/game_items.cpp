@@ -36,6 +36,8 @@ const ItemCatalog& GameItemCatalog() {
   return catalog;
 }
 
-const Quillmoor::InventoryItem& GameItem(Quillmoor::InventoryItemType type) { return GameItemCatalog().Get(type); }
+const Quillmoor::InventoryItem& GameItem(Quillmoor::InventoryItemType type) {
+  return GameItemCatalog().Get(type);
+}
 
 }  // namespace game

@@ -59,7 +59,7 @@ constexpr Vec4 kTinLabelBand = Hex(0xE8C547);
 constexpr Vec4 kPipe = Hex(0x737B83);
 constexpr Vec4 kPipeBore = Hex(0x1C1E20);
 constexpr Vec4 kRust = Hex(0xA0522D);
-constexpr Vec4 kSheet = Hex(0xA3AAB0);
+constexpr Vec4 kSheet = Hex(0x7E868D);
 constexpr Vec4 kPlank = Hex(0xC09C6C);
 constexpr Vec4 kGrain = Hex(0x9A774C);
 constexpr Vec4 kNail = Hex(0x34383D);
@@ -95,8 +95,8 @@ MeshPtr CachedMesh(const std::string& key, const std::function<MeshPtr()>& make)
 // A ball of crumpled sheet: a coarse sphere whose corners are pushed in and out (shared
 // corners move together, so it stays closed) and drawn with flat facets.
 MeshPtr Crumpled(float radius, float roughness, uint32_t seed) {
-  const std::string key = "crumpled/" + std::to_string(radius) + "/" + std::to_string(roughness) + "/" +
-                          std::to_string(seed);
+  const std::string key =
+      "crumpled/" + std::to_string(radius) + "/" + std::to_string(roughness) + "/" + std::to_string(seed);
   return CachedMesh(key, [&] {
     MeshPtr base = meshes::Sphere(1.f, 9, 6);
     auto corner = [&](const Vec3& p) {
@@ -137,14 +137,16 @@ MeshPtr Frustum(float bottom, float top, float height, int segments) {
     const uint32_t cb = b.Vertex({0.f, y0, 0.f}, -engine::kUp);
     const uint32_t ct = b.Vertex({0.f, y1, 0.f}, engine::kUp);
     for (int i = 0; i < segments; ++i) {
-      b.Triangle(cb, b.Vertex(ring(bottom, y0, i + 1), -engine::kUp), b.Vertex(ring(bottom, y0, i), -engine::kUp));
+      b.Triangle(cb, b.Vertex(ring(bottom, y0, i + 1), -engine::kUp),
+                 b.Vertex(ring(bottom, y0, i), -engine::kUp));
       b.Triangle(ct, b.Vertex(ring(top, y1, i), engine::kUp), b.Vertex(ring(top, y1, i + 1), engine::kUp));
     }
     return b.Build("Frustum");
   });
 }
 
-PropPart Part(const char* name, MeshPtr mesh, Vec4 color, Vec3 pos, Vec3 euler = Vec3(0.f), Vec3 scale = Vec3(1.f)) {
+PropPart Part(const char* name, MeshPtr mesh, Vec4 color, Vec3 pos, Vec3 euler = Vec3(0.f),
+              Vec3 scale = Vec3(1.f)) {
   return PropPart{name, std::move(mesh), color, pos, euler, scale};
 }
 // A cylinder part lying along X.
@@ -159,9 +161,9 @@ struct TrashSpec {
   const char* name;
   InventoryItemType type;
   SoundName sound;
-  float mass;       // kg
+  float mass;  // kg
   Shape shape;
-  Vec3 size;        // box: full size; sphere: x = radius
+  Vec3 size;  // box: full size; sphere: x = radius
   float angularDrag;
   std::function<std::vector<PropPart>()> parts;
 };
@@ -173,11 +175,16 @@ Quillmoor::TrashableItem* AddMaterial(SceneObject* o) {
 
 Quillmoor::TrashableItem* AddTrashComponent(SceneObject* o, InventoryItemType type) {
   switch (type) {
-    case InventoryItemType::Paper: return AddMaterial<Quillmoor::Paper>(o);
-    case InventoryItemType::Plastic: return AddMaterial<Quillmoor::Plastic>(o);
-    case InventoryItemType::Metal: return AddMaterial<Metal>(o);
-    case InventoryItemType::Wood: return AddMaterial<Wood>(o);
-    default: return AddMaterial<Quillmoor::TrashableItem>(o);
+    case InventoryItemType::Paper:
+      return AddMaterial<Quillmoor::Paper>(o);
+    case InventoryItemType::Plastic:
+      return AddMaterial<Quillmoor::Plastic>(o);
+    case InventoryItemType::Metal:
+      return AddMaterial<Metal>(o);
+    case InventoryItemType::Wood:
+      return AddMaterial<Wood>(o);
+    default:
+      return AddMaterial<Quillmoor::TrashableItem>(o);
   }
 }
 
@@ -190,8 +197,12 @@ SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* p
   body->SetMass(spec.mass);
   body->SetAngularDrag(spec.angularDrag);
   switch (spec.shape) {
-    case Shape::Box: root->AddComponent<engine::BoxCollider>()->SetSize(spec.size); break;
-    case Shape::Sphere: root->AddComponent<engine::SphereCollider>()->SetRadius(spec.size.x); break;
+    case Shape::Box:
+      root->AddComponent<engine::BoxCollider>()->SetSize(spec.size);
+      break;
+    case Shape::Sphere:
+      root->AddComponent<engine::SphereCollider>()->SetRadius(spec.size.x);
+      break;
   }
   auto* outline = root->AddComponent<engine::Outline>();
   outline->color = kOutline;
@@ -212,7 +223,8 @@ SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* p
 std::vector<PropPart> CrumpledPaperParts() {
   return {Part("Ball", Crumpled(0.11f, 0.22f, 7), kPaperWhite, Vec3(0.f)),
           Part("Fold", Crumpled(0.06f, 0.3f, 11), Shade(kPaperWhite, 0.94f), {0.06f, 0.04f, 0.03f}),
-          Part("Scrawl", meshes::Box({0.07f, 0.004f, 0.012f}), kInkGrey, {-0.02f, 0.105f, 0.f}, {8.f, 30.f, 4.f})};
+          Part("Scrawl", meshes::Box({0.07f, 0.004f, 0.012f}), kInkGrey, {-0.02f, 0.105f, 0.f},
+               {8.f, 30.f, 4.f})};
 }
 
 std::vector<PropPart> NewspaperParts() {
@@ -234,15 +246,16 @@ std::vector<PropPart> NewspaperParts() {
 
 std::vector<PropPart> CardboardParts() {
   // A flattened carton: two panels meeting at a crease, taped across.
-  return {Part("PanelA", meshes::Box({0.36f, 0.014f, 0.5f}), kCardboard, {-0.18f, 0.f, 0.f}, {0.f, 0.f, -4.f}),
-          Part("PanelB", meshes::Box({0.36f, 0.014f, 0.5f}), Shade(kCardboard, 0.93f), {0.18f, 0.f, 0.f},
-               {0.f, 0.f, 4.f}),
-          Part("Crease", meshes::Box({0.012f, 0.006f, 0.5f}), Shade(kCardboard, 0.7f), {0.f, -0.004f, 0.f}),
-          Part("Tape", meshes::Box({0.5f, 0.004f, 0.06f}), kTape, {0.f, 0.014f, 0.09f}),
-          Part("Flap", meshes::Box({0.34f, 0.014f, 0.13f}), Shade(kCardboard, 1.06f), {-0.18f, 0.02f, -0.17f},
-               {0.f, 0.f, -4.f}),
-          Part("Print", meshes::Box({0.1f, 0.003f, 0.1f}), Shade(kCardboard, 0.55f), {0.18f, 0.026f, -0.1f},
-               {0.f, 0.f, 4.f})};
+  return {
+      Part("PanelA", meshes::Box({0.36f, 0.014f, 0.5f}), kCardboard, {-0.18f, 0.f, 0.f}, {0.f, 0.f, -4.f}),
+      Part("PanelB", meshes::Box({0.36f, 0.014f, 0.5f}), Shade(kCardboard, 0.93f), {0.18f, 0.f, 0.f},
+           {0.f, 0.f, 4.f}),
+      Part("Crease", meshes::Box({0.012f, 0.006f, 0.5f}), Shade(kCardboard, 0.7f), {0.f, -0.004f, 0.f}),
+      Part("Tape", meshes::Box({0.5f, 0.004f, 0.06f}), kTape, {0.f, 0.014f, 0.09f}),
+      Part("Flap", meshes::Box({0.34f, 0.014f, 0.13f}), Shade(kCardboard, 1.06f), {-0.18f, 0.02f, -0.17f},
+           {0.f, 0.f, -4.f}),
+      Part("Print", meshes::Box({0.1f, 0.003f, 0.1f}), Shade(kCardboard, 0.55f), {0.18f, 0.026f, -0.1f},
+           {0.f, 0.f, 4.f})};
 }
 
 std::vector<PropPart> PlasticBottleParts() {
@@ -303,7 +316,8 @@ std::vector<PropPart> MetalSheetParts() {
     p.push_back(Part("Ridge", meshes::Box({kWidth, 0.006f, 0.46f}), i % 2 ? kSheet : Shade(kSheet, 0.9f),
                      {x, 0.f, 0.f}, {0.f, 0.f, i % 2 ? -kTilt : kTilt}));
   }
-  p.push_back(Part("Rust", meshes::Box({0.1f, 0.007f, 0.12f}), kRust, {0.22f, 0.002f, 0.15f}, {0.f, 0.f, kTilt}));
+  p.push_back(
+      Part("Rust", meshes::Box({0.1f, 0.007f, 0.12f}), kRust, {0.22f, 0.002f, 0.15f}, {0.f, 0.f, kTilt}));
   return p;
 }
 
@@ -313,7 +327,8 @@ std::vector<PropPart> WoodPlankParts() {
     p.push_back(Part("Grain", meshes::Box({0.82f - 0.15f * static_cast<float>(i), 0.002f, 0.006f}), kGrain,
                      {0.03f * static_cast<float>(i), 0.0185f, -0.04f + 0.04f * static_cast<float>(i)}));
   for (float z : {-0.035f, 0.035f})
-    p.push_back(Part("Nail", meshes::Cylinder(0.004f, 0.05f, 6), kNail, {0.44f, 0.035f, z}, {12.f, 0.f, -8.f}));
+    p.push_back(
+        Part("Nail", meshes::Cylinder(0.004f, 0.05f, 6), kNail, {0.44f, 0.035f, z}, {12.f, 0.f, -8.f}));
   return p;
 }
 
@@ -330,8 +345,8 @@ std::vector<PropPart> WoodCrateParts() {
     p.push_back(Part("Slat", meshes::Box({kL - 0.02f, 0.06f, kT}), kCrate, {0.f, -0.07f, z}));
     if (z > 0.f) {
       // The upper slat of this side hangs loose from one end.
-      p.push_back(Part("Loose", meshes::Box({kL - 0.06f, 0.06f, kT}), Shade(kCrate, 0.95f), {0.01f, 0.02f, z + 0.02f},
-                       {0.f, 10.f, -14.f}));
+      p.push_back(Part("Loose", meshes::Box({kL - 0.06f, 0.06f, kT}), Shade(kCrate, 0.95f),
+                       {0.01f, 0.02f, z + 0.02f}, {0.f, 10.f, -14.f}));
     } else {
       p.push_back(Part("Slat", meshes::Box({kL - 0.02f, 0.06f, kT}), kCrate, {0.f, 0.07f, z}));
     }
@@ -351,29 +366,101 @@ std::vector<PropPart> WoodLogParts() {
 
 const std::vector<TrashSpec>& Specs() {
   static const std::vector<TrashSpec> specs = {
-      {"CrumpledPaper", InventoryItemType::Paper, SoundName::PaperPick, 0.1f, Shape::Sphere, {0.11f, 0.f, 0.f}, 2.f,
+      {"CrumpledPaper",
+       InventoryItemType::Paper,
+       SoundName::PaperPick,
+       0.1f,
+       Shape::Sphere,
+       {0.11f, 0.f, 0.f},
+       2.f,
        CrumpledPaperParts},
-      {"Newspaper", InventoryItemType::Paper, SoundName::PaperPick, 0.4f, Shape::Box, {0.42f, 0.045f, 0.3f}, 0.5f,
+      {"Newspaper",
+       InventoryItemType::Paper,
+       SoundName::PaperPick,
+       0.4f,
+       Shape::Box,
+       {0.42f, 0.045f, 0.3f},
+       0.5f,
        NewspaperParts},
-      {"CardboardPiece", InventoryItemType::Paper, SoundName::PaperPick, 0.5f, Shape::Box, {0.72f, 0.04f, 0.5f}, 0.5f,
+      {"CardboardPiece",
+       InventoryItemType::Paper,
+       SoundName::PaperPick,
+       0.5f,
+       Shape::Box,
+       {0.72f, 0.04f, 0.5f},
+       0.5f,
        CardboardParts},
-      {"PlasticBottle", InventoryItemType::Plastic, SoundName::PlasticPick, 0.15f, Shape::Box,
-       {0.36f, 0.1f, 0.1f}, 1.f, PlasticBottleParts},
-      {"PlasticJug", InventoryItemType::Plastic, SoundName::PlasticPick, 0.25f, Shape::Box, {0.2f, 0.35f, 0.12f}, 0.5f,
+      {"PlasticBottle",
+       InventoryItemType::Plastic,
+       SoundName::PlasticPick,
+       0.15f,
+       Shape::Box,
+       {0.36f, 0.1f, 0.1f},
+       1.f,
+       PlasticBottleParts},
+      {"PlasticJug",
+       InventoryItemType::Plastic,
+       SoundName::PlasticPick,
+       0.25f,
+       Shape::Box,
+       {0.2f, 0.35f, 0.12f},
+       0.5f,
        PlasticJugParts},
-      {"PlasticCup", InventoryItemType::Plastic, SoundName::PlasticPick, 0.08f, Shape::Box, {0.16f, 0.11f, 0.11f}, 1.f,
+      {"PlasticCup",
+       InventoryItemType::Plastic,
+       SoundName::PlasticPick,
+       0.08f,
+       Shape::Box,
+       {0.16f, 0.11f, 0.11f},
+       1.f,
        PlasticCupParts},
-      {"WoodPlank", InventoryItemType::Wood, SoundName::WoodPick, 1.5f, Shape::Box, {1.f, 0.035f, 0.14f}, 0.5f,
+      {"WoodPlank",
+       InventoryItemType::Wood,
+       SoundName::WoodPick,
+       1.5f,
+       Shape::Box,
+       {1.f, 0.035f, 0.14f},
+       0.5f,
        WoodPlankParts},
-      {"WoodCrate", InventoryItemType::Wood, SoundName::WoodPick, 1.2f, Shape::Box, {0.46f, 0.26f, 0.32f}, 0.5f,
+      {"WoodCrate",
+       InventoryItemType::Wood,
+       SoundName::WoodPick,
+       1.2f,
+       Shape::Box,
+       {0.46f, 0.26f, 0.32f},
+       0.5f,
        WoodCrateParts},
-      {"WoodLog", InventoryItemType::Wood, SoundName::WoodPick, 3.f, Shape::Box, {0.56f, 0.16f, 0.16f}, 1.f,
+      {"WoodLog",
+       InventoryItemType::Wood,
+       SoundName::WoodPick,
+       3.f,
+       Shape::Box,
+       {0.56f, 0.16f, 0.16f},
+       1.f,
        WoodLogParts},
-      {"MetalCan", InventoryItemType::Metal, SoundName::MetalPick, 0.3f, Shape::Box, {0.16f, 0.125f, 0.125f}, 1.f,
+      {"MetalCan",
+       InventoryItemType::Metal,
+       SoundName::MetalPick,
+       0.3f,
+       Shape::Box,
+       {0.16f, 0.125f, 0.125f},
+       1.f,
        MetalCanParts},
-      {"MetalPipe", InventoryItemType::Metal, SoundName::MetalPick, 2.5f, Shape::Box, {0.8f, 0.108f, 0.108f}, 1.f,
+      {"MetalPipe",
+       InventoryItemType::Metal,
+       SoundName::MetalPick,
+       2.5f,
+       Shape::Box,
+       {0.8f, 0.108f, 0.108f},
+       1.f,
        MetalPipeParts},
-      {"MetalSheet", InventoryItemType::Metal, SoundName::MetalPick, 2.f, Shape::Box, {0.72f, 0.05f, 0.46f}, 0.5f,
+      {"MetalSheet",
+       InventoryItemType::Metal,
+       SoundName::MetalPick,
+       2.f,
+       Shape::Box,
+       {0.72f, 0.05f, 0.46f},
+       0.5f,
        MetalSheetParts},
   };
   return specs;
@@ -434,7 +521,8 @@ void AttachTrashVariants(ItemCatalog& catalog) {
     for (const std::string& name : catalog.modelNames[static_cast<size_t>(i)]) {
       engine::Template t = TrashTemplate(name);
       if (!t) {
-        engine::Log::Warning(std::string("No trash template '") + name + "' for " + Quillmoor::ToString(type));
+        engine::Log::Warning(std::string("No trash template '") + name + "' for " +
+                             Quillmoor::ToString(type));
         continue;
       }
       variants.push_back(std::move(t));
@@ -451,7 +539,7 @@ engine::Template TrashBagTemplate(const ItemCatalog& catalog) {
     SceneObject* root = s.CreateObject(kTrashBagTemplate, parent);
     root->SetLayer(engine::LayerMask::NameToLayer("Item"));
     SceneObject* model = engine::ComposeProp(s, "trashBagModel", SackParts(), &root->node());
-  
+
     root->AddComponent<engine::Rigidbody>()->SetMass(kTrashBagMass);
     auto* collider = root->AddComponent<engine::BoxCollider>();
     collider->SetSize({0.56f, 0.62f, 0.54f});
@@ -461,8 +549,8 @@ engine::Template TrashBagTemplate(const ItemCatalog& catalog) {
     outline->SetEnabled(false);
 
     auto* inventory = root->AddComponent<Quillmoor::Inventory>();
-    for (InventoryItemType type : {InventoryItemType::Paper, InventoryItemType::Plastic, InventoryItemType::Wood,
-                                   InventoryItemType::Metal})
+    for (InventoryItemType type : {InventoryItemType::Paper, InventoryItemType::Plastic,
+                                   InventoryItemType::Wood, InventoryItemType::Metal})
       inventory->items.push_back({&items->Get(type), 0});
     inventory->maxQuantity = kTrashBagCapacity;
 
@@ -478,9 +566,12 @@ engine::Template TrashBagTemplate(const ItemCatalog& catalog) {
   return t;
 }
 
-engine::Template TrashBagTemplate() { return TrashBagTemplate(GameItemCatalog()); }
+engine::Template TrashBagTemplate() {
+  return TrashBagTemplate(GameItemCatalog());
+}
 
-Quillmoor::PlayerTrashPickController* AddTrashPicking(engine::Scene& s, SceneObject* player, SceneObject* camera) {
+Quillmoor::PlayerTrashPickController* AddTrashPicking(engine::Scene& s, SceneObject* player,
+                                                      SceneObject* camera) {
   if (!player) return nullptr;
   SceneObject* holder = s.CreateObject("TrashBagHolder", camera ? camera : player);
   holder->node().SetLocalPosition(kTrashBagHolderOffset);

@@ -33,9 +33,9 @@ int Quantity(const TrashBag& bag, InventoryItemType type) {
 
 TEST_F(TrashPickTest, TenthItemFillsTheBagAndDropsItAtOnceTheEleventhStartsANewOne) {
   Build();
-  const char* names[] = {"CrumpledPaper", "Newspaper", "PlasticBottle", "PlasticCup", "MetalCan",
-                         "MetalPipe",     "WoodLog",   "WoodPlank",     "PlasticJug", "CardboardPiece",
-                         "MetalSheet"};
+  const char* names[] = {"CrumpledPaper", "Newspaper",      "PlasticBottle", "PlasticCup",
+                         "MetalCan",      "MetalPipe",      "WoodLog",       "WoodPlank",
+                         "PlasticJug",    "CardboardPiece", "MetalSheet"};
   std::vector<TrashableItem*> items;
   for (int i = 0; i < 11; ++i) items.push_back(Item(names[i], -6.f + 1.2f * static_cast<float>(i)));
   world.Step(30);

@@ -41,11 +41,16 @@ const Expected kTable[] = {
 
 bool IsMaterialClass(const TrashableItem& item, InventoryItemType type) {
   switch (type) {
-    case InventoryItemType::Paper: return dynamic_cast<const Quillmoor::Paper*>(&item) != nullptr;
-    case InventoryItemType::Plastic: return dynamic_cast<const Quillmoor::Plastic*>(&item) != nullptr;
-    case InventoryItemType::Metal: return dynamic_cast<const Metal*>(&item) != nullptr;
-    case InventoryItemType::Wood: return dynamic_cast<const Wood*>(&item) != nullptr;
-    default: return false;
+    case InventoryItemType::Paper:
+      return dynamic_cast<const Quillmoor::Paper*>(&item) != nullptr;
+    case InventoryItemType::Plastic:
+      return dynamic_cast<const Quillmoor::Plastic*>(&item) != nullptr;
+    case InventoryItemType::Metal:
+      return dynamic_cast<const Metal*>(&item) != nullptr;
+    case InventoryItemType::Wood:
+      return dynamic_cast<const Wood*>(&item) != nullptr;
+    default:
+      return false;
   }
 }
 
@@ -95,8 +100,8 @@ TEST_F(TrashTemplateTest, EveryTrashTemplateCarriesItsMaterialSoundLayerBodyAndM
 
 TEST(TrashCatalog, EachRawMaterialHandsOutItsThreeTemplatesAndPressedOnesNone) {
   const game::ItemCatalog& catalog = game::GameItemCatalog();
-  for (InventoryItemType type :
-       {InventoryItemType::Paper, InventoryItemType::Plastic, InventoryItemType::Wood, InventoryItemType::Metal}) {
+  for (InventoryItemType type : {InventoryItemType::Paper, InventoryItemType::Plastic,
+                                 InventoryItemType::Wood, InventoryItemType::Metal}) {
     SCOPED_TRACE(Quillmoor::ToString(type));
     const auto& item = catalog.Get(type);
     EXPECT_EQ(item.InventoryItemType, type);
@@ -126,7 +131,8 @@ TEST(TrashCatalog, UnknownModelNamesAreWarnedAboutAndAMaterialWithoutAnyGetsAllI
 
 TEST_F(TrashTemplateTest, TheBagTemplateHoldsTenOfTheFourRawMaterials) {
   Build();
-  engine::SceneObject* o = engine::Instantiate(game::TrashBagTemplate(), {0.f, 1.f, -2.f}, engine::QuatIdentity());
+  engine::SceneObject* o =
+      engine::Instantiate(game::TrashBagTemplate(), {0.f, 1.f, -2.f}, engine::QuatIdentity());
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->Name(), "TrashBag");
   EXPECT_EQ(o->Layer(), engine::LayerMask::NameToLayer("Item"));
@@ -135,8 +141,8 @@ TEST_F(TrashTemplateTest, TheBagTemplateHoldsTenOfTheFourRawMaterials) {
   ASSERT_TRUE(bag->inventory);
   EXPECT_EQ(bag->inventory->maxQuantity, 10);
   ASSERT_EQ(bag->inventory->items.size(), 4u);
-  for (InventoryItemType type :
-       {InventoryItemType::Paper, InventoryItemType::Plastic, InventoryItemType::Wood, InventoryItemType::Metal}) {
+  for (InventoryItemType type : {InventoryItemType::Paper, InventoryItemType::Plastic,
+                                 InventoryItemType::Wood, InventoryItemType::Metal}) {
     const auto* entry = bag->inventory->GetItemEntryByType(type);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->item, &game::GameItem(type)) << "entries point into the run's catalog";
