@@ -1,13 +1,17 @@
 #pragma once
 // PlayerTrashPickController: fills the player's trash bag one picked item at a time, shows
 // the bag gauge ("Trash bag Fill n/10") and makes the bag when it is full or asked to.
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/player/jump_controller.h"
 #include "game/player/trash_bag.h"
 
 namespace Quillmoor {
@@ -17,6 +21,16 @@ class TrashableItem;
 class PlayerTrashPickController : public engine::Behaviour {
  public:
   static engine::Ref<PlayerTrashPickController> instance;
+
+  static constexpr const char* kTutorialCompletedKey = "IsTutorialCompleted";
+  static constexpr const char* kFillTextPrefix = "Trash bag Fill ";
+  static constexpr const char* kFillTextSuffix = "/10";
+  static constexpr float kFillSeconds = 0.2f;
+  static constexpr float kShakeSeconds = 1.1f;
+  static constexpr float kShakeStrength = 0.2f;
+  static constexpr int kShakeVibrato = 10;
+  static constexpr float kShakeRandomness = 90.f;
+  static constexpr float kHideGaugeDelay = 0.2f;
 
   engine::Ref<TrashBag> trashBag;  // the bag under filling, or none
   engine::Template TrashBagPrefab;
@@ -29,26 +43,26 @@ class PlayerTrashPickController : public engine::Behaviour {
 
   void Awake() override;
 
+  // Counts `item` into the bag under filling (starting a new invisible bag first if there is
+  // none), updates the gauge and makes the bag once it is full. During the tutorial its
+  // first pick flies away uncounted and leaves the gauge as it is.
   void PutInInventory(TrashableItem* item);
-  // Drops the bag under filling into the world (needs one).
+  // Drops the bag under filling into the world and hides the gauge 0.2 s later. Does nothing
+  // without a bag under filling.
   void CreateBag();
 
+  // The gauge's label for a bag holding `quantity`.
+  static std::string FillText(int quantity);
+  // The whole gauge (the fill image's parent), or none.
+  engine::SceneObject* Gauge() const;
+
   const char* TypeName() const override { return "PlayerTrashPickController"; }
+
+ private:
+  bool StartBag();
+  void ShowFill(const Inventory& inventory);
+  engine::Ref<engine::Tween> fillTween_;
+  engine::Ref<engine::Tween> shakeTween_;
 };
 
 }  // namespace Quillmoor
-
-// JumpController: the arc a picked item flies along towards the camera.
-class JumpController : public engine::Behaviour {
- public:
-  static engine::Ref<JumpController> instance;
-
-  float duration = 2.f;     // seconds per arc
-  float slopeHeight = 1.f;  // height of the bump, metres
-
-  void Awake() override;
-  void JumpObject(engine::SceneObject* start, engine::Vec3 end, engine::SceneObject* parenTransform,
-                  bool objectDisable);
-
-  const char* TypeName() const override { return "JumpController"; }
-};

@@ -1,6 +1,7 @@
 #pragma once
 // TrashBag: the bag the player fills with trash. While being filled it hangs invisible in the
-// player's holder; when made it drops into the world as a carriable, highlighted object.
+// player's holder; when made it drops into the world as a carriable, highlighted object that
+// later goes into a truck and the sorting machine.
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/outline.h"
@@ -15,9 +16,11 @@ class TrashBag : public PickableItem {
   engine::Ref<engine::SceneObject> trashBagModel;
   engine::Ref<engine::Outline> highLightOutline;
 
-  // Kinematic, collider off, model hidden: the bag under filling.
+  // Kinematic, collider off, model hidden: the bag under filling. Takes the bag's own body
+  // and collider first, so it works before the bag has woken.
   void SetBagInvisible();
-  // Drops the bag into the world: body dynamic, collider on, model shown, detached.
+  // Drops the bag into the world: creation sound, body dynamic, collider on, model shown,
+  // detached from its holder (keeping where it is).
   void CreateBag();
   // Haptic pulse, then picked into the interactor's carrying holder.
   bool Interact(engine::SceneObject* interactor) override;

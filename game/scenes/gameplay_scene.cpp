@@ -28,6 +28,7 @@
 #include "game/presentation/toggle_button.h"
 #include "game/presentation/touch_controls_view.h"
 #include "game/scenes/audio_setup.h"
+#include "game/scenes/bag_gauge_hud.h"
 #include "game/scenes/bargain_panel.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/clock_hud.h"
@@ -37,6 +38,7 @@
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/stamina_hud.h"
 #include "game/scenes/start_options.h"
+#include "game/scenes/trash_templates.h"
 #include "game/scenes/ui_style.h"
 #include "game/scenes/warehouse_scene.h"
 
@@ -99,6 +101,7 @@ engine::FirstPersonController* BuildPlayer(engine::Scene& s) {
   auto* fpc = player->AddComponent<engine::FirstPersonController>();
   fpc->walkSpeed = kPlayerWalkSpeed;
   fpc->lookSensitivity = kPlayerLookSensitivity;
+  AddTrashPicking(s, player, cam);
   if (engine::SceneObject* spawn = s.Find(warehouse::kSpawnPoint)) PlacePlayer(fpc, *spawn);
   return fpc;
 }
@@ -265,6 +268,7 @@ engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* p
   BuildClockHud(s, hud);
   BuildGuidanceHud(s, hud);
   BuildStaminaHud(s, hud, player);
+  BuildBagGaugeHud(s, hud, player);
 
   engine::SceneObject* pause =
       ui::Element(s, "Pause", hud, {1.f, 1.f}, {-30.f, -30.f}, {kPauseButtonSize, kPauseButtonSize});
