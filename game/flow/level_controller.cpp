@@ -21,8 +21,8 @@ engine::Ref<LevelController> LevelController::instance;
 namespace {
 
 // The order the materials take turns in every spawn area.
-constexpr std::array<InventoryItemType, 4> kSpawnCycle = {InventoryItemType::Paper, InventoryItemType::Metal,
-                                                          InventoryItemType::Plastic, InventoryItemType::Wood};
+constexpr std::array<InventoryItemType, 4> kSpawnCycle = {
+    InventoryItemType::Paper, InventoryItemType::Metal, InventoryItemType::Plastic, InventoryItemType::Wood};
 
 // have / want in 0..1; nothing wanted reads as complete.
 float Fraction(int have, int want) {
@@ -43,7 +43,9 @@ int& Count(Deal& d, InventoryItemType type) {
   }
 }
 
-bool HasMarkers(const SpawnArea& a) { return a.x1 && a.x2 && a.z1 && a.z2 && a.height; }
+bool HasMarkers(const SpawnArea& a) {
+  return a.x1 && a.x2 && a.z1 && a.z2 && a.height;
+}
 
 }  // namespace
 
@@ -74,7 +76,8 @@ void LevelController::Update() {
       add(woodsIn, InventoryItemType::Wood);
     }
   }
-  if (papersIn == totalPapers && metalsIn == totalMetals && plasticsIn == totalPlastics && woodsIn == totalWoods)
+  if (papersIn == totalPapers && metalsIn == totalMetals && plasticsIn == totalPlastics &&
+      woodsIn == totalWoods)
     return;
   totalPapers = papersIn;
   totalMetals = metalsIn;
@@ -87,7 +90,8 @@ void LevelController::Update() {
 void LevelController::StartLevel(AreaDetector* _areaDetector, const Deal& _deal,
                                  const std::vector<SpawnArea*>& _areas) {
   if (trashParent) {
-    engine::Log::Warning("LevelController: a new level started before the last was cleaned; removing its trash");
+    engine::Log::Warning(
+        "LevelController: a new level started before the last was cleaned; removing its trash");
     CleanLevel();
   }
   areaDetector = _areaDetector;
@@ -139,8 +143,9 @@ void LevelController::SpawnDeal() {
     if (a && HasMarkers(*a))
       usable.push_back(a);
     else
-      engine::Log::Warning(std::string("LevelController: skipping a spawn area ") +
-                           (a ? "without all of x1, x2, z1, z2 and height: " + a->Owner().Name() : "that is gone"));
+      engine::Log::Warning(
+          std::string("LevelController: skipping a spawn area ") +
+          (a ? "without all of x1, x2, z1, z2 and height: " + a->Owner().Name() : "that is gone"));
   }
   if (usable.empty()) {
     if (TotalItems() > 0) engine::Log::Warning("LevelController: no spawn areas; nothing to spawn");
@@ -169,8 +174,8 @@ void LevelController::SpawnInArea(int items, const SpawnArea& area) {
   while (items > 0) {
     // Shares add up to what is left, so some material always has a unit; a deal with negative
     // counts could break that, and must not hang the game.
-    if (RemainingSpawn.totalPapers <= 0 && RemainingSpawn.totalMetals <= 0 && RemainingSpawn.totalPlastics <= 0 &&
-        RemainingSpawn.totalWoods <= 0) {
+    if (RemainingSpawn.totalPapers <= 0 && RemainingSpawn.totalMetals <= 0 &&
+        RemainingSpawn.totalPlastics <= 0 && RemainingSpawn.totalWoods <= 0) {
       engine::Log::Error("LevelController: " + std::to_string(items) + " units left to spawn in " +
                          area.Owner().Name() + " but the deal has none left");
       return;
@@ -209,9 +214,10 @@ bool LevelController::TrySpawn(InventoryItemType type, const engine::Vec3& at) {
                        "; one unit not spawned");
     return true;
   }
-  const auto variant = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(item->prefabOfVariants.size())));
-  engine::SceneObject* spawned = engine::Instantiate(item->prefabOfVariants[variant], at, engine::QuatIdentity(),
-                                                     parent ? &parent->node() : nullptr);
+  const auto variant =
+      static_cast<size_t>(engine::Random::Range(0, static_cast<int>(item->prefabOfVariants.size())));
+  engine::SceneObject* spawned = engine::Instantiate(
+      item->prefabOfVariants[variant], at, engine::QuatIdentity(), parent ? &parent->node() : nullptr);
   if (!spawned) return true;
   TrashableItem* trash = spawned->GetComponent<TrashableItem>();
   if (!trash) trash = spawned->GetComponentInChildren<TrashableItem>(true);

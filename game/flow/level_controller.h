@@ -56,7 +56,8 @@ class LevelController : public engine::Behaviour {
   // trash never lingers.
   void StartLevel(AreaDetector* areaDetector, const Deal& _deal, const std::vector<SpawnArea*>& _areas);
   // The same with the areas as a ClientSite holds them.
-  void StartLevel(AreaDetector* areaDetector, const Deal& _deal, const std::vector<engine::Ref<SpawnArea>>& _areas);
+  void StartLevel(AreaDetector* areaDetector, const Deal& _deal,
+                  const std::vector<engine::Ref<SpawnArea>>& _areas);
   // Removes all trash still lying at the site.
   void CleanLevel();
   void OnChangeInInventory();

@@ -15,7 +15,7 @@ class TravelWithTruck;
 
 class TruckController : public engine::Behaviour {
  public:
-  engine::Ref<AreaDetector> areaDetector;  // the load area
+  engine::Ref<AreaDetector> areaDetector;        // the load area
   engine::Ref<TravelWithTruck> travelWithTruck;  // the cab of this truck
   TruckType truckType = TruckType::ClientSide;
   engine::Event<> onFirstItemAdded;  // the first time a count finds a trash bag in the load area

@@ -26,8 +26,8 @@ constexpr Vec2 kOverallSize{660.f, 64.f};
 constexpr float kOverallTop = -166.f;
 
 // A dark well with a horizontal fill of `color`, starting empty.
-engine::Image* Bar(engine::Scene& s, engine::SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 pos,
-                   Vec2 size, Vec4 color) {
+engine::Image* Bar(engine::Scene& s, engine::SceneObject* parent, const std::string& name, Vec2 anchor,
+                   Vec2 pos, Vec2 size, Vec4 color) {
   engine::SceneObject* well = ui::Element(s, name, parent, anchor, pos, size);
   ui::AddImage(well, ui::kWell, size.y * 0.5f)->raycastTarget = false;
   engine::SceneObject* fill = ui::Fill(s, "Fill", well, 3.f);
@@ -39,15 +39,16 @@ engine::Image* Bar(engine::Scene& s, engine::SceneObject* parent, const std::str
 }
 
 // One labelled row of the panel, `y` from the panel's top.
-engine::Image* Row(engine::Scene& s, engine::SceneObject* panel, const std::string& name, const std::string& label,
-                   float y, Vec4 color, bool bold) {
+engine::Image* Row(engine::Scene& s, engine::SceneObject* panel, const std::string& name,
+                   const std::string& label, float y, Vec4 color, bool bold) {
   engine::SceneObject* row = ui::Element(s, name, panel, {0.f, 1.f}, {0.f, y}, {kPanelSize.x, 40.f});
   engine::SceneObject* dot = ui::Element(s, "Swatch", row, {0.f, 0.5f}, {kRowLeft, 0.f}, {18.f, 18.f});
   ui::AddImage(dot, color, 9.f)->raycastTarget = false;
-  ui::MakeText(s, "Label", row, {0.f, 0.5f}, {kRowLeft + 30.f, 0.f}, {kLabelWidth, 40.f}, label, ui::kSmallSize,
-               TextAnchor::MiddleLeft, bold ? ui::kText : ui::kTextDim, bold);
+  ui::MakeText(s, "Label", row, {0.f, 0.5f}, {kRowLeft + 30.f, 0.f}, {kLabelWidth, 40.f}, label,
+               ui::kSmallSize, TextAnchor::MiddleLeft, bold ? ui::kText : ui::kTextDim, bold);
   const float barLeft = kRowLeft + 30.f + kLabelWidth;
-  return Bar(s, row, "Bar", {0.f, 0.5f}, {barLeft, 0.f}, {kPanelSize.x - barLeft - kRowLeft, kBarHeight}, color);
+  return Bar(s, row, "Bar", {0.f, 0.5f}, {barLeft, 0.f}, {kPanelSize.x - barLeft - kRowLeft, kBarHeight},
+             color);
 }
 
 }  // namespace
@@ -59,21 +60,24 @@ LevelHud BuildLevelHud(engine::Scene& s, engine::SceneObject* hud) {
   ui::MakeText(s, "Title", panel, {0.5f, 1.f}, {0.f, -18.f}, {kPanelSize.x - 40.f, 50.f}, "Loaded in truck",
                ui::kBodySize, TextAnchor::MiddleCenter, ui::kText, true);
   out.truckFill = Row(s, panel, "Truck", "Total", -84.f, ui::kGreen, true);
-  engine::SceneObject* rule = ui::Element(s, "Rule", panel, {0.5f, 1.f}, {0.f, -140.f}, {kPanelSize.x - 56.f, 3.f});
+  engine::SceneObject* rule =
+      ui::Element(s, "Rule", panel, {0.5f, 1.f}, {0.f, -140.f}, {kPanelSize.x - 56.f, 3.f});
   ui::AddImage(rule, {1.f, 1.f, 1.f, 0.12f})->raycastTarget = false;
   out.paperFill = Row(s, panel, "Paper", "Paper", -160.f, MaterialColor(InventoryItemType::Paper), false);
   out.metalFill = Row(s, panel, "Metal", "Metal", -212.f, MaterialColor(InventoryItemType::Metal), false);
-  out.plasticFill = Row(s, panel, "Plastic", "Plastic", -264.f, MaterialColor(InventoryItemType::Plastic), false);
+  out.plasticFill =
+      Row(s, panel, "Plastic", "Plastic", -264.f, MaterialColor(InventoryItemType::Plastic), false);
   out.woodFill = Row(s, panel, "Wood", "Wood", -316.f, MaterialColor(InventoryItemType::Wood), false);
   panel->SetActive(false);
   out.progressPanel = panel;
 
-  engine::SceneObject* overall = ui::MakePanel(s, "OverallFillBG", hud, {0.5f, 1.f}, {0.f, kOverallTop}, kOverallSize);
+  engine::SceneObject* overall =
+      ui::MakePanel(s, "OverallFillBG", hud, {0.5f, 1.f}, {0.f, kOverallTop}, kOverallSize);
   overall->GetComponent<engine::Image>()->raycastTarget = false;
   ui::MakeText(s, "Label", overall, {0.f, 0.5f}, {24.f, 0.f}, {200.f, 44.f}, "Trash picked", ui::kSmallSize,
                TextAnchor::MiddleLeft, ui::kText, true);
-  out.overallFill = Bar(s, overall, "Bar", {0.f, 0.5f}, {224.f, 0.f}, {kOverallSize.x - 224.f - 24.f, kBarHeight + 4.f},
-                        ui::kOrange);
+  out.overallFill = Bar(s, overall, "Bar", {0.f, 0.5f}, {224.f, 0.f},
+                        {kOverallSize.x - 224.f - 24.f, kBarHeight + 4.f}, ui::kOrange);
   overall->SetActive(false);
   out.overallFillBG = overall;
   return out;

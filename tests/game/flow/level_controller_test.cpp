@@ -154,8 +154,8 @@ class LevelControllerTest : public ::testing::Test {
     bag->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
     auto* inv = bag->AddComponent<Inventory>();
     inv->maxQuantity = 10;
-    for (auto [t, n] : {std::pair{T::Paper, papers}, std::pair{T::Metal, metals}, std::pair{T::Plastic, plastics},
-                        std::pair{T::Wood, woods}})
+    for (auto [t, n] : {std::pair{T::Paper, papers}, std::pair{T::Metal, metals},
+                        std::pair{T::Plastic, plastics}, std::pair{T::Wood, woods}})
       inv->items.push_back({&items[static_cast<size_t>(t)], n});
     return bag;
   }
@@ -195,8 +195,10 @@ TEST_F(LevelControllerTest, TwentyUnitsOverThreeAreasInterleaveTheMaterials) {
   Build(3);
   level->StartLevel(loadArea, MakeDeal(5, 5, 5, 5), areas);
   ASSERT_EQ(spawned.size(), 20u);
-  EXPECT_EQ(TypesInArea(0), (std::vector<T>{T::Paper, T::Metal, T::Plastic, T::Wood, T::Paper, T::Metal, T::Plastic}));
-  EXPECT_EQ(TypesInArea(1), (std::vector<T>{T::Paper, T::Metal, T::Plastic, T::Wood, T::Paper, T::Metal, T::Plastic}));
+  EXPECT_EQ(TypesInArea(0),
+            (std::vector<T>{T::Paper, T::Metal, T::Plastic, T::Wood, T::Paper, T::Metal, T::Plastic}));
+  EXPECT_EQ(TypesInArea(1),
+            (std::vector<T>{T::Paper, T::Metal, T::Plastic, T::Wood, T::Paper, T::Metal, T::Plastic}));
   // The cycle restarts at paper in every area; once the others run out only wood is left.
   EXPECT_EQ(TypesInArea(2), (std::vector<T>{T::Paper, T::Metal, T::Plastic, T::Wood, T::Wood, T::Wood}));
   EXPECT_EQ(level->RemainingSpawn.totalItems(), 0);

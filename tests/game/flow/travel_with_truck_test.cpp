@@ -87,7 +87,9 @@ class CabTest : public ::testing::Test {
                             game::props::kRearDoorOpenYaw);
     return t;
   }
-  static TravelWithTruck* Cab(SceneObject* truck) { return truck->FindChild("Cab")->GetComponent<TravelWithTruck>(); }
+  static TravelWithTruck* Cab(SceneObject* truck) {
+    return truck->FindChild("Cab")->GetComponent<TravelWithTruck>();
+  }
   static TruckDoor* Door(SceneObject* truck, const char* name) {
     return truck->FindChild(name)->GetComponent<TruckDoor>();
   }
@@ -95,7 +97,8 @@ class CabTest : public ::testing::Test {
   std::vector<std::string> Warnings() const {
     std::vector<std::string> out;
     for (SceneObject* o : world.Scene().Objects())
-      if (o->Name() == "Warning" && !o->IsDestroying()) out.push_back(o->GetComponent<engine::Text>()->GetText());
+      if (o->Name() == "Warning" && !o->IsDestroying())
+        out.push_back(o->GetComponent<engine::Text>()->GetText());
     return out;
   }
 
@@ -146,14 +149,18 @@ TEST_F(CabTest, EachRefusalShowsExactlyTheFirstFailingCondition) {
   const Case cases[] = {
       {"warehouse without a deal, doors open", TruckType::WarehouseSide, false, false, 0.f, true, true,
        "Please buy a deal first"},
-      {"warehouse ignores the site's conditions", TruckType::WarehouseSide, true, true, 0.f, false, false, ""},
+      {"warehouse ignores the site's conditions", TruckType::WarehouseSide, true, true, 0.f, false, false,
+       ""},
       {"warehouse with a deal, a door open", TruckType::WarehouseSide, true, false, 0.f, false, true,
        "Close doors First"},
       {"site: a bag still being filled beats the load", TruckType::ClientSide, true, true, 0.5f, true, false,
        "Make Trash Bag."},
-      {"site: the truck not full", TruckType::ClientSide, true, false, 0.95f, true, true, "Pickup All Trash First"},
-      {"site: loaded, one door open", TruckType::ClientSide, false, false, 1.f, true, false, "Close doors First"},
-      {"site: loaded and closed, even without a deal", TruckType::ClientSide, false, false, 1.f, false, false, ""},
+      {"site: the truck not full", TruckType::ClientSide, true, false, 0.95f, true, true,
+       "Pickup All Trash First"},
+      {"site: loaded, one door open", TruckType::ClientSide, false, false, 1.f, true, false,
+       "Close doors First"},
+      {"site: loaded and closed, even without a deal", TruckType::ClientSide, false, false, 1.f, false, false,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -110,7 +110,7 @@ TEST_F(LevelInGameplayTest, ALevelAtASiteDropsTheWholeDealOntoItsGround) {
   const float ground = site->node().Position().y;
   for (const Quillmoor::TrashableItem* t : trash) {
     const engine::Vec3 p = t->Owner().node().Position();
-    EXPECT_GT(p.y, ground) << t->Owner().Path();  // on the yard, not through it
+    EXPECT_GT(p.y, ground) << t->Owner().Path();         // on the yard, not through it
     EXPECT_LT(p.y, ground + 0.4f) << t->Owner().Path();  // and it has come down
   }
   EXPECT_EQ(level->truckFill, 0.f);  // nothing bagged yet

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "engine/physics/physics.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/spawn_area.h"
-#include "game/flow/truck_controller.h"
 #include "game/flow/travel_with_truck.h"
+#include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
-#include "engine/physics/physics.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/props.h"
 #include "game/scenes/warehouse_scene.h"
@@ -39,7 +39,8 @@ SceneObject* Aimed(SceneObject& truck, const Vec3& fromLocal, const Vec3& toLoca
   const engine::Node& n = truck.node();
   const Vec3 from = n.Position() + n.Rotation() * fromLocal;
   const Vec3 to = n.Position() + n.Rotation() * toLocal;
-  auto hit = engine::Physics::Raycast(from, glm::normalize(to - from), 10.f, engine::LayerMask::kEverything, true);
+  auto hit =
+      engine::Physics::Raycast(from, glm::normalize(to - from), 10.f, engine::LayerMask::kEverything, true);
   return hit ? hit->Object() : nullptr;
 }
 
@@ -60,7 +61,8 @@ TEST(TruckSetup, ThePlayerCanAimAtEveryTrucksCabAndDoors) {
   SceneObject* warehouse = world.Scene().Find("WarehouseTruck");
   ASSERT_NE(warehouse, nullptr);
   std::vector<Truck> trucks = {{warehouse, TruckType::WarehouseSide, -3.34f, 4.1f}};
-  for (const game::ClientSiteRefs& site : sites.sites) trucks.push_back({site.truck.Get(), TruckType::ClientSide, 3.36f, -3.5f});
+  for (const game::ClientSiteRefs& site : sites.sites)
+    trucks.push_back({site.truck.Get(), TruckType::ClientSide, 3.36f, -3.5f});
   for (const Truck& t : trucks) {
     SCOPED_TRACE(t.truck->Path());
     const float out = t.rear > 0.f ? 1.f : -1.f;  // away from the truck, behind it
