@@ -191,21 +191,17 @@ bool LevelController::TrySpawn(InventoryItemType type, const engine::Vec3& at) {
   int& left = Count(RemainingSpawn, type);
   if (left <= 0) return false;
   --left;
-  const InventoryItem* item = nullptr;
-  engine::SceneObject* parent = nullptr;
-  switch (type) {
-    case InventoryItemType::Paper:
-      item = papers, parent = paperParent.Get();
-      break;
-    case InventoryItemType::Metal:
-      item = metals, parent = metalParent.Get();
-      break;
-    case InventoryItemType::Plastic:
-      item = plastics, parent = plasticParent.Get();
-      break;
-    default:
-      item = woods, parent = woodParent.Get();
-      break;
+  const InventoryItem* item = woods;
+  engine::SceneObject* parent = woodParent.Get();
+  if (type == InventoryItemType::Paper) {
+    item = papers;
+    parent = paperParent.Get();
+  } else if (type == InventoryItemType::Metal) {
+    item = metals;
+    parent = metalParent.Get();
+  } else if (type == InventoryItemType::Plastic) {
+    item = plastics;
+    parent = plasticParent.Get();
   }
   // A missing description still uses up the unit: the spawn loop has to end, and the log says
   // what the site is short of.

@@ -297,6 +297,15 @@ TEST_F(LevelControllerTest, AnAreaMissingAMarkerPassesItsShareToTheOthers) {
   EXPECT_TRUE(world.Log().ContainsSubstring("skipping a spawn area"));
 }
 
+TEST_F(LevelControllerTest, AMaterialWithoutModelsIsReportedAndTheRestStillSpawns) {
+  Build(2);
+  level->papers = nullptr;
+  level->StartLevel(loadArea, MakeDeal(2, 1, 0, 1), areas);
+  EXPECT_EQ(spawned.size(), 2u);  // metal and wood; the loop ends all the same
+  EXPECT_EQ(level->RemainingSpawn.totalItems(), 0);
+  EXPECT_EQ(world.Log().Count("LevelController: no model variants for Paper; one unit not spawned"), 2);
+}
+
 TEST_F(LevelControllerTest, ASecondStartRemovesTheTrashOfALevelNeverCleaned) {
   Build(1);
   level->StartLevel(loadArea, MakeDeal(1, 1, 1, 1), areas);
