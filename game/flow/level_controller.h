@@ -2,12 +2,20 @@
 // LevelController: the client-site cleaning level. On arrival it spreads the deal's trash over
 // the site's spawn areas; then it tracks how much the player has picked (the overall bar) and
 // how much of the deal lies bagged in the client truck's load area (truck and material bars).
+//
+// Fractions are kept in 0..1 and never NaN:
+// - a material the deal lacks (0 of 0) reads as full: nothing of it is missing, so its bar
+//   shows done rather than an empty bar that can never fill;
+// - more in the truck than the deal asked for (bags restored from a save on top of a respawned
+//   deal) still reads as exactly full, so the cab's "truckFill == 1" check never locks the
+//   player at the site.
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/spawn_area.h"
@@ -19,6 +27,8 @@ namespace Quillmoor {
 class LevelController : public engine::Behaviour {
  public:
   static engine::Ref<LevelController> instance;
+  static constexpr float kFillSeconds = 0.2f;     // every bar animates to its new fraction
+  static constexpr float kHookupSeconds = 0.01f;  // lets the trash picker register first
 
   engine::Ref<AreaDetector> areaDetector;  // the current client truck's load area
   engine::Ref<engine::Image> truckFillAmountImage, paperFillAmountImage, metalFillAmountImage,
@@ -41,12 +51,40 @@ class LevelController : public engine::Behaviour {
   void Awake() override;
   void Update() override;
 
+  // Starts the level at a site: remembers the load area, the deal and the spawn areas, spreads
+  // the trash and empties the overall bar. A level still running is cleaned up first, so its
+  // trash never lingers.
   void StartLevel(AreaDetector* areaDetector, const Deal& _deal, const std::vector<SpawnArea*>& _areas);
+  // The same with the areas as a ClientSite holds them.
+  void StartLevel(AreaDetector* areaDetector, const Deal& _deal,
+                  const std::vector<engine::Ref<SpawnArea>>& _areas);
+  // Removes all trash still lying at the site.
   void CleanLevel();
   void OnChangeInInventory();
   int TotalItems() const { return deal.totalItems(); }
 
+  // `total` split over `parts`: each gets total / parts, the first total % parts one more.
+  // Empty for parts <= 0; a negative total counts as 0.
+  static std::vector<int> DivideIntoInts(int total, int parts);
+
+  void SpawnDeal();
+  // Spawns `items` units in `area`, cycling paper -> metal -> plastic -> wood from paper and
+  // skipping the turns of materials with nothing left to spawn.
+  void SpawnInArea(int items, const SpawnArea& area);
+  void UpdateFills();
+  void UpdateUI();
+  // Listener of the trash picker's onAddItem: one more item picked.
+  void UpdateOverallProgress();
+
   const char* TypeName() const override { return "LevelController"; }
+
+ private:
+  // Takes one unit of `type` from RemainingSpawn and creates one of its variants at `at`;
+  // false when none is left.
+  bool TrySpawn(InventoryItemType type, const engine::Vec3& at);
+  void Fill(engine::Ref<engine::Image>& image, engine::Ref<engine::Tween>& tween, float to);
+
+  engine::Ref<engine::Tween> truckTween_, paperTween_, metalTween_, plasticTween_, woodTween_, overallTween_;
 };
 
 }  // namespace Quillmoor

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/player/trash_bag.h"
 
 namespace Quillmoor {
 
@@ -12,7 +13,12 @@ std::vector<engine::SceneObject*> TruckController::ObjectsInTruck() {
     engine::Log::Warning("TruckController on " + Owner().Name() + " has no load area");
     return {};
   }
-  return area->DetectSceneObjects();
+  std::vector<engine::SceneObject*> objects = area->DetectSceneObjects();
+  int trashBags = 0;
+  for (const engine::SceneObject* o : objects)
+    if (o->GetComponent<TrashBag>()) ++trashBags;
+  NoteTrashBags(trashBags);
+  return objects;
 }
 
 void TruckController::NoteTrashBags(int trashBags) {

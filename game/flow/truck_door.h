@@ -6,16 +6,19 @@
 // for the cab's departure check as soon as it has been used. A new swing started while one is
 // still running takes over from the current angle (the old swing is dropped), so rapid use
 // never leaves two animations fighting over the door.
-#include "engine/core/component.h"
+//
+// The inherited `outline` (when the scene gives the door one) lights while the player aims at
+// the door; the tutorial also switches it on to point at the doors.
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween.h"
+#include "game/player/interactable_item.h"
 
 namespace Quillmoor {
 
-class TruckDoor : public engine::Behaviour {
+class TruckDoor : public InteractableItem {
  public:
   engine::Vec3 openRotation{0.f};   // local Euler angles of the open door, degrees
   engine::Vec3 closeRotation{0.f};  // local Euler angles of the closed door, degrees
@@ -27,7 +30,7 @@ class TruckDoor : public engine::Behaviour {
   bool rightTutorialDoorTrigger = false;
 
   // What the interaction system calls when the player uses the door; always true.
-  bool Interact(engine::SceneObject* Interactor);
+  bool Interact(engine::SceneObject* Interactor) override;
   void ToggleRotate();
   void Open();
   void Close();

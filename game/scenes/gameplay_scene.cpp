@@ -34,6 +34,7 @@
 #include "game/scenes/clock_hud.h"
 #include "game/scenes/game_manager_setup.h"
 #include "game/scenes/guidance_hud.h"
+#include "game/scenes/level_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/stamina_hud.h"
@@ -269,6 +270,7 @@ engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* p
   BuildGuidanceHud(s, hud);
   BuildStaminaHud(s, hud, player);
   BuildBagGaugeHud(s, hud, player);
+  BuildLevel(s, hud);  // the cleaning level's progress bars and its controller
 
   engine::SceneObject* pause =
       ui::Element(s, "Pause", hud, {1.f, 1.f}, {-30.f, -30.f}, {kPauseButtonSize, kPauseButtonSize});

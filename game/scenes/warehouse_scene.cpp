@@ -248,12 +248,13 @@ void BuildWarehouseTruck(engine::Scene& s, SceneObject* root) {
           {"Handle", meshes::Box({0.05f, 0.5f, 0.05f}), kDark, {in * 1.8f, 0.f, -0.05f}},
           {"HingeTop", meshes::Box({0.08f, 0.12f, 0.1f}), kDark, {0.f, doorH * 0.35f, 0.f}},
           {"HingeLow", meshes::Box({0.08f, 0.12f, 0.1f}), kDark, {0.f, -doorH * 0.35f, 0.f}}});
+    AddDoorSolid(*hinge, {in, 0.f, 0.f}, {doorW - 0.02f, doorH, 0.08f});
   }
   Group(s, "WareHouseTruckContainer", truck, {0.f, 1.1f, -1.5f});
   // The cargo volume, where the bags brought home stand (the cargo's own solid is not an item).
   Group(s, "LoadArea", truck, {0.f, 2.1f, -0.6f});
   Solid(s, truck, {0.f, 2.1f, -0.6f}, {2.5f, 3.4f, 5.4f}, "CargoCollider");
-  Solid(s, truck, {0.f, 1.5f, 3.15f}, {2.4f, 2.6f, 1.9f}, "CabCollider");
+  AddCabSolid(*truck->FindChild("Cab"), {0.f, -0.4f, 0.f}, {2.4f, 2.6f, 1.9f});  // the part sits at y 1.9
   // The rear doors face -z, so they open outwards the other way round from a client truck's.
   AddTruckBehaviour(*truck, Quillmoor::TruckType::WarehouseSide, {2.4f, 3.2f, 5.2f}, kWarehouseDoorOpenYaw,
                     -kWarehouseDoorOpenYaw);

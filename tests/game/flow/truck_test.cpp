@@ -10,6 +10,7 @@
 #include "game/flow/area_detector.h"
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
+#include "game/player/trash_bag.h"
 #include "game/scenes/props.h"
 #include "game/scenes/truck_setup.h"
 #include "support/game_ui.h"
@@ -80,6 +81,29 @@ TEST_F(TruckTest, EveryObjectInTheBedCountsOnceWhateverItsShapes) {
   Bag("Beside", {2.f, 0.f, 0.f});
   EXPECT_EQ(controller->ObjectsInTruck(), (std::vector<SceneObject*>{front, rear}));
   EXPECT_EQ(controller->areaDetector->DetectObjects().size(), 4u);  // two shapes each
+}
+
+TEST_F(TruckTest, ATwoShapeTrashBagIsOneObjectAndItsCountFiresTheFirstBagOnce) {
+  int fired = 0;
+  controller->onFirstItemAdded.AddListener(nullptr, [&] { ++fired; });
+  SceneObject* bag = Bag("TrashBag", {0.f, 0.f, 0.5f});
+  bag->AddComponent<Quillmoor::TrashBag>();
+  SceneObject* box = Bag("NotABag", {0.f, 0.f, -1.5f});
+  // One entry per object: the bag is moved home (and counted) once, not once per shape.
+  EXPECT_EQ(controller->ObjectsInTruck(), (std::vector<SceneObject*>{bag, box}));
+  EXPECT_EQ(fired, 1);
+  EXPECT_TRUE(world.Log().Contains("total Trash Bags 1"));
+  controller->ObjectsInTruck();
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(world.Log().Count("total Trash Bags 1"), 2);
+}
+
+TEST_F(TruckTest, CountingAnEmptyLoadAreaFiresNothing) {
+  int fired = 0;
+  controller->onFirstItemAdded.AddListener(nullptr, [&] { ++fired; });
+  EXPECT_TRUE(controller->ObjectsInTruck().empty());
+  EXPECT_EQ(fired, 0);
+  EXPECT_TRUE(world.Log().Contains("total Trash Bags 0"));
 }
 
 TEST_F(TruckTest, TheFirstBagFiresOnceForTheLifeOfTheScene) {

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/physics/physics.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/spawn_area.h"
+#include "game/flow/travel_with_truck.h"
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
 #include "game/scenes/client_sites.h"
@@ -30,6 +32,58 @@ Vec3 OpenPanelInTruck(TestWorld& world, SceneObject& truck, TruckDoor& door, flo
   const engine::Node& n = door.Owner().node();
   const Vec3 panel = n.Position() + n.Rotation() * Vec3(panelSide * 0.6f, 0.f, 0.f);
   return glm::inverse(truck.node().Rotation()) * (panel - truck.node().Position());
+}
+
+// What the player's aim ray finds looking from `fromLocal` to `toLocal` (truck space).
+SceneObject* Aimed(SceneObject& truck, const Vec3& fromLocal, const Vec3& toLocal) {
+  const engine::Node& n = truck.node();
+  const Vec3 from = n.Position() + n.Rotation() * fromLocal;
+  const Vec3 to = n.Position() + n.Rotation() * toLocal;
+  auto hit =
+      engine::Physics::Raycast(from, glm::normalize(to - from), 10.f, engine::LayerMask::kEverything, true);
+  return hit ? hit->Object() : nullptr;
+}
+
+TEST(TruckSetup, ThePlayerCanAimAtEveryTrucksCabAndDoors) {
+  TestWorld world;
+  game::ClientSites sites;
+  world.Load([&](engine::Scene& s) {
+    game::BuildWarehouse(s);
+    sites = game::BuildClientSites(s);
+  });
+  world.Step(2);
+  struct Truck {
+    SceneObject* truck;
+    TruckType type;
+    float rear;  // the rear doors' z in truck space
+    float front;
+  };
+  SceneObject* warehouse = world.Scene().Find("WarehouseTruck");
+  ASSERT_NE(warehouse, nullptr);
+  std::vector<Truck> trucks = {{warehouse, TruckType::WarehouseSide, -3.34f, 4.1f}};
+  for (const game::ClientSiteRefs& site : sites.sites)
+    trucks.push_back({site.truck.Get(), TruckType::ClientSide, 3.36f, -3.5f});
+  for (const Truck& t : trucks) {
+    SCOPED_TRACE(t.truck->Path());
+    const float out = t.rear > 0.f ? 1.f : -1.f;  // away from the truck, behind it
+    // The cab, from in front of it.
+    SceneObject* cab = Aimed(*t.truck, {0.f, 1.9f, t.front - out * 1.5f}, {0.f, 1.9f, 0.f});
+    ASSERT_NE(cab, nullptr);
+    const auto* travel = cab->GetComponent<Quillmoor::TravelWithTruck>();
+    ASSERT_NE(travel, nullptr) << cab->Path();
+    EXPECT_EQ(travel->truckType, t.type);
+    // Each rear door, from behind it.
+    for (float side : {-1.f, 1.f}) {
+      SceneObject* door = Aimed(*t.truck, {side * 0.6f, 1.9f, t.rear + out * 1.5f}, {side * 0.6f, 1.9f, 0.f});
+      ASSERT_NE(door, nullptr);
+      const auto* d = door->GetComponent<TruckDoor>();
+      ASSERT_NE(d, nullptr) << door->Path();
+      EXPECT_EQ(door->Name(), side < 0.f ? "DoorLeft" : "DoorRight");
+      EXPECT_TRUE(travel->door1.Get() == d || travel->door2.Get() == d);
+      ASSERT_NE(d->outline.Get(), nullptr);
+      EXPECT_FALSE(d->outline->Enabled());
+    }
+  }
 }
 
 TEST(TruckSetup, EveryClientSiteHasItsSpawnAreasTruckDoorsAndLoadArea) {
