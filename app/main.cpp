@@ -29,6 +29,9 @@
 #include "engine/services_sdl/sdl_rumble.h"
 #include "engine/settings/settings.h"
 #include "engine/showcase/showcase.h"
+#include "game/autoplay/autopilot.h"
+#include "game/autoplay/pointer_routing.h"
+#include "game/autoplay/scenario_registry.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/scenes.h"
@@ -69,6 +72,7 @@ struct Options {
   std::string pushMessageId;
   bool offline = false;
   std::string spawn;
+  std::string autoplay;
 };
 
 CLI::Validator WholeNumber() {
@@ -123,6 +127,10 @@ int main(int argc, char** argv) {
   app.add_flag("--offline", opt.offline, "Report the internet as unreachable");
   app.add_option("--spawn", opt.spawn, "Where the player starts: warehouse, site:0..3 or view:corner|machines|door")
       ->type_name("WHERE");
+  app.add_option("--autoplay", opt.autoplay,
+                 "Play the named scenario with the scripted player; headless, the run ends with it "
+                 "(exit 0 passed, 1 failed)")
+      ->type_name("NAME");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -132,6 +140,18 @@ int main(int argc, char** argv) {
     if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
     std::fprintf(stderr, "sortyard: %s (see --help)\n", what.c_str());
     return 2;
+  }
+
+  game::autoplay::RegisterBuiltInScenarios();
+  const game::autoplay::Scenario* scenario = nullptr;
+  if (!opt.autoplay.empty()) {
+    scenario = game::autoplay::FindScenario(opt.autoplay);
+    if (!scenario) {
+      std::string names;
+      for (auto& n : game::autoplay::ScenarioNames()) names += (names.empty() ? "" : ", ") + n;
+      std::fprintf(stderr, "sortyard: unknown scenario '%s' (known: %s)\n", opt.autoplay.c_str(), names.c_str());
+      return 2;
+    }
   }
 
   if (!opt.spawn.empty()) {
@@ -158,8 +178,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sortyard: --screenshot draws the frame and needs a window; drop --headless\n");
       return 2;
     }
-    if (!opt.frames || *opt.frames < 1) {
-      std::fprintf(stderr, "sortyard: --screenshot needs --frames N (N >= 1)\n");
+    if (!scenario && (!opt.frames || *opt.frames < 1)) {
+      std::fprintf(stderr, "sortyard: --screenshot needs --frames N (N >= 1) or --autoplay NAME\n");
       return 2;
     }
   }
@@ -170,6 +190,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A scripted run without a data directory of its own keeps its settings in memory: it
+  // neither starts from nor changes the player's saved game.
+  const bool scratchSettings = scenario && opt.dataDir.empty();
   if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
   std::error_code ec;
   std::filesystem::create_directories(opt.dataDir, ec);
@@ -183,7 +206,7 @@ int main(int argc, char** argv) {
   config.headless = opt.headless;
   config.seed = opt.seed;
   config.dataDir = opt.dataDir;
-  config.inMemorySettings = false;
+  config.inMemorySettings = scratchSettings;
   engine::Engine eng(config);
   if (opt.headless || !opt.screenshot.empty()) {
     engine::AudioSystem::Of(eng);  // silent device: playback advances by frame time
@@ -203,15 +226,7 @@ int main(int argc, char** argv) {
   }
 
   // Input samples first in every frame, then the UI routes the pointer from it.
-  engine::InputSystem::Get();
-  engine::UiSystem::Get(eng).SetPointerSource([] {
-    engine::UiPointer p;
-    p.position = engine::Input::PointerPosition();
-    p.held = engine::Input::GetPointer();
-    p.pressed = engine::Input::GetPointerDown();
-    p.released = engine::Input::GetPointerUp();
-    return p;
-  });
+  game::autoplay::RouteUiPointerFromInput(eng);
 
   game::RegisterScenes(eng.Scenes());
   engine::RegisterShowcase(eng.Scenes());
@@ -219,7 +234,7 @@ int main(int argc, char** argv) {
   game::RegisterSitePreview(eng.Scenes());
   game::RegisterGuidancePreview(eng.Scenes());
   { void RegisterAdShotX(engine::SceneManager&); }
-  std::string scene = opt.scene.empty() ? game::DefaultScene() : opt.scene;
+  std::string scene = !opt.scene.empty() ? opt.scene : scenario ? scenario->scene : game::DefaultScene();
   if (!eng.Scenes().IsRegistered(scene)) {
     std::string names;
     for (auto& n : eng.Scenes().RegisteredNames()) names += (names.empty() ? "" : ", ") + n;
@@ -227,6 +242,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   eng.Scenes().Load(scene);
+  game::autoplay::Autopilot* pilot = nullptr;
+  if (scenario) {
+    pilot = &game::autoplay::Autopilot::Get(eng);
+    pilot->Run(*scenario);
+  }
+  // 0 passed, 1 failed or not finished (the frame limit came first, the window was closed).
+  auto autoplayExit = [&]() -> int {
+    if (!pilot) return 0;
+    if (!pilot->Finished()) pilot->Abort("the run ended first (frame limit, signal or closed window)");
+    return pilot->Passed() ? 0 : 1;
+  };
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -245,15 +271,22 @@ int main(int argc, char** argv) {
     run.fontPath = opt.font;
     run.showInspector = opt.inspector;
     run.shouldStop = [] { return g_stop != 0; };
+    // Watching a scripted run: with --screenshot the picture is taken when the scenario ends
+    // and the run stops; without, the window stays open with the controls handed back.
+    if (pilot && !opt.screenshot.empty()) run.screenshotWhen = [pilot] { return pilot->Finished(); };
     run.onWindowReady = [](engine::Window& window) {
       engine::SdlInput::Init();
       window.SetEventHandler([](const SDL_Event& e) { engine::SdlInput::HandleEvent(e); });
     };
-    return engine::RunWindowed(eng, run);
+    const int windowExit = engine::RunWindowed(eng, run);
+    const int scenarioExit = autoplayExit();
+    return windowExit != 0 ? windowExit : scenarioExit;
   }
   for (long long i = 0; (frames < 0 || i < frames) && !g_stop && !eng.QuitRequested(); ++i) {
     eng.Step(1);
+    if (pilot && pilot->Finished()) break;
   }
+  const int scenarioExit = autoplayExit();
   eng.SendApplicationQuit();
-  return 0;
+  return scenarioExit;
 }
