@@ -27,6 +27,7 @@ namespace {
 constexpr float kMaxTurnRate = 360.f;  // degrees per second, a brisk mouse flick
 constexpr float kTurnGain = 0.5f;      // of the remaining angle per frame: converges without overshoot
 constexpr float kWaypointReach = 0.35f;
+constexpr float kPathEndReach = 0.2f;
 constexpr float kReplanWhenTargetMoves = 0.5f;
 constexpr float kStuckProgress = 0.2f;  // metres per stuck window
 constexpr float kRecoverSeconds = 0.4f;
@@ -114,9 +115,12 @@ class WalkToAction : public Action {
     while (next_ + 1 < path_.size() && Flat(path_[next_], pos) < kWaypointReach) ++next_;
     const Vec3 waypoint = next_ < path_.size() ? path_[next_] : *goal;
     const bool last = next_ + 1 >= path_.size();
-    if (last && !straight_ && Flat(waypoint, pos) < kWaypointReach)
-      return StepResult::Fail("no way closer to " + target_.Describe() + ": the path ends " +
-                              Metres(lastDistance_) + " from it (stop radius " + Metres(o_.stopRadius) + ")");
+    // A path that cannot reach the target (it is walled in, or off the walkable floor) ends
+    // at the nearest reachable point: once there, say so rather than wait for the time limit.
+    const float shortBy = Flat(path_.back(), *goal);
+    if (last && !straight_ && shortBy > o_.stopRadius && Flat(waypoint, pos) < kPathEndReach)
+      return StepResult::Fail("no way closer to " + target_.Describe() + ": the path ends " + Metres(shortBy) +
+                              " from it (stop radius " + Metres(o_.stopRadius) + ")");
 
     Vec3 dir(waypoint.x - pos.x, 0.f, waypoint.z - pos.z);
     const float len = glm::length(dir);
