@@ -1,6 +1,7 @@
 // sortyard: the game's executable. Parses the command line, then runs the game in a window
 // or headless.
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 
 #include <cerrno>
 #include <cmath>
@@ -74,6 +75,32 @@ struct Options {
   std::string spawn;
   std::string autoplay;
 };
+
+// Events a person plays with (as opposed to the window's own).
+bool IsPlayerInput(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+    case SDL_JOYHATMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
 
 CLI::Validator WholeNumber() {
   return CLI::Validator(
@@ -274,9 +301,14 @@ int main(int argc, char** argv) {
     // Watching a scripted run: with --screenshot the picture is taken when the scenario ends
     // and the run stops; without, the window stays open with the controls handed back.
     if (pilot && !opt.screenshot.empty()) run.screenshotWhen = [pilot] { return pilot->Finished(); };
-    run.onWindowReady = [](engine::Window& window) {
+    run.onWindowReady = [pilot](engine::Window& window) {
       engine::SdlInput::Init();
-      window.SetEventHandler([](const SDL_Event& e) { engine::SdlInput::HandleEvent(e); });
+      // While a scenario plays, the watcher's mouse, keys and controllers are left out so
+      // they cannot knock it off course; once it ends, the controls are theirs.
+      window.SetEventHandler([pilot](const SDL_Event& e) {
+        if (pilot && pilot->Running() && IsPlayerInput(e)) return;
+        engine::SdlInput::HandleEvent(e);
+      });
     };
     const int windowExit = engine::RunWindowed(eng, run);
     const int scenarioExit = autoplayExit();

@@ -119,8 +119,8 @@ class WalkToAction : public Action {
     // at the nearest reachable point: once there, say so rather than wait for the time limit.
     const float shortBy = Flat(path_.back(), *goal);
     if (last && !straight_ && shortBy > o_.stopRadius && Flat(waypoint, pos) < kPathEndReach)
-      return StepResult::Fail("no way closer to " + target_.Describe() + ": the path ends " + Metres(shortBy) +
-                              " from it (stop radius " + Metres(o_.stopRadius) + ")");
+      return StepResult::Fail("no way closer to " + target_.Describe() + ": the path ends " +
+                              Metres(shortBy) + " from it (stop radius " + Metres(o_.stopRadius) + ")");
 
     Vec3 dir(waypoint.x - pos.x, 0.f, waypoint.z - pos.z);
     const float len = glm::length(dir);
@@ -148,7 +148,8 @@ class WalkToAction : public Action {
   void End(Pilot& p) override { p.Move(0.f, 0.f); }
 
   std::string TimeoutReason(Pilot&) const override {
-    std::string why = "still " + Metres(lastDistance_) + " from " + target_.Describe() + " at " + Xz(lastPos_);
+    std::string why =
+        "still " + Metres(lastDistance_) + " from " + target_.Describe() + " at " + Xz(lastPos_);
     if (!blocked_.empty()) why += " (" + blocked_ + ")";
     return why;
   }
@@ -225,15 +226,18 @@ class LookAtAction : public Action {
     if (!eye) return StepResult::Fail("no camera to look with");
     const std::optional<Vec3> aim = p.AimPoint(target_);
     if (!aim) return StepResult::Fail("no object " + target_.Describe() + " in the scene");
-    engine::SceneObject* o = p.Resolve(target_);
-    if (o && !Pilot::CollidersOf(*o).empty() && p.CentreRayHits(*o)) return StepResult::Done();
-
     const Vec3 d = *aim - eye->Position();
     const float len = glm::length(d);
     if (len < 1e-4f) return StepResult::Done();
     const Vec3 want = d / len;
+    const float before = angle_;
     angle_ = glm::degrees(std::acos(std::clamp(glm::dot(want, eye->Forward()), -1.f, 1.f)));
     if (angle_ <= tolerance_) return StepResult::Done();
+    // Keep centring while the view still closes in (a ray on the target's very edge is lost
+    // by the next small move); when it cannot get closer (a pitch limit), a hit will do.
+    engine::SceneObject* o = p.Resolve(target_);
+    const bool stalled = angle_ >= before - 0.01f;
+    if (stalled && o && !Pilot::CollidersOf(*o).empty() && p.CentreRayHits(*o)) return StepResult::Done();
     engine::FirstPersonController* fpc = p.Player();
     lookOff_ = fpc && !fpc->lookEnabled;
     const float wantPitch = glm::degrees(std::asin(std::clamp(want.y, -1.f, 1.f)));
@@ -269,7 +273,8 @@ class PointerAction : public Action {
 
   StepResult Tick(Pilot& p) override {
     engine::UiSystem& ui = engine::UiSystem::Get(p.Engine());
-    if (!ui.HasPointerSource()) return StepResult::Fail("the UI takes no pointer input (it has no pointer source)");
+    if (!ui.HasPointerSource())
+      return StepResult::Fail("the UI takes no pointer input (it has no pointer source)");
     const float now = p.StepTime();
     switch (phase_) {
       case Phase::Seek: {
@@ -310,13 +315,24 @@ class PointerAction : public Action {
         since_ = now;
         return StepResult::Running();
       }
-      case Phase::Up:
+      case Phase::Up: {
         if (ui.LastPointer().held) {
           if (now - since_ > kPointerRouteWait)
             return StepResult::Fail("the pointer release on '" + path_ + "' never reached the UI");
           return StepResult::Running();
         }
+        // The UI must have seen the release where the pilot made it: if something else moved
+        // the pointer in between (a real mouse), the tap or drag went elsewhere.
+        const Vec2 upAt = ui.LastPointer().position;
+        const Vec2 meant = mode_ == Mode::Drag ? toPoint_ : at_;
+        if (glm::length(upAt - meant) > 0.5f) {
+          char buf[96];
+          std::snprintf(buf, sizeof buf, "(%.0f, %.0f) instead of (%.0f, %.0f)", upAt.x, upAt.y, meant.x,
+                        meant.y);
+          return StepResult::Fail("the pointer on '" + path_ + "' was moved: it came up at " + buf);
+        }
         return StepResult::Done();
+      }
     }
     return StepResult::Running();
   }
@@ -334,9 +350,12 @@ class PointerAction : public Action {
 
   const char* ModeName() const {
     switch (mode_) {
-      case Mode::Hold: return "hold";
-      case Mode::Drag: return "drag";
-      default: return "press";
+      case Mode::Hold:
+        return "hold";
+      case Mode::Drag:
+        return "drag";
+      default:
+        return "press";
     }
   }
 
@@ -437,7 +456,9 @@ class WaitUntilAction : public Action {
  public:
   WaitUntilAction(std::function<bool(Pilot&)> pred, std::function<std::string(Pilot&)> whyNot)
       : pred_(std::move(pred)), whyNot_(std::move(whyNot)) {}
-  StepResult Tick(Pilot& p) override { return pred_ && pred_(p) ? StepResult::Done() : StepResult::Running(); }
+  StepResult Tick(Pilot& p) override {
+    return pred_ && pred_(p) ? StepResult::Done() : StepResult::Running();
+  }
   std::string TimeoutReason(Pilot& p) const override {
     return whyNot_ ? whyNot_(p) : std::string("the condition never held");
   }
@@ -450,7 +471,9 @@ class WaitUntilAction : public Action {
 class WaitAction : public Action {
  public:
   explicit WaitAction(float seconds) : seconds_(seconds) {}
-  StepResult Tick(Pilot& p) override { return p.StepTime() >= seconds_ ? StepResult::Done() : StepResult::Running(); }
+  StepResult Tick(Pilot& p) override {
+    return p.StepTime() >= seconds_ ? StepResult::Done() : StepResult::Running();
+  }
 
  private:
   float seconds_;
@@ -485,7 +508,8 @@ std::unique_ptr<Action> Key(std::string action) {
 std::unique_ptr<Action> KeyHold(std::string action, float seconds) {
   return std::make_unique<KeyAction>(std::move(action), seconds);
 }
-std::unique_ptr<Action> WaitUntil(std::function<bool(Pilot&)> predicate, std::function<std::string(Pilot&)> whyNot) {
+std::unique_ptr<Action> WaitUntil(std::function<bool(Pilot&)> predicate,
+                                  std::function<std::string(Pilot&)> whyNot) {
   return std::make_unique<WaitUntilAction>(std::move(predicate), std::move(whyNot));
 }
 std::unique_ptr<Action> Wait(float seconds) {

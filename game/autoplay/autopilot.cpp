@@ -41,7 +41,8 @@ void Autopilot::Run(std::string name, std::vector<Step> steps) {
   finished_ = false;
   passed_ = false;
   failure_.clear();
-  engine::Log::Info("autoplay: scenario '" + name_ + "' started (" + std::to_string(steps_.size()) + " steps)");
+  engine::Log::Info("autoplay: scenario '" + name_ + "' started (" + std::to_string(steps_.size()) +
+                    " steps)");
 }
 
 void Autopilot::Run(const Scenario& scenario) {
@@ -122,9 +123,9 @@ void Autopilot::Finish(bool passed) {
   if (engine::FirstPersonController* p = pilot_.Player()) {
     const engine::Vec3 at = p->node().Position();
     char buf[160];
-    std::snprintf(buf, sizeof buf, "autoplay: ended at frame %llu, player at (%.3f, %.3f, %.3f), yaw %.2f, pitch %.2f",
-                  static_cast<unsigned long long>(engine_->Clock().frameCount), at.x, at.y, at.z, p->Yaw(),
-                  p->Pitch());
+    std::snprintf(
+        buf, sizeof buf, "autoplay: ended at frame %llu, player at (%.3f, %.3f, %.3f), yaw %.2f, pitch %.2f",
+        static_cast<unsigned long long>(engine_->Clock().frameCount), at.x, at.y, at.z, p->Yaw(), p->Pitch());
     engine::Log::Info(buf);
   }
   if (onFinished) onFinished(passed);

@@ -16,7 +16,8 @@ std::map<std::string, Scenario>& Registry() {
 
 void Register(const std::string& name, ScenarioBuilder builder, const std::string& scene) {
   auto& r = Registry();
-  if (r.count(name)) engine::Log::Warning("autoplay: scenario '" + name + "' registered again; the new one wins");
+  if (r.count(name))
+    engine::Log::Warning("autoplay: scenario '" + name + "' registered again; the new one wins");
   r[name] = Scenario{name, scene, std::move(builder)};
 }
 

@@ -39,14 +39,16 @@ void WalkToLaptop(Script& s, engine::Scene&) {
 void PauseAndResume(Script& s, engine::Scene&) {
   s.Wait("settle", 0.5f)
       .Press("press pause", "HUD/Pause")
-      .WaitUntil("pause menu shown", [] { return engine::UiQuery::IsVisible("HUD/PauseMenu"); }, 2.f)
+      .WaitUntil(
+          "pause menu shown", [] { return engine::UiQuery::IsVisible("HUD/PauseMenu"); }, 2.f)
       .WaitUntil(
           "game time stopped", [] { return engine::Time::TimeScale() == 0.f; }, 1.f,
           [] { return "time scale is " + Number(engine::Time::TimeScale()); })
       .Press("press resume", "HUD/PauseMenu/Panel/Resume")
       .WaitUntil(
           "time scale back to 1",
-          [] { return engine::Time::TimeScale() == 1.f && !engine::UiQuery::IsVisible("HUD/PauseMenu"); }, 2.f,
+          [] { return engine::Time::TimeScale() == 1.f && !engine::UiQuery::IsVisible("HUD/PauseMenu"); },
+          2.f,
           [] {
             return "time scale is " + Number(engine::Time::TimeScale()) + ", pause menu " +
                    (engine::UiQuery::IsVisible("HUD/PauseMenu") ? "still shown" : "hidden");

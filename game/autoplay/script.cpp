@@ -45,7 +45,8 @@ Script& Script::Release(std::string name, float timeout) {
 
 Script& Script::Drag(std::string name, std::string path, engine::Vec2 from, engine::Vec2 to, float seconds,
                      float timeout) {
-  return Add(std::move(name), std::max(timeout, seconds + 1.f), autoplay::Drag(std::move(path), from, to, seconds));
+  return Add(std::move(name), std::max(timeout, seconds + 1.f),
+             autoplay::Drag(std::move(path), from, to, seconds));
 }
 
 Script& Script::Key(std::string name, std::string action, float timeout) {
@@ -53,7 +54,8 @@ Script& Script::Key(std::string name, std::string action, float timeout) {
 }
 
 Script& Script::KeyHold(std::string name, std::string action, float seconds, float timeout) {
-  return Add(std::move(name), std::max(timeout, seconds + 1.f), autoplay::KeyHold(std::move(action), seconds));
+  return Add(std::move(name), std::max(timeout, seconds + 1.f),
+             autoplay::KeyHold(std::move(action), seconds));
 }
 
 Script& Script::WaitUntil(std::string name, std::function<bool()> predicate, float timeout,
@@ -61,8 +63,8 @@ Script& Script::WaitUntil(std::string name, std::function<bool()> predicate, flo
   std::function<std::string(Pilot&)> why;
   if (whyNot) why = [whyNot = std::move(whyNot)](Pilot&) { return whyNot(); };
   return WaitUntil(
-      std::move(name), [predicate = std::move(predicate)](Pilot&) { return predicate && predicate(); }, timeout,
-      std::move(why));
+      std::move(name), [predicate = std::move(predicate)](Pilot&) { return predicate && predicate(); },
+      timeout, std::move(why));
 }
 
 Script& Script::WaitUntil(std::string name, std::function<bool(Pilot&)> predicate, float timeout,

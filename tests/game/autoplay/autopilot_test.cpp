@@ -105,7 +105,8 @@ TEST_F(AutopilotTest, AWalkToASealedOffPointFailsFastWithWhereItGotStuck) {
   // Well before the time limit: the path's end or the stuck check says so.
   EXPECT_LT(world.Engine().Clock().realtime, 10.f);
   EXPECT_TRUE(world.Log().ContainsSubstring("autoplay: step 'into the pen' failed: "));
-  EXPECT_NE(Pilot().FailureReason().find("(0.00, 0.00, -1.00)"), std::string::npos) << Pilot().FailureReason();
+  EXPECT_NE(Pilot().FailureReason().find("(0.00, 0.00, -1.00)"), std::string::npos)
+      << Pilot().FailureReason();
 }
 
 TEST_F(AutopilotTest, AWalkToAMissingObjectNamesIt) {
@@ -147,7 +148,7 @@ TEST_P(LookAtTest, TurnsFromFacingAwayUntilTheCentreRayHitsTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, LookAtTest,
                          ::testing::Values(LookCase{180.f, -40.f, 1.5f},  // straight behind, looking down
-                                           LookCase{90.f, 60.f, 0.2f},    // to the side, looking up, slow mouse
+                                           LookCase{90.f, 60.f, 0.2f},  // to the side, looking up, slow mouse
                                            LookCase{-135.f, 0.f, 8.f}));  // fast mouse, no overshoot
 
 TEST_F(AutopilotTest, LookAtAColliderlessTargetEndsWithinTheTolerance) {
@@ -226,9 +227,10 @@ TEST_F(AutopilotTest, ACoveredButtonIsNotPressedAndTheStepSaysWhatCoversIt) {
   s.Press("tap go", "Canvas/Go", 1.f);
   EXPECT_FALSE(Play(s, 3.f));
   EXPECT_EQ(clicks, 0);
-  EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Error,
-                                   "autoplay: step 'tap go' failed: timed out after 1.00 s: 'Canvas/Go' is covered "
-                                   "by 'Sheet'"));
+  EXPECT_TRUE(
+      world.Log().Contains(engine::LogLevel::Error,
+                           "autoplay: step 'tap go' failed: timed out after 1.00 s: 'Canvas/Go' is covered "
+                           "by 'Sheet'"));
 }
 
 TEST_F(AutopilotTest, HoldKeepsThePointerDownForItsTimeThenLetsGo) {
@@ -246,6 +248,31 @@ TEST_F(AutopilotTest, HoldKeepsThePointerDownForItsTimeThenLetsGo) {
   EXPECT_EQ(probe->ups, 1);
   EXPECT_EQ(probe->clicks, 1);
   EXPECT_NEAR(static_cast<double>(probe->upFrame - probe->downFrame), 30.0, 1.0);
+}
+
+TEST_F(AutopilotTest, APressThatSomethingElseMovedOffIsAFailureNotASuccess) {
+  PointerProbe* probe = nullptr;
+  world.Load([&](engine::Scene& s) {
+    engine::SceneObject* canvas = game_test::MakeCanvas(s);
+    engine::SceneObject* o = game_test::MakeUi(s, "Throw", canvas);
+    o->AddComponent<engine::Image>();
+    probe = o->AddComponent<PointerProbe>();
+  });
+  Script s;
+  s.Hold("charge", "Canvas/Throw", 0.5f);
+  Autopilot& pilot = Pilot();
+  pilot.Run("moved", s.Take());
+  world.Step(5);
+  ASSERT_TRUE(pilot.GetPilot().PointerHeld());
+  // A real mouse moving in the same frame as the pilot lets go, after it.
+  for (int i = 0; i < 120 && pilot.GetPilot().PointerHeld(); ++i) world.Step(1);
+  engine::InputInjector mouse;
+  mouse.PointerMove({50.f, 50.f});
+  for (int i = 0; i < 120 && !pilot.Finished(); ++i) world.Step(1);
+  EXPECT_FALSE(pilot.Passed());
+  EXPECT_EQ(probe->clicks, 0);
+  EXPECT_NE(pilot.FailureReason().find("the pointer on 'Canvas/Throw' was moved"), std::string::npos)
+      << pilot.FailureReason();
 }
 
 TEST_F(AutopilotTest, DragMovesASliderFromOneEndToTheOther) {
@@ -270,15 +297,17 @@ TEST_F(AutopilotTest, AFailingStepStopsTheScenarioUnderItsName) {
   bool afterRan = false;
   Script s;
   s.Wait("warm up", 0.1f)
-      .WaitUntil("never", [] { return false; }, 0.5f, [] { return std::string("the moon is not up"); })
-      .WaitUntil("after", [&] { return afterRan = true; }, 1.f);
+      .WaitUntil(
+          "never", [] { return false; }, 0.5f, [] { return std::string("the moon is not up"); })
+      .WaitUntil(
+          "after", [&] { return afterRan = true; }, 1.f);
   EXPECT_FALSE(Play(s));
   EXPECT_TRUE(Pilot().Finished());
   EXPECT_EQ(Pilot().CurrentStep(), "never");
   EXPECT_FALSE(afterRan);
   EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Info, "autoplay: step 'warm up' done"));
-  EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Error,
-                                   "autoplay: step 'never' failed: timed out after 0.50 s: the moon is not up"));
+  EXPECT_TRUE(world.Log().Contains(
+      engine::LogLevel::Error, "autoplay: step 'never' failed: timed out after 0.50 s: the moon is not up"));
   EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Error, "autoplay: scenario 'test' failed"));
   EXPECT_FALSE(world.Log().Contains("autoplay: scenario 'test' passed"));
 }
@@ -287,7 +316,8 @@ TEST_F(AutopilotTest, TimeLimitsRunWhileTheGameIsPaused) {
   world.Load([&](engine::Scene& s) { player = Floor(s, {0.f, 0.f, 0.f}, 0.f); });
   engine::Time::SetTimeScale(0.f);
   Script s;
-  s.WaitUntil("never", [] { return false; }, 0.5f);
+  s.WaitUntil(
+      "never", [] { return false; }, 0.5f);
   EXPECT_FALSE(Play(s, 2.f));
   engine::Time::SetTimeScale(1.f);
   EXPECT_TRUE(Pilot().Finished());
@@ -299,8 +329,8 @@ TEST_F(AutopilotTest, KeyPressesTheActionsBoundKeyForOneFrame) {
   int downs = 0, heldFrames = 0;
   Script s;
   s.Key("interact", "Interact").Add("watch", 1.f, game::autoplay::WaitUntil([&](game::autoplay::Pilot&) {
-    return false;
-  }));
+                                      return false;
+                                    }));
   Autopilot& pilot = Pilot();
   pilot.Run("keys", s.Take());
   for (int i = 0; i < 10; ++i) {
@@ -314,7 +344,8 @@ TEST_F(AutopilotTest, KeyPressesTheActionsBoundKeyForOneFrame) {
   Script bad;
   bad.Key("fly", "Fly");
   EXPECT_FALSE(Play(bad));
-  EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Error, "autoplay: step 'fly' failed: no key is bound to 'Fly'"));
+  EXPECT_TRUE(
+      world.Log().Contains(engine::LogLevel::Error, "autoplay: step 'fly' failed: no key is bound to 'Fly'"));
 }
 
 TEST_F(AutopilotTest, AnEndedRunLetsGoOfEverythingItHeld) {
@@ -334,7 +365,8 @@ TEST_F(AutopilotTest, AnEndedRunLetsGoOfEverythingItHeld) {
   world.Step(1);
   EXPECT_FALSE(engine::Input::GetPointer());
   EXPECT_FALSE(engine::Input::GetButton("Sprint"));
-  EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Error, "autoplay: step 'sprint' failed: stopped by the test"));
+  EXPECT_TRUE(
+      world.Log().Contains(engine::LogLevel::Error, "autoplay: step 'sprint' failed: stopped by the test"));
 }
 
 // --- the game's own scenarios ---------------------------------------------------------------
