@@ -1,6 +1,7 @@
 // sortyard: the game's executable. Parses the command line, then runs the game in a window
 // or headless.
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 
 #include <cerrno>
 #include <cmath>
@@ -29,6 +30,9 @@
 #include "engine/services_sdl/sdl_rumble.h"
 #include "engine/settings/settings.h"
 #include "engine/showcase/showcase.h"
+#include "game/autoplay/autopilot.h"
+#include "game/autoplay/pointer_routing.h"
+#include "game/autoplay/scenario_registry.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/scenes.h"
@@ -70,7 +74,34 @@ struct Options {
   std::string pushMessageId;
   bool offline = false;
   std::string spawn;
+  std::string autoplay;
 };
+
+// Events a person plays with (as opposed to the window's own).
+bool IsPlayerInput(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+    case SDL_JOYHATMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
 
 CLI::Validator WholeNumber() {
   return CLI::Validator(
@@ -124,6 +155,10 @@ int main(int argc, char** argv) {
   app.add_flag("--offline", opt.offline, "Report the internet as unreachable");
   app.add_option("--spawn", opt.spawn, "Where the player starts: warehouse, site:0..3 or view:corner|machines|door")
       ->type_name("WHERE");
+  app.add_option("--autoplay", opt.autoplay,
+                 "Play the named scenario with the scripted player; headless, the run ends with it "
+                 "(exit 0 passed, 1 failed)")
+      ->type_name("NAME");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -133,6 +168,18 @@ int main(int argc, char** argv) {
     if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
     std::fprintf(stderr, "sortyard: %s (see --help)\n", what.c_str());
     return 2;
+  }
+
+  game::autoplay::RegisterBuiltInScenarios();
+  const game::autoplay::Scenario* scenario = nullptr;
+  if (!opt.autoplay.empty()) {
+    scenario = game::autoplay::FindScenario(opt.autoplay);
+    if (!scenario) {
+      std::string names;
+      for (auto& n : game::autoplay::ScenarioNames()) names += (names.empty() ? "" : ", ") + n;
+      std::fprintf(stderr, "sortyard: unknown scenario '%s' (known: %s)\n", opt.autoplay.c_str(), names.c_str());
+      return 2;
+    }
   }
 
   if (!opt.spawn.empty()) {
@@ -159,8 +206,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sortyard: --screenshot draws the frame and needs a window; drop --headless\n");
       return 2;
     }
-    if (!opt.frames || *opt.frames < 1) {
-      std::fprintf(stderr, "sortyard: --screenshot needs --frames N (N >= 1)\n");
+    if (!scenario && (!opt.frames || *opt.frames < 1)) {
+      std::fprintf(stderr, "sortyard: --screenshot needs --frames N (N >= 1) or --autoplay NAME\n");
       return 2;
     }
   }
@@ -171,6 +218,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A scripted run without a data directory of its own keeps its settings in memory: it
+  // neither starts from nor changes the player's saved game.
+  const bool scratchSettings = scenario && opt.dataDir.empty();
   if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
   std::error_code ec;
   std::filesystem::create_directories(opt.dataDir, ec);
@@ -184,7 +234,7 @@ int main(int argc, char** argv) {
   config.headless = opt.headless;
   config.seed = opt.seed;
   config.dataDir = opt.dataDir;
-  config.inMemorySettings = false;
+  config.inMemorySettings = scratchSettings;
   engine::Engine eng(config);
   if (opt.headless || !opt.screenshot.empty()) {
     engine::AudioSystem::Of(eng);  // silent device: playback advances by frame time
@@ -204,15 +254,7 @@ int main(int argc, char** argv) {
   }
 
   // Input samples first in every frame, then the UI routes the pointer from it.
-  engine::InputSystem::Get();
-  engine::UiSystem::Get(eng).SetPointerSource([] {
-    engine::UiPointer p;
-    p.position = engine::Input::PointerPosition();
-    p.held = engine::Input::GetPointer();
-    p.pressed = engine::Input::GetPointerDown();
-    p.released = engine::Input::GetPointerUp();
-    return p;
-  });
+  game::autoplay::RouteUiPointerFromInput(eng);
 
   game::RegisterScenes(eng.Scenes());
   engine::RegisterShowcase(eng.Scenes());
@@ -221,7 +263,7 @@ int main(int argc, char** argv) {
   game::RegisterGuidancePreview(eng.Scenes());
   game::RegisterTrashPreview(eng.Scenes());
   { void RegisterAdShotX(engine::SceneManager&); }
-  std::string scene = opt.scene.empty() ? game::DefaultScene() : opt.scene;
+  std::string scene = !opt.scene.empty() ? opt.scene : scenario ? scenario->scene : game::DefaultScene();
   if (!eng.Scenes().IsRegistered(scene)) {
     std::string names;
     for (auto& n : eng.Scenes().RegisteredNames()) names += (names.empty() ? "" : ", ") + n;
@@ -229,6 +271,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   eng.Scenes().Load(scene);
+  game::autoplay::Autopilot* pilot = nullptr;
+  if (scenario) {
+    pilot = &game::autoplay::Autopilot::Get(eng);
+    pilot->Run(*scenario);
+  }
+  // 0 passed, 1 failed or not finished (the frame limit came first, the window was closed).
+  auto autoplayExit = [&]() -> int {
+    if (!pilot) return 0;
+    if (!pilot->Finished()) pilot->Abort("the run ended first (frame limit, signal or closed window)");
+    return pilot->Passed() ? 0 : 1;
+  };
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -247,15 +300,27 @@ int main(int argc, char** argv) {
     run.fontPath = opt.font;
     run.showInspector = opt.inspector;
     run.shouldStop = [] { return g_stop != 0; };
-    run.onWindowReady = [](engine::Window& window) {
+    // Watching a scripted run: with --screenshot the picture is taken when the scenario ends
+    // and the run stops; without, the window stays open with the controls handed back.
+    if (pilot && !opt.screenshot.empty()) run.screenshotWhen = [pilot] { return pilot->Finished(); };
+    run.onWindowReady = [pilot](engine::Window& window) {
       engine::SdlInput::Init();
-      window.SetEventHandler([](const SDL_Event& e) { engine::SdlInput::HandleEvent(e); });
+      // While a scenario plays, the watcher's mouse, keys and controllers are left out so
+      // they cannot knock it off course; once it ends, the controls are theirs.
+      window.SetEventHandler([pilot](const SDL_Event& e) {
+        if (pilot && pilot->Running() && IsPlayerInput(e)) return;
+        engine::SdlInput::HandleEvent(e);
+      });
     };
-    return engine::RunWindowed(eng, run);
+    const int windowExit = engine::RunWindowed(eng, run);
+    const int scenarioExit = autoplayExit();
+    return windowExit != 0 ? windowExit : scenarioExit;
   }
   for (long long i = 0; (frames < 0 || i < frames) && !g_stop && !eng.QuitRequested(); ++i) {
     eng.Step(1);
+    if (pilot && pilot->Finished()) break;
   }
+  const int scenarioExit = autoplayExit();
   eng.SendApplicationQuit();
-  return 0;
+  return scenarioExit;
 }

@@ -19,7 +19,7 @@ namespace engine {
 
 int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
   const bool screenshot = !options.screenshotPath.empty();
-  if (screenshot && options.frames < 1) {
+  if (screenshot && options.frames < 1 && !options.screenshotWhen) {
     std::fprintf(stderr, "sortyard: --screenshot needs --frames N (N >= 1)\n");
     return 2;
   }
@@ -93,7 +93,9 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.Frame(screenshot ? engine.Config().fixedFrameTime : dt);
-    if (screenshot && frame + 1 == options.frames) {
+    const bool shootNow =
+        screenshot && (frame + 1 == options.frames || (options.screenshotWhen && options.screenshotWhen()));
+    if (shootNow) {
       if (!WriteScreenshot(options.screenshotPath, Screen::Width(), Screen::Height(), error)) {
         std::fprintf(stderr, "sortyard: screenshot failed: %s\n", error.c_str());
         exitCode = 1;
@@ -102,7 +104,7 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
       }
     }
     window->Swap();
-    if (engine.QuitRequested()) break;
+    if (shootNow || engine.QuitRequested()) break;
   }
   engine.SendApplicationQuit();
 

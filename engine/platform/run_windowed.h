@@ -5,7 +5,8 @@
 // notifications; closing sends the quit notification once.
 //
 // With `screenshotPath` set, frames run at the engine's fixed frame time (so the picture is
-// reproducible), the last frame is written as a PNG, and the run ends.
+// reproducible), the last frame (or the first one `screenshotWhen` accepts) is written as a
+// PNG, and the run ends.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +20,11 @@ class Engine;
 struct RunWindowedOptions {
   WindowOptions window;
   long long frames = -1;       // -1: until closed
-  std::string screenshotPath;  // needs frames >= 1
+  std::string screenshotPath;  // needs frames >= 1 or screenshotWhen
+  // With screenshotPath: polled after each frame; true writes the screenshot of that frame
+  // and ends the run (for runs that end on a condition rather than a frame count; `frames`
+  // still caps them).
+  std::function<bool()> screenshotWhen;
   std::string fontPath;        // UI font override
   bool showInspector = false;  // start with the debug inspector open (F1 toggles it)
   // Called once the window exists and before the first frame (wire input here).

@@ -1,0 +1,36 @@
+#include "game/autoplay/scenario_registry.h"
+
+#include <map>
+
+#include "engine/core/log.h"
+
+namespace game::autoplay {
+namespace {
+
+std::map<std::string, Scenario>& Registry() {
+  static std::map<std::string, Scenario> registry;
+  return registry;
+}
+
+}  // namespace
+
+void Register(const std::string& name, ScenarioBuilder builder, const std::string& scene) {
+  auto& r = Registry();
+  if (r.count(name))
+    engine::Log::Warning("autoplay: scenario '" + name + "' registered again; the new one wins");
+  r[name] = Scenario{name, scene, std::move(builder)};
+}
+
+const Scenario* FindScenario(const std::string& name) {
+  auto& r = Registry();
+  auto it = r.find(name);
+  return it == r.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ScenarioNames() {
+  std::vector<std::string> names;
+  for (auto& [name, s] : Registry()) names.push_back(name);
+  return names;
+}
+
+}  // namespace game::autoplay
