@@ -32,6 +32,7 @@
 #include "game/scenes/client_sites.h"
 #include "game/scenes/clock_hud.h"
 #include "game/scenes/guidance_hud.h"
+#include "game/scenes/interaction_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/stamina_hud.h"
@@ -99,6 +100,7 @@ engine::FirstPersonController* BuildPlayer(engine::Scene& s) {
   fpc->walkSpeed = kPlayerWalkSpeed;
   fpc->lookSensitivity = kPlayerLookSensitivity;
   if (engine::SceneObject* spawn = s.Find(warehouse::kSpawnPoint)) PlacePlayer(fpc, *spawn);
+  AddPlayerInteraction(s, fpc);
   return fpc;
 }
 
@@ -264,6 +266,7 @@ engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* p
   BuildClockHud(s, hud);
   BuildGuidanceHud(s, hud);
   BuildStaminaHud(s, hud, player);
+  BuildInteractionHud(s, hud, player);
 
   engine::SceneObject* pause =
       ui::Element(s, "Pause", hud, {1.f, 1.f}, {-30.f, -30.f}, {kPauseButtonSize, kPauseButtonSize});
