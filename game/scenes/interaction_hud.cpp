@@ -24,11 +24,12 @@ using engine::Vec4;
 
 namespace {
 
-// The cluster sits above the look pad's hint (bottom right), within reach of the right thumb.
+// The right thumb's cluster, above the look pad's hint: use on the right, throw to its left,
+// drop between them above, make-bag to the left of throw.
 constexpr float kInteractSize = 210.f;
 constexpr float kThrowSize = 200.f;
 constexpr float kGaugeRing = 16.f;  // the charge ring around the throw button
-constexpr float kDropSize = 140.f;
+constexpr float kDropSize = 130.f;
 constexpr Vec2 kBagSize{240.f, 96.f};
 constexpr Vec2 kLabelSize{560.f, 118.f};
 constexpr float kKeyBadge = 50.f;
@@ -103,7 +104,7 @@ Quillmoor::PlayerInteractionController* AddPlayerInteraction(engine::Scene& s,
 Quillmoor::InteractionUIController* BuildInteractionHud(engine::Scene& s, SceneObject* hud,
                                                         engine::FirstPersonController* player) {
   // What is aimed at: name over kind, just under the crosshair.
-  SceneObject* labels = ui::MakePanel(s, "ItemNameBg", hud, {0.5f, 0.5f}, {0.f, -120.f}, kLabelSize);
+  SceneObject* labels = ui::MakePanel(s, "ItemNameBg", hud, {0.5f, 0.5f}, {0.f, -210.f}, kLabelSize);
   labels->GetComponent<engine::RectNode>()->pivot = {0.5f, 0.5f};
   SceneObject* nameObj =
       ui::MakeText(s, "ItemName", labels, {0.5f, 1.f}, {0.f, -10.f}, {kLabelSize.x - 40.f, 58.f}, " ",
@@ -114,14 +115,14 @@ Quillmoor::InteractionUIController* BuildInteractionHud(engine::Scene& s, SceneO
   NoHits(labels);
   labels->SetActive(false);
 
-  engine::Button* interact = RoundButton(s, "InteractButton", hud, {-90.f, 450.f}, kInteractSize, ui::kGreen,
+  engine::Button* interact = RoundButton(s, "InteractButton", hud, {-80.f, 450.f}, kInteractSize, ui::kGreen,
                                          "Use", engine::icons::kHand, "E");
   engine::Button* drop =
-      RoundButton(s, "DropButton", hud, {-125.f, 700.f}, kDropSize, ui::kSwitchOff, "Drop", {}, "Q");
+      RoundButton(s, "DropButton", hud, {-235.f, 690.f}, kDropSize, ui::kSwitchOff, "Drop", {}, "Q");
 
   // The throw button: a press-and-hold element with a charge ring behind its face.
   SceneObject* throwObj =
-      ui::Element(s, "ThrowButton", hud, kRightBottom, {-340.f, 455.f}, {kThrowSize, kThrowSize});
+      ui::Element(s, "ThrowButton", hud, kRightBottom, {-320.f, 455.f}, {kThrowSize, kThrowSize});
   ui::AddImage(throwObj, {0.f, 0.f, 0.f, 0.f}, kThrowSize * 0.5f);
   auto* holdable = throwObj->AddComponent<HoldableButton>();
   SceneObject* gauge = ui::Fill(s, "Gauge", throwObj, -kGaugeRing);
@@ -136,7 +137,7 @@ Quillmoor::InteractionUIController* BuildInteractionHud(engine::Scene& s, SceneO
   RoundFace(s, throwObj, kThrowSize, ui::kOrange, "Throw", engine::icons::kArrow);
   KeyBadge(s, throwObj, "F");
 
-  engine::Button* makeBag = ui::MakeButton(s, "MakeBagButton", hud, kRightBottom, {-330.f, 722.f}, kBagSize,
+  engine::Button* makeBag = ui::MakeButton(s, "MakeBagButton", hud, kRightBottom, {-560.f, 507.f}, kBagSize,
                                            "Make bag", ui::kOrange, ui::kBodySize);
   KeyBadge(s, &makeBag->Owner(), "B");
   AddTapSound(&makeBag->Owner());

@@ -24,16 +24,17 @@ namespace game {
 
 // Designer values of the player's hands.
 inline constexpr float kInteractRayDistance = 3.f;  // m
-// A charged throw gives a 3 kg bag about 8 m/s (force over one 0.02 s physics step): from eye
-// height it lands about 7 m away, enough to reach a truck bed from beside it.
+// A full charge gives a 3 kg bag about 8 m/s (a force over one 0.02 s physics step): thrown on
+// a level look from the holder it lands about 6 m away, a truck bed's reach from beside it.
 inline constexpr float kMaxThrowForce = 1200.f;
 inline constexpr float kThrowChargeSeconds = 1.5f;  // hold time for a full charge
 inline constexpr float kThrowForceFillSpeed = kMaxThrowForce / kThrowChargeSeconds;
 // Added to the view direction: a level look still lobs the item a little.
 inline constexpr engine::Vec3 kThrowOffset{0.f, 0.25f, 0.f};
 // Holders, in the camera's space: in front, a little below the view centre.
-inline constexpr engine::Vec3 kMoveableHolderOffset{0.f, -0.35f, -0.9f};
-inline constexpr engine::Vec3 kSortingBoxHolderOffset{0.f, -0.45f, -1.f};
+// Low enough that a carried bag leaves the view centre (and the aim) clear.
+inline constexpr engine::Vec3 kMoveableHolderOffset{0.f, -0.5f, -0.9f};
+inline constexpr engine::Vec3 kSortingBoxHolderOffset{0.f, -0.55f, -0.95f};
 
 // Adds the PlayerInteractionController to the player with its holders "MoveableHolder" and
 // "MoveableHolderSortingBox" under the player's camera.
