@@ -1,8 +1,11 @@
 #include "game/player/interaction_ui_controller.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/ui/inspect.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/player_trash_pick_controller.h"
 
@@ -111,6 +114,11 @@ void InteractionUIController::OnAddItemInInventory() {
 
 void InteractionUIController::OnCreateTrashBag() {
   Show(createTrashBagButton.Get(), false);
+}
+
+void InteractionUIController::Inspect(engine::InspectVisitor& v) {
+  v.Label("throwForce", std::to_string(throwForce));
+  v.Label("isHoldingThrow", isHoldingThrow ? "true" : "false");
 }
 
 }  // namespace Quillmoor

@@ -42,6 +42,7 @@ class InteractionUIController : public engine::Behaviour {
   float ThrowFillAmount() const;
 
   const char* TypeName() const override { return "InteractionUIController"; }
+  void Inspect(engine::InspectVisitor& v) override;
 };
 
 }  // namespace Quillmoor

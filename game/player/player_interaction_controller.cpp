@@ -1,8 +1,11 @@
 #include "game/player/player_interaction_controller.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/inspect.h"
 #include "game/items/inventory_item.h"
 #include "game/player/interactable_item_description.h"
 #include "game/player/player_trash_pick_controller.h"
@@ -168,6 +171,18 @@ void PlayerInteractionController::ResetInteraction() {
   }
   HideItemDetail();
   isInteracting = false;
+}
+
+void PlayerInteractionController::Inspect(engine::InspectVisitor& v) {
+  v.Field("rayDistance", rayDistance);
+  v.Field("forceFillSpeed", forceFillSpeed);
+  v.Field("maxForce", maxForce);
+  v.Field("throwOffset", throwOffset);
+  v.Label("isInteracting", isInteracting ? "true" : "false");
+  v.Label("isItemPicked", isItemPicked ? "true" : "false");
+  v.Label("aimed at", _interactingItem ? _interactingItem->Owner().Path() : "-");
+  v.Label("carried", _currentPickedItem ? _currentPickedItem->Owner().Path() : "-");
+  v.Label("currentInteractionType", std::to_string(static_cast<int>(currentInteractionType)));
 }
 
 }  // namespace Quillmoor

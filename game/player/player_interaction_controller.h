@@ -57,6 +57,7 @@ class PlayerInteractionController : public engine::Behaviour {
   void ResetInteraction();
 
   const char* TypeName() const override { return "PlayerInteractionController"; }
+  void Inspect(engine::InspectVisitor& v) override;
 
  private:
   void Aim();
