@@ -103,7 +103,7 @@ Quillmoor::PlayerInteractionController* AddPlayerInteraction(engine::Scene& s,
 
 Quillmoor::InteractionUIController* BuildInteractionHud(engine::Scene& s, SceneObject* hud,
                                                         engine::FirstPersonController* player) {
-  // What is aimed at: name over kind, just under the crosshair.
+  // What is aimed at: name over kind, below the crosshair and clear of the item itself.
   SceneObject* labels = ui::MakePanel(s, "ItemNameBg", hud, {0.5f, 0.5f}, {0.f, -210.f}, kLabelSize);
   labels->GetComponent<engine::RectNode>()->pivot = {0.5f, 0.5f};
   SceneObject* nameObj =
@@ -142,10 +142,9 @@ Quillmoor::InteractionUIController* BuildInteractionHud(engine::Scene& s, SceneO
   KeyBadge(s, &makeBag->Owner(), "B");
   AddTapSound(&makeBag->Owner());
 
-  for (engine::Component* c :
-       {static_cast<engine::Component*>(interact), static_cast<engine::Component*>(drop),
-        static_cast<engine::Component*>(holdable), static_cast<engine::Component*>(makeBag)})
-    c->Owner().SetActive(false);
+  // All hidden until there is something to do.
+  for (SceneObject* o : {&interact->Owner(), &drop->Owner(), throwObj, &makeBag->Owner()})
+    o->SetActive(false);
 
   SceneObject* root = s.CreateObject("Interaction", hud);
   auto* keys = root->AddComponent<ButtonHotkeys>();
