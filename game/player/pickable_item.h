@@ -7,12 +7,15 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/tween/tween.h"
 #include "game/player/interactable_item.h"
 
 namespace Quillmoor {
 
 class PickableItem : public InteractableItem, public IThrowable {
  public:
+  static constexpr float kPickMoveSeconds = 0.2f;
+
   InteractionWith interactionTypeAfterPickup = InteractionWith::Player;
   engine::Ref<engine::Rigidbody> _rigidBody;  // from the item's own object, on creation
   engine::Ref<engine::Collider> _collider;    // likewise
@@ -29,6 +32,13 @@ class PickableItem : public InteractableItem, public IThrowable {
   void Throw(engine::Vec3 direction, float force) override;
 
   const char* TypeName() const override { return "PickableItem"; }
+
+ private:
+  // Lets go of the holder: detached, colliding and simulated again.
+  void Release();
+  // The slide into the holder; stopped on release, or it would keep pulling the freed item
+  // towards the world origin.
+  engine::Ref<engine::Tween> pickMove_;
 };
 
 }  // namespace Quillmoor

@@ -18,13 +18,13 @@ class PlayerTrashPickController;
 
 class PlayerInteractionController : public engine::Behaviour {
  public:
-  engine::Ref<engine::Camera> _camera;                         // main camera, after creation
-  engine::Ref<PickableItem> _currentPickedItem;                // carried item, or none
-  engine::Ref<InteractableItem> _interactingItem;              // hit this frame, or none
-  engine::Ref<PlayerTrashPickController> trashPickHandler;     // on the same object
+  engine::Ref<engine::Camera> _camera;                      // main camera, after creation
+  engine::Ref<PickableItem> _currentPickedItem;             // carried item, or none
+  engine::Ref<InteractableItem> _interactingItem;           // hit this frame, or none
+  engine::Ref<PlayerTrashPickController> trashPickHandler;  // on the same object
   float rayDistance = 3.f;
-  engine::Ref<engine::SceneObject> moveableHolder;             // carried bags and bundles
-  engine::Ref<engine::SceneObject> moveableHolderSortingBox;   // a carried sorting box
+  engine::Ref<engine::SceneObject> moveableHolder;            // carried bags and bundles
+  engine::Ref<engine::SceneObject> moveableHolderSortingBox;  // a carried sorting box
   engine::Vec3 throwOffset{0.f};
   bool isItemPicked = false;
   bool isInteracting = false;
@@ -42,6 +42,7 @@ class PlayerInteractionController : public engine::Behaviour {
   InteractionWith currentInteractionType = InteractionWith::Player;
 
   void Start() override;
+  // The aim step, then the event step.
   void Update() override;
 
   void Interact();
@@ -56,6 +57,13 @@ class PlayerInteractionController : public engine::Behaviour {
   void ResetInteraction();
 
   const char* TypeName() const override { return "PlayerInteractionController"; }
+  void Inspect(engine::InspectVisitor& v) override;
+
+ private:
+  void Aim();
+  void Detect(InteractableItem* item);
+  void RaiseEdgeEvents();
+  engine::Vec3 ViewForward() const;
 };
 
 }  // namespace Quillmoor

@@ -25,6 +25,7 @@
 #include "game/items/currency_manager.h"
 #include "game/items/show_currency.h"
 #include "game/player/player_controls_settings.h"
+#include "game/presentation/particles_manager.h"
 #include "game/presentation/toggle_button.h"
 #include "game/presentation/touch_controls_view.h"
 #include "game/scenes/audio_setup.h"
@@ -35,12 +36,14 @@
 #include "game/scenes/game_manager_setup.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/level_hud.h"
+#include "game/scenes/interaction_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/stamina_hud.h"
 #include "game/scenes/start_options.h"
 #include "game/scenes/trash_templates.h"
 #include "game/scenes/ui_style.h"
+#include "game/scenes/widgets_templates.h"
 #include "game/scenes/warehouse_scene.h"
 
 namespace game {
@@ -104,6 +107,7 @@ engine::FirstPersonController* BuildPlayer(engine::Scene& s) {
   fpc->lookSensitivity = kPlayerLookSensitivity;
   AddTrashPicking(s, player, cam);
   if (engine::SceneObject* spawn = s.Find(warehouse::kSpawnPoint)) PlacePlayer(fpc, *spawn);
+  AddPlayerInteraction(s, fpc);
   return fpc;
 }
 
@@ -271,6 +275,7 @@ engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* p
   BuildStaminaHud(s, hud, player);
   BuildBagGaugeHud(s, hud, player);
   BuildLevel(s, hud);  // the cleaning level's progress bars and its controller
+  BuildInteractionHud(s, hud, player);
 
   engine::SceneObject* pause =
       ui::Element(s, "Pause", hud, {1.f, 1.f}, {-30.f, -30.f}, {kPauseButtonSize, kPauseButtonSize});
@@ -317,6 +322,9 @@ void BuildGameplay(engine::Scene& s) {
   auto* registry = s.CreateObject("UIManager")->AddComponent<UIManager>();
   registry->bargain = hud->FindChild("BargainPanel");
   registry->TransitionScreen = hud->FindChild("TransitionScreen");
+  if (engine::SceneObject* makeBag = hud->FindChild("MakeBagButton"))
+    registry->createTrashBag = makeBag->GetComponent<engine::Button>();
+  s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
   BuildGameManager(s, sites, player, hud);
   if (std::optional<int> site = PlacePlayerAtStart(s, player))
     ShowSiteAtStart(s, sites.sites[static_cast<size_t>(*site)], player);

@@ -559,6 +559,9 @@ TEST_F(WarehouseGameplayTest, TheHudShowsTheClockAndRegistersTheBargainPanelAndT
   // Drawn over everything else on the HUD.
   engine::SceneObject* hud = world.Scene().Find("HUD");
   EXPECT_EQ(hud->node().Children().back(), &registry->TransitionScreen->node());
+  // The cab's "make a bag first" refusal pulses the HUD's make-bag button.
+  ASSERT_NE(registry->createTrashBag.Get(), nullptr);
+  EXPECT_EQ(&registry->createTrashBag->Owner(), UiQuery::Find("HUD/MakeBagButton"));
 }
 
 }  // namespace

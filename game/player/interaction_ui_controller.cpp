@@ -1,0 +1,124 @@
+#include "game/player/interaction_ui_controller.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/ui/inspect.h"
+#include "game/player/player_interaction_controller.h"
+#include "game/player/player_trash_pick_controller.h"
+
+namespace Quillmoor {
+namespace {
+
+void Show(engine::Component* c, bool shown) {
+  if (!c) return;
+  engine::SceneObject& o = c->Owner();
+  if (o.ActiveSelf() != shown) o.SetActive(shown);
+}
+
+}  // namespace
+
+void InteractionUIController::Start() {
+  PlayerInteractionController* player = playerController.Get();
+  if (!player) {
+    engine::Log::Warning("InteractionUIController: no player interaction controller to drive");
+  } else {
+    player->onItemPick.AddListener(this, [this] { OnItemPick(); });
+    player->onItemDrop.AddListener(this, [this] { OnItemDrop(); });
+    player->onItemDetect.AddListener(this, [this] { OnItemDetect(); });
+    player->onItemLost.AddListener(this, [this] { OnItemLost(); });
+  }
+  // The bag filler lives on the player and may be added after the HUD was wired.
+  if (!playerInventoryHandler && player)
+    playerInventoryHandler = player->GetComponent<PlayerTrashPickController>();
+  if (PlayerTrashPickController* bags = playerInventoryHandler.Get()) {
+    bags->onAddItem.AddListener(this, [this] { OnAddItemInInventory(); });
+    bags->onCreateBag.AddListener(this, [this] { OnCreateTrashBag(); });
+  }
+  // The buttons reach the controllers through refs: a controller gone later is a no-op.
+  if (engine::Button* b = dropButton.Get()) {
+    b->onClick.AddListener(this, [this] {
+      if (PlayerInteractionController* p = playerController.Get()) p->DropItem();
+    });
+  }
+  if (engine::Button* b = interactButton.Get()) {
+    b->onClick.AddListener(this, [this] {
+      if (PlayerInteractionController* p = playerController.Get()) p->Interact();
+    });
+  }
+  if (engine::Button* b = createTrashBagButton.Get()) {
+    b->onClick.AddListener(this, [this] {
+      if (PlayerTrashPickController* t = playerInventoryHandler.Get()) t->CreateBag();
+    });
+  }
+  if (HoldableButton* b = throwButton.Get()) {
+    b->onPointerUp.AddListener(this, [this] { OnThrowButtonUp(); });
+    b->onPointerDown.AddListener(this, [this] { OnThrowButtonDown(); });
+  }
+}
+
+void InteractionUIController::Update() {
+  PlayerInteractionController* player = playerController.Get();
+  if (isHoldingThrow && player && throwForce < player->maxForce)
+    throwForce += engine::Time::DeltaTime() * player->forceFillSpeed;
+  SetFillImage();
+  if (!player) return;
+  Show(throwButton.Get(), player->isItemPicked);
+  Show(interactButton.Get(), player->isInteracting);
+}
+
+float InteractionUIController::ThrowFillAmount() const {
+  PlayerInteractionController* player = playerController.Get();
+  // No usable limit means nothing can be charged, not a division by zero.
+  if (!player || !(player->maxForce > 0.f)) return 0.f;
+  return throwForce / player->maxForce;
+}
+
+void InteractionUIController::SetFillImage() {
+  const float fill = ThrowFillAmount();
+  if (engine::Image* f = throwFillImage.Get()) f->SetFillAmount(fill);
+  if (fill <= 0.f) Show(throwBGImage.Get(), false);
+}
+
+void InteractionUIController::OnThrowButtonDown() {
+  isHoldingThrow = true;
+  Show(throwBGImage.Get(), true);
+}
+
+void InteractionUIController::OnThrowButtonUp() {
+  isHoldingThrow = false;
+  if (PlayerInteractionController* p = playerController.Get()) p->ThrowItem(throwForce);
+  throwForce = 0.f;
+  OnItemDrop();
+}
+
+void InteractionUIController::OnItemPick() {
+  Show(interactButton.Get(), false);
+  // Whatever is carried can be put down.
+  Show(dropButton.Get(), true);
+}
+
+void InteractionUIController::OnItemDrop() {
+  Show(interactButton.Get(), false);
+  Show(dropButton.Get(), false);
+}
+
+void InteractionUIController::OnItemDetect() {}
+void InteractionUIController::OnItemLost() {}
+
+void InteractionUIController::OnAddItemInInventory() {
+  if (engine::Button* b = createTrashBagButton.Get(); b && !b->Owner().ActiveSelf()) Show(b, true);
+}
+
+void InteractionUIController::OnCreateTrashBag() {
+  Show(createTrashBagButton.Get(), false);
+}
+
+void InteractionUIController::Inspect(engine::InspectVisitor& v) {
+  v.Label("throwForce", std::to_string(throwForce));
+  v.Label("isHoldingThrow", isHoldingThrow ? "true" : "false");
+}
+
+}  // namespace Quillmoor

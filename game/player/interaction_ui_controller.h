@@ -1,0 +1,48 @@
+#pragma once
+// InteractionUIController: the on-screen buttons of the player's hands. It wires the interact,
+// drop, make-bag and throw buttons to the interaction and trash-pick controllers, shows each
+// button while it can do something, and charges the throw force while the throw button is
+// held (the gauge shows the charge).
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/player/holdable_button.h"
+
+namespace Quillmoor {
+
+class PlayerInteractionController;
+class PlayerTrashPickController;
+
+class InteractionUIController : public engine::Behaviour {
+ public:
+  engine::Ref<PlayerInteractionController> playerController;
+  engine::Ref<PlayerTrashPickController> playerInventoryHandler;
+  engine::Ref<engine::Button> interactButton;
+  engine::Ref<engine::Button> dropButton;
+  engine::Ref<engine::Button> createTrashBagButton;  // make a bag of what is collected
+  engine::Ref<HoldableButton> throwButton;
+  engine::Ref<engine::Image> throwBGImage;    // the gauge; hidden while nothing is charged
+  engine::Ref<engine::Image> throwFillImage;  // its fill: throwForce / maxForce
+  float throwForce = 0.f;
+  bool isHoldingThrow = false;
+
+  void Start() override;
+  void Update() override;
+
+  void OnItemPick();
+  void OnItemDrop();
+  void OnItemDetect();
+  void OnItemLost();
+  void OnAddItemInInventory();
+  void OnCreateTrashBag();
+  void OnThrowButtonDown();
+  void OnThrowButtonUp();
+  void SetFillImage();
+  float ThrowFillAmount() const;
+
+  const char* TypeName() const override { return "InteractionUIController"; }
+  void Inspect(engine::InspectVisitor& v) override;
+};
+
+}  // namespace Quillmoor
