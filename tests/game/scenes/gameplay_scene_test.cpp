@@ -17,6 +17,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/ui_query.h"
 #include "game/flow/pause_menu.h"
+#include "engine/ui/button.h"
 #include "game/flow/ui_manager.h"
 #include "game/player/player_controls_settings.h"
 #include "game/items/currency_manager.h"
