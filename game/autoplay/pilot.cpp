@@ -55,12 +55,13 @@ engine::SceneObject* Pilot::Find(const std::string& path) const {
 }
 
 engine::SceneObject* Pilot::Resolve(const Target& t) const {
+  if (t.held) return t.held.Get();
   return t.object.empty() ? nullptr : Find(t.object);
 }
 
 std::optional<engine::Vec3> Pilot::Position(const Target& t) const {
-  if (t.object.empty()) return t.point;
-  if (engine::SceneObject* o = Find(t.object)) return o->node().Position();
+  if (!t.IsObject()) return t.point;
+  if (engine::SceneObject* o = Resolve(t)) return o->node().Position();
   return std::nullopt;
 }
 
@@ -72,8 +73,8 @@ std::vector<engine::Collider*> Pilot::CollidersOf(const engine::SceneObject& o) 
 }
 
 std::optional<engine::Vec3> Pilot::AimPoint(const Target& t) const {
-  if (t.object.empty()) return t.point;
-  engine::SceneObject* o = Find(t.object);
+  if (!t.IsObject()) return t.point;
+  engine::SceneObject* o = Resolve(t);
   if (!o) return std::nullopt;
   std::vector<engine::Collider*> colliders = CollidersOf(*o);
   if (colliders.empty()) return o->node().Position();

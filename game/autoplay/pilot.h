@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input_system.h"
 #include "engine/input/key_code.h"
 
@@ -24,14 +26,20 @@ class SceneObject;
 
 namespace game::autoplay {
 
-// Where an action goes or looks: a world point, or a scene object by name or path
-// ("Laptop", "Warehouse/LaptopDesk/Laptop").
+// Where an action goes or looks: a world point, a scene object by name or path
+// ("Laptop", "Warehouse/LaptopDesk/Laptop"), or one object itself (for objects made while
+// the run plays, which share names: the spawned trash, the bags). A held object that is
+// destroyed reads as missing.
 struct Target {
-  static Target Point(const engine::Vec3& p) { return Target{p, {}}; }
-  static Target Object(std::string path) { return Target{{}, std::move(path)}; }
+  static Target Point(const engine::Vec3& p) { return Target{p, {}, {}}; }
+  static Target Object(std::string path) { return Target{{}, std::move(path), {}}; }
+  static Target Of(engine::SceneObject& o) { return Target{{}, o.Name(), &o}; }
 
   std::optional<engine::Vec3> point;
   std::string object;
+  engine::Ref<engine::SceneObject> held;
+
+  bool IsObject() const { return !object.empty() || held; }
 
   std::string Describe() const;
 };

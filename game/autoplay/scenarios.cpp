@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/site_scenarios.h"
 
 namespace game::autoplay {
 namespace {
@@ -61,6 +62,7 @@ void RegisterBuiltInScenarios() {
   if (FindScenario("walk-to-laptop")) return;
   Register("walk-to-laptop", WalkToLaptop);
   Register("pause-and-resume", PauseAndResume);
+  RegisterSiteScenarios();
 }
 
 }  // namespace game::autoplay

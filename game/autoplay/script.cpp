@@ -77,3 +77,14 @@ Script& Script::Wait(std::string name, float seconds) {
 }
 
 }  // namespace game::autoplay
+
+namespace game::autoplay {
+
+Script& Script::Do(std::string name, std::function<void()> fn) {
+  return Add(std::move(name), 1.f, autoplay::WaitUntil([fn = std::move(fn)](Pilot&) {
+               if (fn) fn();
+               return true;
+             }));
+}
+
+}  // namespace game::autoplay

@@ -41,6 +41,9 @@ class Script {
   Script& WaitUntil(std::string name, std::function<bool(Pilot&)> predicate, float timeout,
                     std::function<std::string(Pilot&)> whyNot = {});
   Script& Wait(std::string name, float seconds);
+  // Set-up that is not the player's to do (a purchase a scenario takes as given): runs once,
+  // at the end of a frame, and the step is done.
+  Script& Do(std::string name, std::function<void()> fn);
 
   std::vector<Step>& Steps() { return steps_; }
   std::vector<Step> Take() { return std::move(steps_); }

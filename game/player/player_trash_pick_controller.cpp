@@ -4,9 +4,22 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/core/function_timer.h"
+#include "game/flow/level_controller.h"
 #include "game/player/trashable_item.h"
 
 namespace Quillmoor {
+namespace {
+
+// Spawned by the cleaning level for its deal (under its "Trash" container).
+bool IsDealTrash(const TrashableItem& item) {
+  LevelController* level = LevelController::instance.Get();
+  const engine::SceneObject* container = level ? level->trashParent.Get() : nullptr;
+  for (const engine::SceneObject* o = item.OwnerPtr(); o && container; o = o->Parent())
+    if (o == container) return true;
+  return false;
+}
+
+}  // namespace
 
 engine::Ref<PlayerTrashPickController> PlayerTrashPickController::instance;
 
@@ -44,7 +57,12 @@ void PlayerTrashPickController::PutInInventory(TrashableItem* item) {
   // An item already flying to the bag was counted (or refused) once; it is not a new pick.
   if (!item || item->IsPicked()) return;
   if (!trashBag && !StartBag()) return;
-  if (engine::Settings::Current().GetInt(kTutorialCompletedKey, 0) == 0) ++tutTrashPickCount;
+  // The tutorial's uncounted first pick is meant for its own practice item. A unit of the
+  // level's deal is always counted: swallowing one would leave the truck short of the deal
+  // for good, and the client cab refuses to leave until it is full.
+  if (engine::Settings::Current().GetInt(kTutorialCompletedKey, 0) == 0 &&
+      !(tutTrashPickCount == 0 && IsDealTrash(*item)))
+    ++tutTrashPickCount;
 
   Inventory* inventory = trashBag->inventory.Get();
   item->PutInInventory(inventory, tutTrashPickCount);

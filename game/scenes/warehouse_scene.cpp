@@ -255,7 +255,13 @@ void BuildWarehouseTruck(engine::Scene& s, SceneObject* root) {
   Group(s, "WareHouseTruckContainer", truck, {0.f, 1.1f, -1.5f});
   // The cargo volume, where the bags brought home stand (the cargo's own solid is not an item).
   Group(s, "LoadArea", truck, {0.f, 2.1f, -0.6f});
-  Solid(s, truck, {0.f, 2.1f, -0.6f}, {2.5f, 3.4f, 5.4f}, "CargoCollider");
+  // A hollow hull (floor, sides, roof and front; the doors close the rear): the bags brought
+  // home are put inside it and must rest on its floor, not be thrown out of a solid block.
+  Solid(s, truck, {0.f, 0.675f, -0.6f}, {2.5f, 0.55f, 5.4f}, "CargoFloor");  // top at the doors' sill
+  for (float side : {-1.f, 1.f})
+    Solid(s, truck, {side * 1.21f, 2.375f, -0.6f}, {0.08f, 2.85f, 5.4f}, side < 0.f ? "CargoLeft" : "CargoRight");
+  Solid(s, truck, {0.f, 3.75f, -0.6f}, {2.5f, 0.1f, 5.4f}, "CargoRoof");
+  Solid(s, truck, {0.f, 2.375f, 2.06f}, {2.5f, 2.85f, 0.08f}, "CargoFront");
   AddCabSolid(*truck->FindChild("Cab"), {0.f, -0.4f, 0.f}, {2.4f, 2.6f, 1.9f});  // the part sits at y 1.9
   // The rear doors face -z, so they open outwards the other way round from a client truck's.
   AddTruckBehaviour(*truck, Quillmoor::TruckType::WarehouseSide, {2.4f, 3.2f, 5.2f}, kWarehouseDoorOpenYaw,

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/services/haptics.h"
+#include "game/flow/level_controller.h"
 #include "trash_pick_fixture.h"
 
 namespace {
@@ -118,6 +119,36 @@ TEST_F(TrashPickTest, TutorialFirstPickFliesAwayUncountedTheSecondShowsOne) {
   EXPECT_EQ(added, 1);
   world.RunFor(0.3f);
   EXPECT_NEAR(Fill(), 0.1f, 1e-4f);
+}
+
+// The tutorial's uncounted first pick is for its practice item: a unit of the level's deal
+// picked first is counted, or the truck could never hold the whole deal and the site could
+// never be left. The practice item picked afterwards is still the uncounted one.
+TEST_F(TrashPickTest, DuringTheTutorialTheLevelsTrashIsAlwaysCountedAndThePracticeItemIsNot) {
+  Build(/*tutorialCompleted=*/false);
+  auto* level = world.Scene().CreateObject("LevelController")->AddComponent<Quillmoor::LevelController>();
+  engine::SceneObject* trash = world.Scene().CreateObject("Trash");
+  level->trashParent = trash;
+  TrashableItem* deal = Item("CrumpledPaper", 0.f);
+  deal->Owner().node().SetParent(&trash->node(), true);
+  TrashableItem* practice = Item("MetalCan", 1.f);
+  TrashableItem* second = Item("Newspaper", -1.f);
+  world.Step(30);
+
+  deal->Interact(player);
+  EXPECT_EQ(picker->trashBag->inventory->GetTotalQuantity(), 1);
+  EXPECT_EQ(Label(), "Trash bag Fill 1/10");
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(picker->tutTrashPickCount, 0);
+
+  practice->Interact(player);
+  EXPECT_EQ(picker->trashBag->inventory->GetTotalQuantity(), 1) << "the practice pick is not counted";
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(picker->tutTrashPickCount, 1);
+
+  second->Interact(player);
+  EXPECT_EQ(picker->trashBag->inventory->GetTotalQuantity(), 2);
+  EXPECT_EQ(added, 2);
 }
 
 TEST_F(TrashPickTest, MakingABagWithThreeItemsDropsThemAndHidesTheGauge) {

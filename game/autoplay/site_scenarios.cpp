@@ -1,0 +1,547 @@
+// Scenarios of a trip to a client site: boarding the warehouse truck, cleaning the site
+// (picking every item into bags, loading the bags into the client truck through its rear
+// doors), and the ride home. Everything at the site is played through the player's input;
+// what the site hands back is checked against the game's own state.
+#include "game/autoplay/site_scenarios.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/player/first_person_controller.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_query.h"
+#include "game/autoplay/chain.h"
+#include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/warning_watch.h"
+#include "game/flow/client_site.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_controller.h"
+#include "game/flow/truck_controller.h"
+#include "game/flow/truck_door.h"
+#include "game/player/player_interaction_controller.h"
+#include "game/player/player_trash_pick_controller.h"
+#include "game/player/trash_bag.h"
+#include "game/player/trashable_item.h"
+
+namespace game::autoplay {
+
+using engine::Vec3;
+using Quillmoor::GameManager;
+using Quillmoor::LevelController;
+using Quillmoor::TrashableItem;
+using Quillmoor::TrashBag;
+using Quillmoor::TruckDoor;
+
+namespace {
+
+constexpr const char* kInteract = "HUD/InteractButton";
+constexpr const char* kThrow = "HUD/ThrowButton";
+constexpr const char* kWarehouseCab = "Warehouse/WarehouseTruck/Cab";
+
+// Reach: the aim ray is 3 m long; these leave room for the view down to the ground.
+constexpr float kItemStop = 1.3f;
+constexpr float kCabStop = 2.2f;
+constexpr float kDoorStop = 2.f;
+// Where the loader stands: on the truck's centre line, this far behind the tail, and where it
+// aims: this high above the load area's centre. A full charge from there lobs a bag through
+// the open rear into the bed.
+constexpr float kThrowSpotBehind = 3.5f;
+constexpr float kThrowAimAbove = 1.2f;
+constexpr float kFullChargeHold = 1.6f;  // a little over the 1.5 s full charge
+constexpr int kPickAttemptsPerItem = 3;
+constexpr int kThrowAttemptsPerBag = 5;
+
+std::string F2(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+std::string Where(const Vec3& p) {
+  return "(" + F2(p.x) + ", " + F2(p.y) + ", " + F2(p.z) + ")";
+}
+
+std::string SitePath(int site, const std::string& part) {
+  return "ClientSite" + std::to_string(site) + "/ClientTruck" + (part.empty() ? "" : "/" + part);
+}
+
+Quillmoor::TruckController* ClientTruck(int site) {
+  GameManager* gm = GameManager::instance.Get();
+  if (!gm || site < 0 || static_cast<size_t>(site) >= gm->clientSites.size()) return nullptr;
+  Quillmoor::ClientSite* s = gm->clientSites[static_cast<size_t>(site)].Get();
+  return s ? s->truckController.Get() : nullptr;
+}
+
+TruckDoor* Door(Pilot& p, int site, const char* side) {
+  engine::SceneObject* o = p.Find(SitePath(site, side));
+  return o ? o->GetComponent<TruckDoor>() : nullptr;
+}
+
+// Trash still lying at the site, nearest to `from` first.
+std::vector<TrashableItem*> LyingTrash(Pilot& p, const Vec3& from) {
+  std::vector<TrashableItem*> out;
+  for (TrashableItem* t : p.Engine().Scenes().FindObjectsOfType<TrashableItem>())
+    if (!t->IsPicked()) out.push_back(t);
+  std::sort(out.begin(), out.end(), [&](TrashableItem* a, TrashableItem* b) {
+    return glm::distance(a->node().Position(), from) < glm::distance(b->node().Position(), from);
+  });
+  return out;
+}
+
+// Bags made and lying in the world (not the invisible one under filling, not carried).
+std::vector<TrashBag*> LooseBags(Pilot& p) {
+  Quillmoor::PlayerTrashPickController* picker = Quillmoor::PlayerTrashPickController::instance.Get();
+  TrashBag* filling = picker ? picker->trashBag.Get() : nullptr;
+  std::vector<TrashBag*> out;
+  for (TrashBag* b : p.Engine().Scenes().FindObjectsOfType<TrashBag>())
+    if (b != filling) out.push_back(b);
+  return out;
+}
+
+bool InLoadArea(Quillmoor::TruckController* truck, const TrashBag* bag) {
+  if (!truck || !truck->areaDetector) return false;
+  for (TrashBag* b : truck->areaDetector->DetectObjectOfType<TrashBag>())
+    if (b == bag) return true;
+  return false;
+}
+
+Quillmoor::PlayerInteractionController* Hands(Pilot& p) {
+  engine::FirstPersonController* fpc = p.Player();
+  return fpc ? fpc->GetComponent<Quillmoor::PlayerInteractionController>() : nullptr;
+}
+
+bool Carrying(Pilot& p, const engine::SceneObject* o) {
+  Quillmoor::PlayerInteractionController* hands = Hands(p);
+  return hands && hands->isItemPicked && hands->_currentPickedItem && o &&
+         &hands->_currentPickedItem->Owner() == o;
+}
+
+Step MakeStep(std::string name, float timeout, std::unique_ptr<Action> a) {
+  return Step{std::move(name), timeout, std::move(a)};
+}
+
+// Aim at `o` until the aim ray is on it and the interact button offers it.
+Step AimedAt(const engine::Ref<engine::SceneObject>& o, const std::string& what) {
+  return MakeStep("aim ray on " + what, 1.5f,
+                  WaitUntil(
+                      [o](Pilot& p) {
+                        engine::SceneObject* obj = o.Get();
+                        return obj && p.CentreRayHits(*obj, 3.f) && engine::UiQuery::IsVisible(kInteract);
+                      },
+                      [o, what](Pilot& p) {
+                        engine::SceneObject* hit = p.CentreRayHit(3.f);
+                        return std::string(o.Get() ? "" : what + " is gone; ") + "the centre ray hits " +
+                               (hit ? "'" + hit->Name() + "'" : std::string("nothing")) +
+                               ", interact button " +
+                               (engine::UiQuery::IsVisible(kInteract) ? "shown" : "hidden");
+                      }));
+}
+
+// Walk up to a fixed part (a door, a cab), aim at it and press interact.
+void UsePart(Script& s, const std::string& what, const std::string& path, float stop) {
+  s.WalkTo("walk to " + what, Target::Object(path), stop, 30.f)
+      .LookAt("look at " + what, Target::Object(path), 5.f)
+      .WaitUntil(
+          "aim ray on " + what,
+          [path](Pilot& p) {
+            engine::SceneObject* o = p.Find(path);
+            return o && p.CentreRayHits(*o, 3.f) && engine::UiQuery::IsVisible(kInteract);
+          },
+          2.f,
+          [](Pilot& p) {
+            engine::SceneObject* hit = p.CentreRayHit(3.f);
+            return "the centre ray hits " + (hit ? "'" + hit->Name() + "'" : std::string("nothing"));
+          });
+}
+
+// Walks to the cab of `path`, aims at it and uses it, expecting the refusal `warning`.
+void RefusedAtCab(Script& s, const std::string& what, const std::string& path, const std::string& warning) {
+  UsePart(s, what, path, kCabStop);
+  s.Add("use " + what + ": \"" + warning + "\"", 3.f, PressExpectingWarning(kInteract, warning));
+}
+
+// A door is used from behind the truck: from the side its bed wall is in the way. The spot is
+// worked out when the steps are made (the door may stand open or closed then).
+std::vector<Step> DoorSteps(Pilot& p, int site, const char* side, bool open) {
+  std::vector<Step> out;
+  TruckDoor* door = Door(p, site, side);
+  Quillmoor::TruckController* truck = ClientTruck(site);
+  if (!door || !truck) return out;
+  engine::Ref<engine::SceneObject> ref = door->OwnerPtr();
+  const Vec3 back = -glm::normalize(Vec3(truck->node().Forward().x, 0.f, truck->node().Forward().z));
+  const std::optional<Vec3> panel = p.AimPoint(Target::Of(door->Owner()));
+  const Vec3 spot = (panel ? *panel : door->node().Position()) + back * kDoorStop;
+  const std::string name = std::string(side) + (open ? ": open it" : ": close it");
+  out.push_back(
+      MakeStep(std::string(side) + ": walk behind it", 25.f, WalkTo(Target::Point(spot), WalkOptions{0.3f})));
+  out.push_back(MakeStep(std::string(side) + ": look at it", 4.f, LookAt(Target::Of(door->Owner()))));
+  out.push_back(AimedAt(ref, side));
+  out.push_back(MakeStep(name, 2.f, Press(kInteract)));
+  out.push_back(
+      MakeStep(std::string(side) + (open ? " open" : " closed"), 2.f, WaitUntil([site, side, open](Pilot& p) {
+                 TruckDoor* d = Door(p, site, side);
+                 return d && d->isOpen == open;
+               })));
+  return out;
+}
+
+void ToggleDoor(Script& s, int site, const char* side, bool open) {
+  const std::string what = std::string(open ? "open " : "close ") + side;
+  s.Add(what, 40.f, Chain([site, side, open, what](Pilot& p, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          TruckDoor* door = Door(p, site, side);
+          if (!door) return Round::Fail(std::string("no ") + side + " at site " + std::to_string(site));
+          if (door->isOpen == open)
+            return Round::Fail(std::string(side) + " is already " + (open ? "open" : "closed"));
+          return Round{what, DoorSteps(p, site, side, open), false, {}};
+        }));
+}
+
+// The open rear doors stand out past the bed's sides, where the walk's map (built from the
+// fixed scenery) does not see them: between the rear and the cab the way goes wide round the
+// left door, along the truck's left side.
+void WalkRoundOpenDoors(Script& s, int site, bool toRear) {
+  s.Add(toRear ? "walk round the open doors to the rear" : "walk round the open doors to the cab", 40.f,
+        Chain([site, toRear](Pilot& p, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          Quillmoor::TruckController* truck = ClientTruck(site);
+          TruckDoor* left = Door(p, site, "DoorLeft");
+          TruckDoor* right = Door(p, site, "DoorRight");
+          if (!truck || !p.Player() || !((left && left->isOpen) || (right && right->isOpen)))
+            return Round::Done();
+          const engine::Node& tn = truck->node();
+          const Vec3 local = tn.InverseTransformPoint(p.Player()->node().Position());
+          const bool behind = local.z > 2.f;
+          if (behind == toRear) return Round::Done();                 // already on that side
+          const Vec3 outside = tn.TransformPoint({-3.4f, 0.f, 5.f});  // behind, clear of the left door
+          const Vec3 beside = tn.TransformPoint({-3.f, 0.f, 0.f});    // level with the bed, on its left
+          Round r;
+          r.name = "round the doors";
+          r.steps.push_back(MakeStep("first waypoint", 20.f,
+                                     WalkTo(Target::Point(toRear ? beside : outside), WalkOptions{0.5f})));
+          r.steps.push_back(MakeStep("second waypoint", 20.f,
+                                     WalkTo(Target::Point(toRear ? outside : beside), WalkOptions{0.5f})));
+          return r;
+        }));
+}
+
+// --- picking --------------------------------------------------------------------------------
+
+// Picks `count` items (or all that lie, with count < 0), nearest first. An item that cannot
+// be reached or aimed at is tried again later from wherever the player is then, at most
+// kPickAttemptsPerItem times. Every 10th pick must drop the bag at the player's feet.
+Planner PickTrash(int count) {
+  struct State {
+    int picked = 0;
+    engine::Ref<engine::SceneObject> item;
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, int>> misses;
+  };
+  auto st = std::make_shared<State>();
+  return [st, count](Pilot& p, const RoundOutcome& last) -> Round {
+    if (!last.first) {
+      engine::SceneObject* item = st->item.Get();
+      TrashableItem* t = item ? item->GetComponent<TrashableItem>() : nullptr;
+      if (!t || t->IsPicked()) {
+        // Picked: whatever failed after that (the bag check) is the game's fault, not a miss.
+        if (!last.failure.empty()) return Round::Fail(last.failure);
+        ++st->picked;
+      } else {
+        auto it =
+            std::find_if(st->misses.begin(), st->misses.end(), [&](auto& m) { return m.first == st->item; });
+        if (it == st->misses.end()) st->misses.push_back({st->item, 0}), it = st->misses.end() - 1;
+        if (++it->second >= kPickAttemptsPerItem)
+          return Round::Fail("gave up on '" + item->Name() + "' after " + std::to_string(it->second) +
+                             " tries; last: " + last.failure);
+      }
+    }
+    if (count >= 0 && st->picked >= count) return Round::Done();
+    engine::FirstPersonController* fpc = p.Player();
+    if (!fpc) return Round::Fail("no player");
+    std::vector<TrashableItem*> lying = LyingTrash(p, fpc->node().Position());
+    if (lying.empty()) {
+      if (count < 0) return Round::Done();
+      return Round::Fail("only " + std::to_string(st->picked) + " of " + std::to_string(count) +
+                         " items to pick");
+    }
+    // The nearest item not missed more often than the others: a blocked one waits its turn.
+    auto missesOf = [&](TrashableItem* t) {
+      for (auto& m : st->misses)
+        if (m.first.Get() == &t->Owner()) return m.second;
+      return 0;
+    };
+    TrashableItem* next =
+        *std::min_element(lying.begin(), lying.end(),
+                          [&](TrashableItem* a, TrashableItem* b) { return missesOf(a) < missesOf(b); });
+    st->item = &next->Owner();
+    const int n = st->picked + 1;
+    Round r;
+    r.name = "pick " + std::to_string(n) + (count >= 0 ? "/" + std::to_string(count) : "") + " ('" +
+             next->Owner().Name() + "' at " + Where(next->node().Position()) + ")";
+    engine::Ref<engine::SceneObject> item = st->item;
+    r.steps.push_back(MakeStep("walk to it", 25.f, WalkTo(Target::Of(*item.Get()), WalkOptions{kItemStop})));
+    r.steps.push_back(MakeStep("look at it", 4.f, LookAt(Target::Of(*item.Get()))));
+    r.steps.push_back(AimedAt(item, "the item"));
+    r.steps.push_back(MakeStep("press interact", 2.f, Press(kInteract)));
+    engine::Ref<TrashableItem> trash = next;
+    r.steps.push_back(MakeStep("picked", 1.f, WaitUntil([trash](Pilot&) {
+                                 TrashableItem* t = trash.Get();
+                                 return !t || t->IsPicked();
+                               })));
+    Quillmoor::PlayerTrashPickController* picker = Quillmoor::PlayerTrashPickController::instance.Get();
+    const Quillmoor::Inventory* filling =
+        picker && picker->trashBag ? picker->trashBag->inventory.Get() : nullptr;
+    if (filling && filling->GetTotalQuantity() + 1 >= filling->maxQuantity) {
+      // The bag is full: it is made at once and falls where the player stands.
+      r.steps.push_back(
+          MakeStep("bag dropped at the player's feet", 2.f,
+                   WaitUntil(
+                       [](Pilot& p) {
+                         Quillmoor::PlayerTrashPickController* picker =
+                             Quillmoor::PlayerTrashPickController::instance.Get();
+                         if (!picker || picker->trashBag) return false;
+                         const Vec3 at = p.Player()->node().Position();
+                         for (TrashBag* b : LooseBags(p)) {
+                           engine::Rigidbody* body = b->GetComponent<engine::Rigidbody>();
+                           const Vec3 bp = b->node().Position();
+                           if (body && !body->IsKinematic() && std::hypot(bp.x - at.x, bp.z - at.z) < 2.f &&
+                               body->Velocity().y > -0.05f && bp.y < at.y + 1.f)
+                             return true;
+                         }
+                         return false;
+                       },
+                       [](Pilot& p) {
+                         std::string why;
+                         for (TrashBag* b : LooseBags(p))
+                           why += "'" + b->Owner().Name() + "' at " + Where(b->node().Position()) + " ";
+                         return why.empty() ? std::string("no bag made") : "bags: " + why;
+                       })));
+    }
+    return r;
+  };
+}
+
+// --- loading --------------------------------------------------------------------------------
+
+// Loads every loose bag into the client truck of `site`: pick it up, stand behind the truck,
+// aim over the bed and throw with a full charge; a bag that misses is picked up where it
+// landed and thrown again, at most kThrowAttemptsPerBag times.
+Planner LoadBags(int site) {
+  struct State {
+    engine::Ref<engine::SceneObject> bag;
+    int tries = 0;
+    int loaded = 0;
+  };
+  auto st = std::make_shared<State>();
+  return [st, site](Pilot& p, const RoundOutcome& last) -> Round {
+    Quillmoor::TruckController* truck = ClientTruck(site);
+    if (!truck || !truck->areaDetector) return Round::Fail("no client truck at site " + std::to_string(site));
+    engine::SceneObject* bag = st->bag.Get();
+    if (!last.first && bag) {
+      TrashBag* tb = bag->GetComponent<TrashBag>();
+      if (tb && InLoadArea(truck, tb)) {
+        ++st->loaded;
+        st->bag = nullptr;
+        st->tries = 0;
+      } else if (st->tries >= kThrowAttemptsPerBag) {
+        return Round::Fail("'" + bag->Name() + "' still not in the load area after " +
+                           std::to_string(st->tries) + " throws; it lies at " +
+                           Where(bag->node().Position()) +
+                           (last.failure.empty() ? "" : "; last: " + last.failure));
+      }
+    }
+    if (!st->bag) {
+      for (TrashBag* b : LooseBags(p))
+        if (!InLoadArea(truck, b)) {
+          st->bag = &b->Owner();
+          break;
+        }
+      if (!st->bag) return Round::Done();
+    }
+    ++st->tries;
+    engine::SceneObject* b = st->bag.Get();
+    engine::Ref<engine::SceneObject> ref = b;
+    const engine::Node& tn = truck->node();
+    const engine::Node& area = truck->areaDetector->node();
+    // Behind the tail on the centre line: the tail is at the load area's rear end.
+    const Vec3 back = glm::normalize(Vec3(tn.Forward().x, 0.f, tn.Forward().z)) * -1.f;
+    const float halfLength = 2.3f;
+    const Vec3 spot = area.Position() + back * (halfLength + kThrowSpotBehind);
+    const Vec3 aim = area.Position() + Vec3(0.f, kThrowAimAbove, 0.f);
+
+    Round r;
+    r.name = "load bag " + std::to_string(st->loaded + 1) + " ('" + b->Name() + "', throw " +
+             std::to_string(st->tries) + ")";
+    r.steps.push_back(MakeStep("walk to the bag", 25.f, WalkTo(Target::Of(*b), WalkOptions{kItemStop})));
+    r.steps.push_back(MakeStep("look at the bag", 4.f, LookAt(Target::Of(*b))));
+    r.steps.push_back(AimedAt(ref, "the bag"));
+    r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
+    r.steps.push_back(
+        MakeStep("carrying the bag", 1.f, WaitUntil([ref](Pilot& p) { return Carrying(p, ref.Get()); })));
+    // The doors are opened with the bag in hand, on the way to the throw.
+    for (const char* side : {"DoorLeft", "DoorRight"})
+      if (TruckDoor* d = Door(p, site, side); d && !d->isOpen)
+        for (Step& step : DoorSteps(p, site, side, true)) r.steps.push_back(std::move(step));
+    r.steps.push_back(
+        MakeStep("walk behind the truck", 25.f, WalkTo(Target::Point(spot), WalkOptions{0.25f})));
+    r.steps.push_back(MakeStep("aim over the bed", 4.f, LookAt(Target::Point(aim), 0.8f)));
+    r.steps.push_back(MakeStep("throw with a full charge", 4.f, Hold(kThrow, kFullChargeHold)));
+    r.steps.push_back(MakeStep("the bag comes to rest", 6.f, WaitUntil([ref](Pilot& p) {
+                                 engine::SceneObject* o = ref.Get();
+                                 if (!o || Carrying(p, o)) return false;
+                                 engine::Rigidbody* body = o->GetComponent<engine::Rigidbody>();
+                                 return body && glm::length(body->Velocity()) < 0.05f;
+                               })));
+    return r;
+  };
+}
+
+}  // namespace
+
+void AddWarehouseDeparture(Script& s, bool buyDealAsSetUp) {
+  RefusedAtCab(s, "the warehouse cab", kWarehouseCab, "Please buy a deal first");
+  if (buyDealAsSetUp) {
+    // The purchase stands in for the laptop shop: a new game's first deal is always 5 of each
+    // material, whatever the offer.
+    s.Do("the first deal is bought", [] {
+      Quillmoor::Deal deal;
+      deal.totalPapers = deal.totalMetals = deal.totalPlastics = deal.totalWoods = 5;
+      if (GameManager* gm = GameManager::instance.Get()) gm->SetDeal(deal);
+    });
+    s.WaitUntil(
+        "a deal is in hand", [] { return GameManager::instance && GameManager::instance->HaveDeal(); }, 1.f);
+  }
+  UsePart(s, "the warehouse cab", kWarehouseCab, kCabStop);
+  s.Press("board the warehouse truck", kInteract);
+}
+
+void AddArrival(Script& s, int site) {
+  s.WaitUntil(
+      "arrived at the client site",
+      [site](Pilot& p) {
+        GameManager* gm = GameManager::instance.Get();
+        if (!gm || !gm->currentSite ||
+            gm->currentSite.Get() != gm->clientSites[static_cast<size_t>(site)].Get())
+          return false;
+        if (!gm->transitionImage || gm->transitionImage->color.w > 0.f) return false;
+        const engine::SceneObject* spawn = gm->currentSite->PlayerSpawnPosition.Get();
+        return spawn && p.Player() &&
+               glm::distance(p.Player()->node().Position(), spawn->node().Position()) < 1.f &&
+               !LyingTrash(p, spawn->node().Position()).empty();
+      },
+      6.f,
+      [](Pilot& p) {
+        GameManager* gm = GameManager::instance.Get();
+        if (!gm) return std::string("no game manager");
+        return std::string("current site: ") + (gm->currentSite ? gm->currentSite->Owner().Name() : "none") +
+               ", fade " + (gm->transitionImage ? F2(gm->transitionImage->color.w) : "?") + ", player at " +
+               (p.Player() ? Where(p.Player()->node().Position()) : "?");
+      });
+}
+
+void AddCleanSite(Script& s, int site) {
+  const std::string cab = SitePath(site, "Cab");
+  // One item in, the bag is being filled: the cab sends the player back to make it.
+  s.Add("pick the first item", 60.f, Chain(PickTrash(1)))
+      .WaitUntil(
+          "the gauge reads 1/10",
+          [] {
+            return engine::UiQuery::IsVisible("HUD/TrashBagGauge") &&
+                   engine::UiQuery::TextOf("HUD/TrashBagGauge/Label") == "Trash bag Fill 1/10";
+          },
+          1.f,
+          [] { return "the gauge says \"" + engine::UiQuery::TextOf("HUD/TrashBagGauge/Label") + "\""; });
+  RefusedAtCab(s, "the client cab", cab, "Make Trash Bag.");
+  s.Add("pick every other item", 240.f, Chain(PickTrash(-1)))
+      .WaitUntil(
+          "every item picked, no bag being filled",
+          [](Pilot& p) {
+            Quillmoor::PlayerTrashPickController* picker =
+                Quillmoor::PlayerTrashPickController::instance.Get();
+            LevelController* level = LevelController::instance.Get();
+            return picker && !picker->trashBag && level && level->pickedItems == level->TotalItems() &&
+                   LyingTrash(p, Vec3(0.f)).empty();
+          },
+          3.f,
+          [](Pilot&) {
+            LevelController* level = LevelController::instance.Get();
+            return level ? "picked " + std::to_string(level->pickedItems) + " of " +
+                               std::to_string(level->TotalItems())
+                         : std::string("no level");
+          });
+  RefusedAtCab(s, "the client cab", cab, "Pickup All Trash First");
+  s.Add("load every bag into the truck", 240.f, Chain(LoadBags(site)))
+      .WaitUntil(
+          "the truck is full",
+          [] { return LevelController::instance && LevelController::instance->truckFill == 1.f; }, 2.f,
+          [] {
+            return "truckFill " +
+                   (LevelController::instance ? F2(LevelController::instance->truckFill) : std::string("?"));
+          });
+  WalkRoundOpenDoors(s, site, false);
+  RefusedAtCab(s, "the client cab", cab, "Close doors First");
+  WalkRoundOpenDoors(s, site, true);
+  ToggleDoor(s, site, "DoorLeft", false);
+  ToggleDoor(s, site, "DoorRight", false);
+  UsePart(s, "the client cab", cab, kCabStop);
+  s.Press("board the client truck", kInteract);
+}
+
+namespace {
+
+// Back at the warehouse, every bag made at the site lies in the warehouse truck's load area.
+bool HomeWithTheBags(Pilot& p) {
+  GameManager* gm = GameManager::instance.Get();
+  if (!gm || gm->currentSite || !gm->WareHouseSpawnPoint || !p.Player()) return false;
+  if (glm::distance(p.Player()->node().Position(), gm->WareHouseSpawnPoint->node().Position()) > 1.f)
+    return false;
+  Quillmoor::TruckController* truck = gm->warehouseTruckContainer.Get();
+  const std::vector<TrashBag*> bags = LooseBags(p);
+  if (!truck || bags.empty()) return false;
+  for (TrashBag* b : bags)
+    if (!InLoadArea(truck, b)) return false;
+  return true;
+}
+
+std::string WhyNotHome(Pilot& p) {
+  GameManager* gm = GameManager::instance.Get();
+  if (!gm) return "no game manager";
+  std::string why =
+      std::string("current site: ") + (gm->currentSite ? gm->currentSite->Owner().Name() : "none");
+  for (TrashBag* b : LooseBags(p)) why += "; '" + b->Owner().Name() + "' at " + Where(b->node().Position());
+  return why;
+}
+
+}  // namespace
+
+void AddRideHome(Script& s) {
+  s.WaitUntil("home at the warehouse with the bags in its truck", HomeWithTheBags, 6.f, WhyNotHome)
+      .Wait("the bags settle", 1.5f)
+      .WaitUntil("the bags rest in the warehouse truck", HomeWithTheBags, 0.5f, WhyNotHome);
+}
+
+namespace {
+
+void CleanSite(Script& s, engine::Scene&) {
+  s.Wait("settle", 0.5f);
+  AddWarehouseDeparture(s, true);
+  AddArrival(s, 0);
+  AddCleanSite(s, 0);
+  AddRideHome(s);
+}
+
+}  // namespace
+
+void RegisterSiteScenarios() {
+  Register("clean-site", CleanSite);
+}
+
+}  // namespace game::autoplay
