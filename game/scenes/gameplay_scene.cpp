@@ -19,6 +19,8 @@
 #include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "game/data/data_files.h"
+#include "game/data/new_game.h"
 #include "game/flow/pause_menu.h"
 #include "game/flow/player_return_checker.h"
 #include "game/flow/ui_manager.h"
@@ -32,6 +34,7 @@
 #include "game/scenes/client_sites.h"
 #include "game/scenes/clock_hud.h"
 #include "game/scenes/guidance_hud.h"
+#include "game/scenes/laptop_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/stamina_hud.h"
@@ -139,8 +142,9 @@ std::optional<int> PlacePlayerAtStart(engine::Scene& s, engine::FirstPersonContr
 Tessary::CurrencyManager* BuildWallet(engine::Scene& s) {
   engine::SceneObject* o = s.CreateObject("Wallet");
   auto* wallet = o->AddComponent<Tessary::CurrencyManager>();
-  wallet->currencies = {Tessary::Currency("Cash", kStartingCash),
-                        Tessary::Currency("Energy", kStartingEnergy)};
+  const NewGameValues& start = ShippedNewGameValues();
+  wallet->currencies = {Tessary::Currency("Cash", start.startingCash),
+                        Tessary::Currency("Energy", start.startingEnergy)};
   wallet->currencyAudio = AddSource(s, "CoinAudio", "CoinGain", false, false, o);
   wallet->currencySounds = {engine::SoundBank::Get("CoinGain"), engine::SoundBank::Get("CoinSpend")};
   return wallet;
@@ -321,6 +325,7 @@ void BuildGameplay(engine::Scene& s) {
   auto* registry = s.CreateObject("UIManager")->AddComponent<UIManager>();
   registry->bargain = hud->FindChild("BargainPanel");
   registry->TransitionScreen = hud->FindChild("TransitionScreen");
+  BuildLaptopShop(s, registry);
   if (std::optional<int> site = PlacePlayerAtStart(s, player))
     ShowSiteAtStart(s, sites.sites[static_cast<size_t>(*site)], player);
 }
