@@ -31,6 +31,7 @@
 #include "engine/showcase/showcase.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/guidance_hud.h"
+#include "game/scenes/laptop_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
 
@@ -218,6 +219,7 @@ int main(int argc, char** argv) {
   // Look-only scenes for designers: each client yard, and the guidance pieces of the HUD.
   game::RegisterSitePreview(eng.Scenes());
   game::RegisterGuidancePreview(eng.Scenes());
+  game::RegisterShopPreview(eng.Scenes());
   { void RegisterAdShotX(engine::SceneManager&); }
   std::string scene = opt.scene.empty() ? game::DefaultScene() : opt.scene;
   if (!eng.Scenes().IsRegistered(scene)) {

@@ -19,9 +19,15 @@ std::string& Directory() {
 }
 }  // namespace
 
-const std::string& DataDirectory() { return Directory(); }
-void SetDataDirectory(std::string directory) { Directory() = std::move(directory); }
-std::string DataFilePath(const std::string& fileName) { return Directory() + "/" + fileName; }
+const std::string& DataDirectory() {
+  return Directory();
+}
+void SetDataDirectory(std::string directory) {
+  Directory() = std::move(directory);
+}
+std::string DataFilePath(const std::string& fileName) {
+  return Directory() + "/" + fileName;
+}
 
 const ItemCatalog* ShippedItemCatalog() {
   // Loaded once: the deals and inventories keep pointers to its items for the whole run.

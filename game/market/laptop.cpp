@@ -88,6 +88,8 @@ void Laptop::ExitLaptop() {
   }
   // A close while the camera is still moving in starts the way back from where it is.
   engine::tw::Kill(cam);
-  engine::tw::Move(*cam, eye->node().Position(), kExitDuration).SetEase(engine::Ease::InQuad).OnComplete(finish);
+  engine::tw::Move(*cam, eye->node().Position(), kExitDuration)
+      .SetEase(engine::Ease::InQuad)
+      .OnComplete(finish);
   engine::tw::Rotate(*cam, eye->node().EulerAngles(), kExitDuration);
 }

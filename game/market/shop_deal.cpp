@@ -34,8 +34,8 @@ void SetLabel(const engine::Ref<engine::Text>& text, std::string value) {
   if (engine::Text* t = text.Get()) t->SetText(std::move(value));
 }
 
-float RetailWorth(const InventoryItem* item, int count) {
-  return item ? item->retailPrice * static_cast<float>(count) : 0.f;
+double RetailWorth(const InventoryItem* item, int count) {
+  return item ? static_cast<double>(item->retailPrice) * count : 0.0;
 }
 
 // A saved remaining time; anything but a plain decimal number counts as none.
@@ -49,7 +49,9 @@ int64_t ParseSeconds(const std::string& text, const std::string& key) {
   return value;
 }
 
-Tessary::CurrencyManager* Wallet() { return Tessary::CurrencyManager::instance.Get(); }
+Tessary::CurrencyManager* Wallet() {
+  return Tessary::CurrencyManager::instance.Get();
+}
 
 float Total(const char* currency) {
   Tessary::CurrencyManager* wallet = Wallet();
@@ -59,7 +61,8 @@ float Total(const char* currency) {
 }  // namespace
 
 void ShopDeal::Awake() {
-  if (engine::Button* b = dealTimerUnlockButton.Get()) b->onClick.AddListener(this, [this] { UnlockTimer(); });
+  if (engine::Button* b = dealTimerUnlockButton.Get())
+    b->onClick.AddListener(this, [this] { UnlockTimer(); });
   if (engine::Button* b = buyButton.Get()) b->onClick.AddListener(this, [this] { StartBargain(); });
   SetLabel(timerPriceText, engine::FormatFloat(timerPrice));
 }
@@ -94,7 +97,8 @@ void ShopDeal::GenerateDeal(float totalWeight, ItemName itemName) {
 }
 
 void ShopDeal::SetDealWeight(float totalWeight) {
-  SetLabel(weightText, "Estimated weight is <color=#FFE400>" + engine::FormatFixed(totalWeight, 1) + " kg </color>");
+  SetLabel(weightText,
+           "Estimated weight is <color=#FFE400>" + engine::FormatFixed(totalWeight, 1) + " kg </color>");
 }
 
 void ShopDeal::SetPercentages() {
@@ -114,8 +118,12 @@ void ShopDeal::SetPercentages() {
 }
 
 void ShopDeal::SetPrice() {
-  price = RetailWorth(paperInventoryItem, deal.totalPapers) + RetailWorth(plasticInventoryItem, deal.totalPlastics) +
-          RetailWorth(metalInventoryItem, deal.totalMetals) + RetailWorth(woodInventoryItem, deal.totalWoods);
+  // Summed in double and rounded to float once: four float roundings would show a list
+  // price of $80.6 as "$80.60001".
+  price = static_cast<float>(RetailWorth(paperInventoryItem, deal.totalPapers) +
+                             RetailWorth(plasticInventoryItem, deal.totalPlastics) +
+                             RetailWorth(metalInventoryItem, deal.totalMetals) +
+                             RetailWorth(woodInventoryItem, deal.totalWoods));
   SetLabel(priceText, "$" + engine::FormatFloat(price));
 }
 
@@ -146,7 +154,8 @@ void ShopDeal::BuyDeal() {
   // The chosen price stays even when the cash is short: it is where the next bargain starts.
   UIManager* registry = UIManager::instance.Get();
   engine::SceneObject* panel = registry ? registry->bargain.Get() : nullptr;
-  if (Bargain* bargain = panel ? panel->GetComponent<Bargain>() : nullptr) price = bargain->CalculateNewPrice();
+  if (Bargain* bargain = panel ? panel->GetComponent<Bargain>() : nullptr)
+    price = bargain->CalculateNewPrice();
   if (Total("Cash") < price) return;
   engine::Log::Info("<color=yellow>CUTTING" + engine::FormatFloat(price) + "</color>");
   Wallet()->SubtractCurrencyValue("Cash", price);

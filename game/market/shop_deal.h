@@ -29,7 +29,8 @@ class ShopDeal : public engine::Behaviour {
 
   std::string dealName;  // unique per card; prefix of its saved key
   engine::Ref<engine::Image> paperFillImage, plasticFillImage, metalFillImage, woodFillImage;
-  engine::Ref<engine::Text> paperPercentageText, plasticPercentageText, metalPercentageText, woodPercentageText;
+  engine::Ref<engine::Text> paperPercentageText, plasticPercentageText, metalPercentageText,
+      woodPercentageText;
   engine::Ref<engine::Text> priceText;
   engine::Ref<engine::Text> weightText;
   engine::Ref<engine::SceneObject> acceptedText;

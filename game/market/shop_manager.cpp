@@ -13,18 +13,30 @@ namespace Quillmoor {
 
 engine::Ref<ShopManager> ShopManager::instance;
 
-void ShopManager::Awake() { instance = this; }
+void ShopManager::Awake() {
+  instance = this;
+}
 
 void ShopManager::Start() {
   for (const engine::Ref<ShopDeal>& ref : shopDeals) {
     ShopDeal* card = ref.Get();
     if (!card) continue;
-    const float total = ValueCalculator::CalculateBracketRandomValue(static_cast<float>(minDealWeight),
-                                                                     static_cast<float>(maxDealWeight), false, false);
+    const float total = ValueCalculator::CalculateBracketRandomValue(
+        static_cast<float>(minDealWeight), static_cast<float>(maxDealWeight), false, false);
     card->GenerateDeal(total, ItemName::Any);
     card->onDealBuy.AddListener(this, [this](ShopDeal* bought) { OnDealBuy(bought); });
   }
   if (::Laptop* l = laptop.Get()) l->onInteraction.AddListener(this, [this] { UpdateSellableUI(); });
+}
+
+void ShopManager::OnApplicationQuit() {
+  for (const engine::Ref<ShopDeal>& ref : shopDeals) {
+    ShopDeal* card = ref.Get();
+    if (!card || card->IsActiveAndEnabled()) continue;
+    // The time hidden (or, never shown, the time away) counts before the value is written.
+    card->LoadTimer();
+    card->SaveTimer();
+  }
 }
 
 void ShopManager::OnDealBuy(ShopDeal* shopDeal) {

@@ -32,6 +32,8 @@ class ShopManager : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  // The cards hidden at quit get no quit call of their own; their cool-downs are saved here.
+  void OnApplicationQuit() override;
 
   void OnDealBuy(ShopDeal* shopDeal);
   void SetDealActives(ShopDeal* deal);

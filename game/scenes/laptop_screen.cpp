@@ -6,7 +6,9 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/sequence.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/outline.h"
 #include "engine/ui/button.h"
@@ -60,7 +62,7 @@ const Vec4 kTopStripColor{0.f, 0.f, 0.f, 0.32f};
 const Vec4 kTitleBarColor{0.12f, 0.145f, 0.18f, 1.f};
 const Vec4 kCardColor{0.22f, 0.26f, 0.315f, 1.f};
 const Vec4 kCoverColor{0.06f, 0.07f, 0.09f, 0.82f};
-const Vec4 kLockColor{0.1f, 0.12f, 0.15f, 0.96f};
+const Vec4 kLockColor{0.1f, 0.12f, 0.15f, 1.f};
 const Vec4 kYellowText{1.f, 0.894f, 0.f, 1.f};  // #FFE400, as in the weight label
 const Vec4 kRule{1.f, 1.f, 1.f, 0.1f};
 
@@ -99,8 +101,8 @@ engine::Image* NoHit(engine::Image* image) {
 }
 
 engine::Text* TextIn(engine::Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos,
-                     Vec2 size, const std::string& text, float fontSize, TextAnchor align = TextAnchor::MiddleCenter,
-                     Vec4 color = ui::kText, bool bold = false) {
+                     Vec2 size, const std::string& text, float fontSize,
+                     TextAnchor align = TextAnchor::MiddleCenter, Vec4 color = ui::kText, bool bold = false) {
   return ui::MakeText(s, name, parent, anchor, pos, size, text, fontSize, align, color, bold)
       ->GetComponent<engine::Text>();
 }
@@ -146,18 +148,17 @@ void BuildLock(engine::Scene& s, SceneObject* card, Quillmoor::ShopDeal* deal) {
   Icon(s, "Icon", lock, {0.5f, 1.f}, {0.f, -120.f}, 96.f, engine::icons::kTruck, ui::kTextDim);
   TextIn(s, "Caption", lock, {0.5f, 1.f}, {0.f, -236.f}, {kCardInner, 44.f}, "The next load is on its way",
          ui::kSmallSize, TextAnchor::MiddleCenter, ui::kTextDim);
-  engine::Text* timer = TextIn(s, "Timer", lock, {0.5f, 1.f}, {0.f, -290.f}, {kCardInner, 96.f}, "00:00:00", 76.f,
-                               TextAnchor::MiddleCenter, ui::kText, true);
+  engine::Text* timer = TextIn(s, "Timer", lock, {0.5f, 1.f}, {0.f, -290.f}, {kCardInner, 96.f}, "00:00:00",
+                               76.f, TextAnchor::MiddleCenter, ui::kText, true);
 
   engine::Button* unlock =
       TappableButton(s, "Unlock", lock, {0.5f, 0.f}, {0.f, 28.f}, {kCardInner, 92.f}, "", ui::kOrange);
   SceneObject* b = &unlock->Owner();
-  TextIn(s, "Label", b, {0.f, 0.5f}, {36.f, 0.f}, {200.f, 60.f}, "Unlock now", ui::kBodySize, TextAnchor::MiddleLeft,
-         ui::kText, true);
+  TextIn(s, "Label", b, {0.f, 0.5f}, {36.f, 0.f}, {200.f, 60.f}, "Unlock", ui::kBodySize,
+         TextAnchor::MiddleLeft, ui::kText, true);
   Icon(s, "Energy", b, {1.f, 0.5f}, {-118.f, 0.f}, 48.f, engine::icons::kEnergy, ui::kText);
-  engine::Text* price =
-      TextIn(s, "Price", b, {1.f, 0.5f}, {-30.f, 0.f}, {84.f, 60.f}, "", ui::kButtonSize, TextAnchor::MiddleRight,
-             ui::kText, true);
+  engine::Text* price = TextIn(s, "Price", b, {1.f, 0.5f}, {-30.f, 0.f}, {84.f, 60.f}, "", ui::kButtonSize,
+                               TextAnchor::MiddleRight, ui::kText, true);
 
   deal->timerLockPanel = lock;
   deal->timerText = timer;
@@ -197,30 +198,39 @@ Quillmoor::ShopDeal* BuildCard(engine::Scene& s, SceneObject* page, int index, c
                                     {kCardInner, kLegendRow * static_cast<float>(kMaterialRows.size())});
   for (size_t i = 0; i < kMaterialRows.size(); ++i) {
     const char* material = kMaterialRows[i].name;
-    SceneObject* row = ui::Element(s, material, legend, {0.f, 1.f}, {0.f, -kLegendRow * static_cast<float>(i)},
-                                   {kCardInner, kLegendRow});
+    SceneObject* row = ui::Element(s, material, legend, {0.f, 1.f},
+                                   {0.f, -kLegendRow * static_cast<float>(i)}, {kCardInner, kLegendRow});
     SceneObject* swatch = ui::Element(s, "Swatch", row, {0.f, 0.5f}, {4.f, 0.f}, {26.f, 26.f});
     NoHit(ui::AddImage(swatch, MaterialColor(material), 6.f));
-    engine::Text* label = TextIn(s, "Label", row, {0.f, 0.5f}, {46.f, 0.f}, {kCardInner - 46.f, kLegendRow}, "",
-                                 ui::kBodySize * 0.88f, TextAnchor::MiddleLeft);
+    engine::Text* label = TextIn(s, "Label", row, {0.f, 0.5f}, {46.f, 0.f}, {kCardInner - 46.f, kLegendRow},
+                                 "", ui::kBodySize * 0.88f, TextAnchor::MiddleLeft);
     switch (kMaterialRows[i].type) {
-      case InventoryItemType::Paper: deal->paperPercentageText = label; break;
-      case InventoryItemType::Plastic: deal->plasticPercentageText = label; break;
-      case InventoryItemType::Metal: deal->metalPercentageText = label; break;
-      default: deal->woodPercentageText = label; break;
+      case InventoryItemType::Paper:
+        deal->paperPercentageText = label;
+        break;
+      case InventoryItemType::Plastic:
+        deal->plasticPercentageText = label;
+        break;
+      case InventoryItemType::Metal:
+        deal->metalPercentageText = label;
+        break;
+      default:
+        deal->woodPercentageText = label;
+        break;
     }
   }
 
   SceneObject* rule = ui::Element(s, "Rule", card, {0.5f, 1.f}, {0.f, -330.f}, {kCardInner, 3.f});
   NoHit(ui::AddImage(rule, kRule));
-  deal->weightText = TextIn(s, "Weight", card, {0.5f, 1.f}, {0.f, -346.f}, {kCardInner, 70.f}, "", ui::kSmallSize,
-                            TextAnchor::MiddleLeft, ui::kTextDim);
+  deal->weightText = TextIn(s, "Weight", card, {0.5f, 1.f}, {0.f, -346.f}, {kCardInner, 70.f}, "",
+                            ui::kSmallSize, TextAnchor::MiddleLeft, ui::kTextDim);
   TextIn(s, "PriceCaption", card, {0.5f, 1.f}, {0.f, -424.f}, {kCardInner, 32.f}, "Price", ui::kSmallSize,
          TextAnchor::MiddleLeft, ui::kTextDim);
   deal->priceText = TextIn(s, "Price", card, {0.5f, 1.f}, {0.f, -454.f}, {kCardInner, 80.f}, "", 68.f,
                            TextAnchor::MiddleLeft, ui::kText, true);
 
-  deal->buyButton = TappableButton(s, "Buy", card, {0.5f, 0.f}, {0.f, 28.f}, {kCardInner, 92.f}, "Buy", ui::kGreen);
+  deal->buyButton =
+      TappableButton(s, "Buy", card, {0.5f, 0.f}, {0.f, 28.f}, {kCardInner, 92.f}, "Buy", ui::kGreen);
 
   // The accepted marker sits over the (then switched-off) buy button.
   SceneObject* accepted = ui::Element(s, "Accepted", card, {0.5f, 0.f}, {0.f, 28.f}, {kCardInner, 92.f});
@@ -233,7 +243,7 @@ Quillmoor::ShopDeal* BuildCard(engine::Scene& s, SceneObject* page, int index, c
 
   SceneObject* cover = ui::Fill(s, "NotAvailable", card);
   deal->notAvailableImage = ui::AddImage(cover, kCoverColor, ui::kPanelRadius);
-  TextIn(s, "Text", cover, {0.5f, 0.5f}, {0.f, 0.f}, {kCardInner, 120.f}, "Another deal is under way",
+  TextIn(s, "Text", cover, {0.5f, 0.5f}, {0.f, 0.f}, {kCardInner, 120.f}, "Another deal\nis under way",
          ui::kBodySize, TextAnchor::MiddleCenter, ui::kText, true);
   cover->SetActive(false);
 
@@ -242,8 +252,8 @@ Quillmoor::ShopDeal* BuildCard(engine::Scene& s, SceneObject* page, int index, c
 }
 
 // A side tab: a radio button whose page shows while it is selected.
-ButtonClickRadio* BuildTab(engine::Scene& s, SceneObject* tabs, const std::string& name, std::string_view icon,
-                           int index, SceneObject* page) {
+ButtonClickRadio* BuildTab(engine::Scene& s, SceneObject* tabs, const std::string& name,
+                           std::string_view icon, int index, SceneObject* page) {
   SceneObject* tab = ui::Element(s, name, tabs, {0.5f, 1.f},
                                  {0.f, -24.f - static_cast<float>(index) * (kTabSize.y + 18.f)}, kTabSize);
   tab->AddComponent<engine::Button>();
@@ -269,15 +279,15 @@ ButtonClickRadio* BuildTab(engine::Scene& s, SceneObject* tabs, const std::strin
 }
 
 // A page whose part of the shop is not open yet.
-SceneObject* BuildComingSoonPage(engine::Scene& s, SceneObject* pages, const std::string& name, std::string_view icon,
-                                 const std::string& line) {
+SceneObject* BuildComingSoonPage(engine::Scene& s, SceneObject* pages, const std::string& name,
+                                 std::string_view icon, const std::string& line) {
   SceneObject* page = ui::Fill(s, name, pages);
   SceneObject* panel = ui::MakePanel(s, "Panel", page, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 420.f}, kCardColor);
   Icon(s, "Icon", panel, {0.5f, 1.f}, {0.f, -50.f}, 110.f, icon, ui::kTextDim);
   TextIn(s, "Title", panel, {0.5f, 1.f}, {0.f, -186.f}, {820.f, 80.f}, "Coming soon", ui::kHeadingSize,
          TextAnchor::MiddleCenter, ui::kText, true);
-  TextIn(s, "Text", panel, {0.5f, 1.f}, {0.f, -272.f}, {820.f, 90.f}, line, ui::kBodySize, TextAnchor::MiddleCenter,
-         ui::kTextDim);
+  TextIn(s, "Text", panel, {0.5f, 1.f}, {0.f, -272.f}, {820.f, 90.f}, line, ui::kBodySize,
+         TextAnchor::MiddleCenter, ui::kTextDim);
   page->SetActive(false);
   return page;
 }
@@ -299,16 +309,18 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
   strip->AddComponent<engine::RectNode>()->SetAnchors({0.f, 1.f}, {1.f, 1.f}).sizeDelta = {0.f, kTopStrip};
   strip->GetComponent<engine::RectNode>()->pivot = {0.5f, 1.f};
   NoHit(ui::AddImage(strip, kTopStripColor));
-  TextIn(s, "Title", strip, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 80.f}, "SORTYARD  TRADE DESK", ui::kBodySize,
-         TextAnchor::MiddleCenter, ui::kTextDim, true);
+  // Right of the HUD's clock and left of its pause button.
+  TextIn(s, "Title", strip, {1.f, 0.5f}, {-170.f, 0.f}, {520.f, 80.f}, "SORTYARD TRADE DESK", ui::kSmallSize,
+         TextAnchor::MiddleRight, ui::kTextDim, true);
 
   // The desktop icon that brings the shop window back.
-  SceneObject* shopIcon = ui::Element(s, "ShopIcon", desktop, {0.f, 1.f}, {40.f, -kTopStrip - 40.f}, {150.f, 150.f});
+  SceneObject* shopIcon =
+      ui::Element(s, "ShopIcon", desktop, {0.f, 1.f}, {40.f, -kTopStrip - 40.f}, {150.f, 150.f});
   ui::AddImage(shopIcon, {1.f, 1.f, 1.f, 0.06f}, ui::kButtonRadius);
   auto* shopIconButton = shopIcon->AddComponent<engine::Button>();
   Icon(s, "Icon", shopIcon, {0.5f, 1.f}, {0.f, -16.f}, 84.f, engine::icons::kTruck, ui::kOrange);
-  TextIn(s, "Text", shopIcon, {0.5f, 0.f}, {0.f, 6.f}, {150.f, 40.f}, "Shop", ui::kSmallSize, TextAnchor::MiddleCenter,
-         ui::kText, true);
+  TextIn(s, "Text", shopIcon, {0.5f, 0.f}, {0.f, 6.f}, {150.f, 40.f}, "Shop", ui::kSmallSize,
+         TextAnchor::MiddleCenter, ui::kText, true);
   AddTapSound(shopIcon);
 
   SceneObject* window = s.CreateObject("Window", desktop);
@@ -317,16 +329,17 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
   ui::AddImage(window, ui::kPanelSolid, ui::kPanelRadius);
 
   SceneObject* titleBar = s.CreateObject("TitleBar", window);
-  titleBar->AddComponent<engine::RectNode>()->SetAnchors({0.f, 1.f}, {1.f, 1.f}).sizeDelta = {0.f, kTitleBarHeight};
+  titleBar->AddComponent<engine::RectNode>()->SetAnchors({0.f, 1.f}, {1.f, 1.f}).sizeDelta = {
+      0.f, kTitleBarHeight};
   titleBar->GetComponent<engine::RectNode>()->pivot = {0.5f, 1.f};
   NoHit(ui::AddImage(titleBar, kTitleBarColor, ui::kPanelRadius));
   Icon(s, "Icon", titleBar, {0.f, 0.5f}, {28.f, 0.f}, 56.f, engine::icons::kCoin, {1.f, 0.83f, 0.25f, 1.f});
   TextIn(s, "Title", titleBar, {0.f, 0.5f}, {100.f, 0.f}, {800.f, 80.f}, "Deal Shop", ui::kHeadingSize * 0.8f,
          TextAnchor::MiddleLeft, ui::kText, true);
-  engine::Button* close =
-      TappableButton(s, "Close", titleBar, {1.f, 0.5f}, {-20.f, 0.f}, {72.f, 72.f}, "X", ui::kRed, ui::kBodySize);
-  engine::Button* minimize = TappableButton(s, "Minimize", titleBar, {1.f, 0.5f}, {-108.f, 0.f}, {72.f, 72.f}, "-",
-                                            ui::kSwitchOff, ui::kHeadingSize);
+  engine::Button* close = TappableButton(s, "Close", titleBar, {1.f, 0.5f}, {-20.f, 0.f}, {72.f, 72.f}, "X",
+                                         ui::kRed, ui::kBodySize);
+  engine::Button* minimize = TappableButton(s, "Minimize", titleBar, {1.f, 0.5f}, {-108.f, 0.f}, {72.f, 72.f},
+                                            "-", ui::kSwitchOff, ui::kHeadingSize);
 
   SceneObject* pages = s.CreateObject("Pages", window);
   pages->AddComponent<engine::RectNode>()->Stretch(kTabsWidth, 20.f, 20.f, kTitleBarHeight + 10.f);
@@ -346,10 +359,11 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
   tabsRect->pivot = {0.f, 1.f};
   tabsRect->anchoredPosition = {0.f, -(kTitleBarHeight + 10.f)};
   tabsRect->sizeDelta = {kTabsWidth, -(kTitleBarHeight + 30.f)};
-  std::vector<ButtonClickRadio*> radios = {BuildTab(s, tabs, "Deals", engine::icons::kTruck, 0, deals),
-                                           BuildTab(s, tabs, "Market", engine::icons::kCoin, 1, market),
-                                           BuildTab(s, tabs, "Machines", engine::icons::kGear, 2, machines),
-                                           BuildTab(s, tabs, "Contracts", engine::icons::kTick, 3, contracts)};
+  std::vector<ButtonClickRadio*> radios = {
+      BuildTab(s, tabs, "Deals", engine::icons::kTruck, 0, deals),
+      BuildTab(s, tabs, "Market", engine::icons::kCoin, 1, market),
+      BuildTab(s, tabs, "Machines", engine::icons::kGear, 2, machines),
+      BuildTab(s, tabs, "Contracts", engine::icons::kTick, 3, contracts)};
   // One tab selected at a time. The deals tab is set up selected here rather than by a
   // selection's Start, which would hide and show the cards again on their first showing.
   std::vector<engine::Ref<ButtonClickRadio>> group(radios.begin(), radios.end());
@@ -371,7 +385,8 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
   for (Quillmoor::ShopDeal* card : shop.cards) manager->shopDeals.push_back(card);
   if (SceneObject* storage = s.Find("StorageArea"))
     manager->areaDetector = storage->GetComponent<Quillmoor::AreaDetector>();
-  if (!manager->areaDetector) engine::Log::Warning("BuildLaptopScreen: no storage area; the shop sees no stock");
+  if (!manager->areaDetector)
+    engine::Log::Warning("BuildLaptopScreen: no storage area; the shop sees no stock");
   shop.manager = manager;
 
   engine::Ref<Laptop> exitTo = laptop;
@@ -416,7 +431,8 @@ LaptopShop BuildLaptopShop(engine::Scene& s, UIManager* registry) {
   camera->fieldOfView = kPlayerFieldOfView;
   camera->nearClip = 0.02f;
   if (SceneObject* eye = s.Find("PlayerCamera"))
-    if (auto* playerCamera = eye->GetComponent<engine::Camera>()) camera->clearColor = playerCamera->clearColor;
+    if (auto* playerCamera = eye->GetComponent<engine::Camera>())
+      camera->clearColor = playerCamera->clearColor;
   cam->AddComponent<engine::AudioListener>();  // the player's ears go away with the player
   cam->SetActive(false);
   laptop->myCam = cam;
@@ -433,6 +449,46 @@ LaptopShop BuildLaptopShop(engine::Scene& s, UIManager* registry) {
       registry->shopMarketButton = tab->GetComponent<engine::Button>();
   }
   return shop;
+}
+
+namespace {
+
+// Opens the laptop as soon as the scene runs, and the first card's bargain once the screen
+// is up.
+class ShopPreviewDriver : public engine::Behaviour {
+ public:
+  bool openBargain = false;
+  void Start() override { StartSequence(Drive()); }
+  const char* TypeName() const override { return "ShopPreviewDriver"; }
+
+ private:
+  engine::Sequence Drive() {
+    co_await engine::NextFrame();
+    Laptop* laptop = Laptop::instance.Get();
+    SceneObject* player = engine::Engine::Current().Scenes().Find("Player");
+    if (!laptop || !player) co_return;
+    laptop->Interact(player);
+    if (!openBargain) co_return;
+    co_await engine::WaitUntil([] {
+      SceneObject* screen = engine::Engine::Current().Scenes().Find("LaptopScreen");
+      return screen && screen->ActiveInHierarchy();
+    });
+    co_await engine::Wait(0.2f);
+    if (auto* manager = Quillmoor::ShopManager::instance.Get(); manager && !manager->shopDeals.empty())
+      if (Quillmoor::ShopDeal* card = manager->shopDeals.front().Get()) card->StartBargain();
+  }
+};
+
+void BuildPreview(engine::Scene& s, bool openBargain) {
+  BuildGameplay(s);
+  s.CreateObject("ShopPreviewDriver")->AddComponent<ShopPreviewDriver>()->openBargain = openBargain;
+}
+
+}  // namespace
+
+void RegisterShopPreview(engine::SceneManager& scenes) {
+  scenes.Register("ShopPreview", [](engine::Scene& s) { BuildPreview(s, false); });
+  scenes.Register("ShopBargainPreview", [](engine::Scene& s) { BuildPreview(s, true); });
 }
 
 }  // namespace game

@@ -49,3 +49,15 @@ LaptopShop BuildLaptopShop(engine::Scene& s, UIManager* registry);
 LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop);
 
 }  // namespace game
+
+namespace engine {
+class SceneManager;
+}
+
+namespace game {
+
+// Look-only scenes for designers and screenshots: "ShopPreview" is the gameplay scene with
+// the laptop opened at once; "ShopBargainPreview" also opens the first card's bargain.
+void RegisterShopPreview(engine::SceneManager& scenes);
+
+}  // namespace game
