@@ -156,9 +156,10 @@ void ShopDeal::BuyDeal() {
   engine::SceneObject* panel = registry ? registry->bargain.Get() : nullptr;
   if (Bargain* bargain = panel ? panel->GetComponent<Bargain>() : nullptr)
     price = bargain->CalculateNewPrice();
-  if (Total("Cash") < price) return;
+  Tessary::CurrencyManager* wallet = Wallet();
+  if (!wallet || wallet->TotalCurrencyFor("Cash") < price) return;
   engine::Log::Info("<color=yellow>CUTTING" + engine::FormatFloat(price) + "</color>");
-  Wallet()->SubtractCurrencyValue("Cash", price);
+  wallet->SubtractCurrencyValue("Cash", price);
   if (AudioManager* audio = AudioManager::instance.Get()) audio->Play(SoundName::Expense);
   if (engine::SceneObject* marker = acceptedText.Get()) marker->SetActive(true);
   if (engine::Button* b = buyButton.Get()) b->interactable = false;
