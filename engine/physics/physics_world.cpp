@@ -1080,6 +1080,9 @@ void PhysicsWorld::Flush() {
 size_t PhysicsWorld::ObjectCount() const {
   return impl_->byOwner.size();
 }
+size_t PhysicsWorld::ParkedCount() const {
+  return static_cast<size_t>(impl_->world->ParkedCount());
+}
 uint64_t PhysicsWorld::StepCount() const {
   return impl_->steps;
 }
