@@ -125,6 +125,14 @@ TEST(Sleep, QueriesSeeParkedBodies) {
   ASSERT_EQ(inside.size(), 2u);  // the box is right at the joint of the two
   EXPECT_EQ(inside[0]->AttachedRigidbody(), sc.stack[0]);
   EXPECT_EQ(inside[1]->AttachedRigidbody(), sc.stack[1]);
+  // The character controller's sweeps and overlap checks see them too.
+  PhysicsWorld& w = PhysicsWorld::Get();
+  auto sweep = w.CapsuleCast({10.f, 0.5f, 6.f}, {10.f, 1.5f, 6.f}, 0.3f, {0.f, 0.f, 1.f}, 5.f,
+                             LayerMask::kEverything, nullptr);
+  ASSERT_TRUE(sweep.has_value());
+  EXPECT_EQ(sweep->rigidbody, sc.lone);
+  EXPECT_NEAR(sweep->distance, 3.2f, 0.05f);
+  EXPECT_TRUE(w.CheckCapsule({0.f, 1.2f, 0.7f}, {0.f, 1.8f, 0.7f}, 0.3f, LayerMask::kEverything, nullptr));
   EXPECT_TRUE(sc.lone->IsSleeping());  // a query wakes nothing
   EXPECT_EQ(PhysicsWorld::Get().ParkedCount(), 3u);
 }
@@ -264,6 +272,29 @@ TEST(Sleep, ContactCallbacksAreNeitherLostNorRepeatedAcrossParking) {
   e.Step(2);
   EXPECT_EQ(logFloor->Count("exit:A"), 2);
   EXPECT_EQ(logFloor->Count("enter:A"), 2);
+}
+
+TEST(Sleep, MovingStaticGeometryFromUnderAParkedBodyEndsTheContactOnce) {
+  Engine e(OneStepPerFrame());
+  SceneObject *box = nullptr, *shelf = nullptr;
+  e.Scenes().Register("T", [&](Scene& s) {
+    Floor(s);
+    shelf = StaticBox(s, "Shelf", {0.f, 1.f, 0.f}, {2.f, 0.2f, 2.f});
+    box = DynamicBox(s, "Box", {0.f, 1.6f, 0.f});
+    box->AddComponent<ContactLog>();
+  });
+  e.Scenes().Load("T");
+  Rigidbody* rb = box->GetComponent<Rigidbody>();
+  ASSERT_TRUE(SettleAsleep(e, {rb}));
+  ASSERT_EQ(PhysicsWorld::Get().ParkedCount(), 1u);
+  auto* log = box->GetComponent<ContactLog>();
+  ASSERT_EQ(log->events, std::vector<std::string>{"enter:Shelf"});
+  shelf->node().SetPosition({0.f, 1.05f, 0.f});  // nudged, still under it
+  e.Step(3);
+  EXPECT_EQ(log->events, std::vector<std::string>{"enter:Shelf"});
+  shelf->node().SetPosition({6.f, 1.f, 0.f});  // moved away
+  e.Step(3);
+  EXPECT_EQ(log->events, (std::vector<std::string>{"enter:Shelf", "exit:Shelf"}));
 }
 
 namespace {
