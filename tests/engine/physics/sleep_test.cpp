@@ -297,6 +297,43 @@ TEST(Sleep, MovingStaticGeometryFromUnderAParkedBodyEndsTheContactOnce) {
   EXPECT_EQ(log->events, (std::vector<std::string>{"enter:Shelf", "exit:Shelf"}));
 }
 
+TEST(Sleep, ACompoundBodyParksWithItsContactsAndAHitWakesIt) {
+  Engine e(OneStepPerFrame());
+  SceneObject* bell = nullptr;
+  e.Scenes().Register("T", [&](Scene& s) {
+    Floor(s);
+    bell = s.CreateObject("Bell");
+    bell->node().SetPosition({0.f, 0.25f, 0.f});
+    for (float x : {-0.6f, 0.6f}) {
+      auto* c = bell->AddComponent<BoxCollider>();
+      c->SetSize(Vec3(0.5f));
+      c->SetCenter({x, 0.f, 0.f});
+    }
+    bell->AddComponent<Rigidbody>();
+    bell->AddComponent<ContactLog>();
+  });
+  e.Scenes().Load("T");
+  Rigidbody* rb = bell->GetComponent<Rigidbody>();
+  ASSERT_TRUE(SettleAsleep(e, {rb}));
+  ASSERT_EQ(PhysicsWorld::Get().ParkedCount(), 1u);
+  auto* log = bell->GetComponent<ContactLog>();
+  const size_t enters = log->events.size();  // one per end of the bar
+  EXPECT_EQ(enters, 2u);
+  SceneObject* ball = Instantiate(Template{"Ball", [](Scene& s, Node*) {
+                                             return Ball(s, "Ball", {-3.f, 0.3f, 0.f});
+                                           }});
+  ball->GetComponent<Rigidbody>()->SetVelocity({8.f, 0.f, 0.f});
+  e.RunFor(3.f);
+  EXPECT_GT(rb->Position().x, 0.2f);
+  EXPECT_NEAR(rb->Position().y, 0.25f, 0.03f);
+  // It may tip and bounce: whatever it did, every exit closes an enter and both ends rest on
+  // the floor again.
+  EXPECT_EQ(log->Count("enter:Floor") - log->Count("exit:Floor"), 2);
+  const int ballTouching = log->Count("enter:Ball") - log->Count("exit:Ball");
+  EXPECT_TRUE(ballTouching == 0 || ballTouching == 1) << ballTouching;
+  EXPECT_GE(log->Count("enter:Ball"), 1);
+}
+
 namespace {
 
 // Bit patterns of every dynamic pose after a run where a pile falls asleep (and parks) while
