@@ -35,6 +35,7 @@
 #include "game/autoplay/scenario_registry.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/guidance_hud.h"
+#include "game/scenes/laptop_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
 #include "game/scenes/trash_preview.h"
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
   game::RegisterSitePreview(eng.Scenes());
   game::RegisterGuidancePreview(eng.Scenes());
   game::RegisterTrashPreview(eng.Scenes());
+  game::RegisterShopPreview(eng.Scenes());
   { void RegisterAdShotX(engine::SceneManager&); }
   std::string scene = !opt.scene.empty() ? opt.scene : scenario ? scenario->scene : game::DefaultScene();
   if (!eng.Scenes().IsRegistered(scene)) {

@@ -58,7 +58,8 @@ struct PhysicsObject {
   BodyKind kind = BodyKind::Static;
   int layer = 0;
   bool dirty = true;
-  bool parked = false;        // asleep and out of Bullet's per-body loops
+  bool parked = false;        // asleep and out of Bullet's per-object loops (DynamicsWorld)
+  bool poseHeld = false;      // parked and interpolation already holds its resting pose
   bool wasActive = false;     // awake before the current step
   bool fresh = false;         // static, (re)added or moved: awake for one step
   bool steppedAwake = false;  // took part in the current step's collision detection

@@ -89,17 +89,137 @@ class VehicleRaycaster : public btVehicleRaycaster {
 
 namespace detail {
 
-// Bullet runs several loops over every non-static body each step, asleep or not. Sleeping
-// bodies are taken out of that list ("parked") and stay collidable through the broadphase;
-// whatever wakes them (a force, a teleport, an awake body's island) puts them back.
+// Keeps manifolds it was told to hide out of the list the step walks, without destroying
+// them (their points and warm-start impulses come back with them).
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  void Detach(btPersistentManifold* m) {
+    const int i = m->m_index1a;
+    const int last = m_manifoldsPtr.size() - 1;
+    m_manifoldsPtr.swap(i, last);
+    m_manifoldsPtr[i]->m_index1a = i;
+    m_manifoldsPtr.pop_back();
+  }
+  void Attach(btPersistentManifold* m) {
+    m->m_index1a = m_manifoldsPtr.size();
+    m_manifoldsPtr.push_back(m);
+  }
+};
+
+// Bullet runs several loops over every collision object each step, asleep or not: bounds,
+// kinematic state, island building (union-find init, tags, sorting, activation store), the
+// per-body integration lists, and every broadphase pair and manifold. A sleeping body is taken
+// out of all of them ("parked"):
+// - out of the object array and the non-static list, flagged static so the island code never
+//   merges it; its broadphase proxy stays, so queries and new pairs with moving objects see it;
+// - its pairs with other frozen objects (parked bodies, static solids at rest) leave the pair
+//   cache, their collision algorithms and manifolds kept aside ("stashed") untouched; they
+//   return as they were as soon as either side thaws.
+// Before the islands are built, every parked body that Bullet's island logic could wake (it
+// shares a pair with an unparked body, directly or through other parked ones) is put back with
+// its pairs, so the islands, wake-ups and contacts are the ones Bullet computes with everything
+// in place.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  void Park(btRigidBody* body) { m_nonStaticRigidBodies.remove(body); }
-  void Unpark(btRigidBody* body) {
+  DynamicsWorld(Dispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), dispatcher_(dispatcher) {}
+  ~DynamicsWorld() override { DropStash(); }
+
+  static bool IsParked(const btCollisionObject* o) { return o->getWorldArrayIndex() < 0; }
+  // Pairs between two frozen objects need no collision detection until one of them thaws.
+  static bool Frozen(const btCollisionObject* o) {
+    if (IsParked(o)) return true;
+    return o->isStaticObject() && o->hasContactResponse() && !o->isActive();
+  }
+
+  void Park(PhysicsObject& r) {
+    btRigidBody* body = r.body.get();
+    if (r.parked || !body) return;
+    m_nonStaticRigidBodies.remove(body);
+    const int index = body->getWorldArrayIndex();
+    if (index >= 0 && index < m_collisionObjects.size() && m_collisionObjects[index] == body) {
+      const int last = m_collisionObjects.size() - 1;
+      m_collisionObjects.swap(index, last);
+      m_collisionObjects.pop_back();
+      if (index < last) m_collisionObjects[index]->setWorldArrayIndex(index);
+    } else {
+      m_collisionObjects.remove(body);
+    }
+    body->setWorldArrayIndex(-1);
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    r.parked = true;
+    r.poseHeld = false;
+    ++parked_;
+    stashPending_ = true;
+  }
+
+  void Unpark(PhysicsObject& r) {
+    btRigidBody* body = r.body.get();
+    if (!r.parked || !body) return;
+    body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    body->setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(body);
     m_nonStaticRigidBodies.push_back(body);
     if (!(body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) body->setGravity(m_gravity);
+    r.parked = false;
+    --parked_;
+    Thaw(body);
   }
+
+  // Puts back the stashed pairs of `o` (it is about to move, change or leave the world).
+  void Thaw(btCollisionObject* o) {
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy || stash_.empty()) return;
+    for (size_t i = 0; i < stash_.size();) {
+      if (stash_[i].proxy0 != proxy && stash_[i].proxy1 != proxy) {
+        ++i;
+        continue;
+      }
+      Restore(stash_[i]);
+      stash_[i] = std::move(stash_.back());
+      stash_.pop_back();
+    }
+  }
+
+  // Hides the pairs between frozen objects; run after the bodies that fell asleep parked.
+  void StashFrozenPairs() {
+    if (!stashPending_) return;
+    stashPending_ = false;
+    struct Callback : btOverlapCallback {
+      DynamicsWorld* world = nullptr;
+      bool processOverlap(btBroadphasePair& pair) override {
+        if (!Frozen(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)) ||
+            !Frozen(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+          return false;
+        StashedPair s{pair.m_pProxy0, pair.m_pProxy1, pair.m_algorithm, {}};
+        if (s.algorithm) {
+          btManifoldArray manifolds;
+          s.algorithm->getAllContactManifolds(manifolds);
+          for (int i = 0; i < manifolds.size(); ++i) {
+            world->dispatcher_->Detach(manifolds[i]);
+            s.manifolds.push_back(manifolds[i]);
+          }
+        }
+        pair.m_algorithm = nullptr;  // kept: the cache must not destroy it
+        world->stash_.push_back(std::move(s));
+        return true;
+      }
+    } callback;
+    callback.world = this;
+    getPairCache()->processAllOverlappingPairs(&callback, dispatcher_);
+  }
+  void MarkStashPending() { stashPending_ = true; }
+
+  // Destroys every stashed pair (the world is being emptied).
+  void DropStash() {
+    for (StashedPair& s : stash_) Destroy(s);
+    stash_.clear();
+  }
+
+  int ParkedCount() const { return parked_; }
+  size_t StashedCount() const { return stash_.size(); }
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override {
@@ -110,15 +230,83 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
+
+  void calculateSimulationIslands() override {
+    if (parked_ > 0) UnparkIslandMembers();
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+
+ private:
+  struct StashedPair {
+    btBroadphaseProxy* proxy0;
+    btBroadphaseProxy* proxy1;
+    btCollisionAlgorithm* algorithm;
+    std::vector<btPersistentManifold*> manifolds;
+  };
+
+  void Restore(StashedPair& s) {
+    for (btPersistentManifold* m : s.manifolds) dispatcher_->Attach(m);
+    btOverlappingPairCache* cache = getPairCache();
+    btBroadphasePair* pair = cache->findPair(s.proxy0, s.proxy1);
+    if (!pair) pair = cache->addOverlappingPair(s.proxy0, s.proxy1);
+    if (pair && !pair->m_algorithm) {
+      pair->m_algorithm = s.algorithm;
+    } else {
+      Destroy(s);  // the broadphase made a new pair meanwhile, or none is wanted any more
+    }
+    s.algorithm = nullptr;
+  }
+
+  void Destroy(StashedPair& s) {
+    if (!s.algorithm) return;
+    for (btPersistentManifold* m : s.manifolds) {
+      if (m->m_index1a >= dispatcher_->getNumManifolds() ||
+          dispatcher_->getManifoldByIndexInternal(m->m_index1a) != m)
+        dispatcher_->Attach(m);  // its algorithm releases it from the list
+    }
+    s.algorithm->~btCollisionAlgorithm();
+    dispatcher_->freeCollisionAlgorithm(s.algorithm);
+    s.algorithm = nullptr;
+  }
+
+  // Whether `o` (not parked) can pull a parked pair partner into its island or wake it: a
+  // simulated body merges islands; an awake kinematic solid wakes what it touches.
+  static bool Reaches(const btCollisionObject* o) {
+    if (o->mergesSimulationIslands()) return true;
+    return o->isKinematicObject() && o->hasContactResponse() && o->getActivationState() != ISLAND_SLEEPING;
+  }
+
+  // Repeats over the pairs until no parked body shares a pair with an unparked one; in a
+  // quiet step that is one pass that unparks nothing.
+  void UnparkIslandMembers() {
+    btOverlappingPairCache* cache = getPairCache();
+    std::vector<PhysicsObject*> reached;
+    do {
+      reached.clear();
+      const int n = cache->getNumOverlappingPairs();
+      btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+      for (int i = 0; i < n; ++i) {
+        auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        const bool p0 = IsParked(o0), p1 = IsParked(o1);
+        if (p0 == p1 || !Reaches(p0 ? o1 : o0)) continue;
+        if (PhysicsObject* r = RecordOf(p0 ? o0 : o1)) reached.push_back(r);
+      }
+      // Unparking restores pairs into the cache: not while walking it.
+      for (PhysicsObject* r : reached) Unpark(*r);
+    } while (!reached.empty() && parked_ > 0);
+  }
+
+  Dispatcher* dispatcher_;
+  std::vector<StashedPair> stash_;
+  int parked_ = 0;
+  bool stashPending_ = false;
 };
 
 void Wake(PhysicsObject& r) {
   if (!r.body) return;
+  if (r.parked && r.dynamicsWorld) r.dynamicsWorld->Unpark(r);
   r.body->activate(true);
-  if (r.parked && r.dynamicsWorld) {
-    r.dynamicsWorld->Unpark(r.body.get());
-    r.parked = false;
-  }
 }
 
 }  // namespace detail
@@ -169,6 +357,7 @@ struct PhysicsWorld::Impl {
   }
 
   ~Impl() {
+    world->DropStash();
     for (auto& r : objects) {
       if (r) RemoveFromWorld(*r);
     }
@@ -177,7 +366,7 @@ struct PhysicsWorld::Impl {
 
   void CreateWorld() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<detail::Dispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<detail::DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -206,6 +395,7 @@ struct PhysicsWorld::Impl {
     const PhysicsObject* r1 = RecordOf(o1);
     if (!r0 || !r1) return true;
     if (r0 == r1) return false;
+    if (detail::DynamicsWorld::Frozen(o0) && detail::DynamicsWorld::Frozen(o1)) return false;
     if (!LayersCollide(r0->layer, r1->layer)) return false;
     if (IsTriggerObject(o0) || IsTriggerObject(o1))
       return r0->kind != BodyKind::Static || r1->kind != BodyKind::Static;
@@ -257,7 +447,10 @@ struct PhysicsWorld::Impl {
   }
 
   void RemoveFromWorld(PhysicsObject& r) {
-    r.parked = false;  // removeRigidBody drops it from either list
+    if (r.parked) world->Unpark(r);  // back in the lists Bullet's removal looks in
+    for (auto& co : r.own) {
+      if (co.object) world->Thaw(co.object.get());
+    }
     if (r.vehicle) vehicles.erase(std::remove(vehicles.begin(), vehicles.end(), &r), vehicles.end());
     if (r.vehicle) world->removeVehicle(r.vehicle.get());
     if (r.body) world->removeRigidBody(r.body.get());
@@ -531,15 +724,19 @@ struct PhysicsWorld::Impl {
         }
         world->updateSingleAabb(b);
       }
+      if (r.kind == BodyKind::Static && !r.own.empty()) {
+        // Moved static geometry must meet bodies asleep against it (awake before its bounds
+        // change, so the broadphase pairs it with them).
+        for (auto& co : r.own) {
+          co.object->setActivationState(ACTIVE_TAG);
+          world->Thaw(co.object.get());
+        }
+        MarkFresh(r);
+        r.steppedAwake = true;
+      }
       for (auto& co : r.own) {
         co.object->setWorldTransform(t * co.local);
         world->updateSingleAabb(co.object.get());
-      }
-      if (r.kind == BodyKind::Static && !r.own.empty()) {
-        // Moved static geometry must meet bodies asleep against it.
-        for (auto& co : r.own) co.object->setActivationState(ACTIVE_TAG);
-        MarkFresh(r);
-        r.steppedAwake = true;
       }
     }
   }
@@ -553,15 +750,16 @@ struct PhysicsWorld::Impl {
     for (auto& up : objects) {
       if (!up || up->kind != BodyKind::Dynamic) continue;
       PhysicsObject& r = *up;
+      if (r.parked) {  // asleep throughout (whatever wakes it unparks it first)
+        if (!r.poseHeld) {
+          r.previous = r.current;
+          r.poseHeld = true;
+        }
+        continue;
+      }
       btRigidBody* b = r.body.get();
       const bool active = b->isActive();
-      if (active && r.parked) {  // woken by an awake neighbour's island
-        world->Unpark(b);
-        r.parked = false;
-      } else if (!active && !r.parked) {
-        world->Park(b);
-        r.parked = true;
-      }
+      if (!active) world->Park(r);
       if (!active && !r.wasActive) {  // asleep throughout: cannot have moved
         r.previous = r.current;
         continue;
@@ -782,7 +980,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld* self;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
-  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<detail::Dispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<detail::DynamicsWorld> world;
@@ -832,6 +1030,7 @@ void PhysicsWorld::FixedStep(float dt) {
     r->fresh = false;
     if (r->kind != BodyKind::Static) continue;
     for (auto& co : r->own) co.object->setActivationState(ISLAND_SLEEPING);
+    m.world->MarkStashPending();
   }
   m.WriteBack();
   for (PhysicsObject* r : m.vehicles) {
@@ -840,6 +1039,8 @@ void PhysicsWorld::FixedStep(float dt) {
     }
   }
   m.DiffContacts();
+  // After the contact diff: it still reads the manifolds of bodies that fell asleep this step.
+  m.world->StashFrozenPairs();
 }
 
 void PhysicsWorld::OnSceneUnloading(Scene&) {
@@ -855,6 +1056,7 @@ void PhysicsWorld::OnSceneLoaded(Scene&) {
 
 void PhysicsWorld::Rebuild() {
   Impl& m = *impl_;
+  m.world->DropStash();
   for (auto& r : m.objects) {
     if (!r) continue;
     if (r->body && r->kind == BodyKind::Dynamic && r->rigidbody) {
@@ -877,6 +1079,9 @@ void PhysicsWorld::Flush() {
 }
 size_t PhysicsWorld::ObjectCount() const {
   return impl_->byOwner.size();
+}
+size_t PhysicsWorld::ParkedCount() const {
+  return static_cast<size_t>(impl_->world->ParkedCount());
 }
 uint64_t PhysicsWorld::StepCount() const {
   return impl_->steps;

@@ -68,6 +68,9 @@ class PhysicsWorld : public Subsystem {
   // A fresh Bullet world with every registered object re-added in creation order.
   void Rebuild();
   size_t ObjectCount() const;
+  // Sleeping bodies currently out of Bullet's per-step work (they still collide and are found
+  // by queries; anything that wakes them puts them back).
+  size_t ParkedCount() const;
   uint64_t StepCount() const;
   btDiscreteDynamicsWorld* BulletWorld() const;
 

@@ -57,6 +57,8 @@ void Rigidbody::Apply() {
     btVector3 inertia(0, 0, 0);
     if (!r->bodyColliders.empty()) b->getCollisionShape()->calculateLocalInertia(mass_, inertia);
     b->setMassProps(mass_, inertia);
+    // setMassProps clears the static flag a parked body carries (it keeps it out of islands).
+    if (r->parked) b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     b->updateInertiaTensor();
     if (useGravity_) {
       b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

@@ -20,22 +20,28 @@ class ShopSellItem;
 class ShopManager : public engine::Behaviour {
  public:
   static engine::Ref<ShopManager> instance;
+  static constexpr int kCoolDownSeconds = 1800;  // a bought card's rest after its trip
 
   engine::Ref<::Laptop> laptop;
   int minDealWeight = 40;
   int maxDealWeight = 60;
   engine::Ref<AreaDetector> areaDetector;  // the storage area
   engine::Ref<engine::SceneObject> shopPanel;
-  std::vector<ShopSellItem*> sellableItems;
+  std::vector<ShopSellItem*> sellableItems;  // the sell rows; none until selling exists
   std::vector<engine::Ref<ShopDeal>> shopDeals;
 
   void Awake() override;
   void Start() override;
+  // The cards hidden at quit get no quit call of their own; their cool-downs are saved here.
+  void OnApplicationQuit() override;
 
   void OnDealBuy(ShopDeal* shopDeal);
   void SetDealActives(ShopDeal* deal);
   void OnReturnFromCleaning();
   int GetStorageItemValue(InventoryItemType type);
+  // Takes `quantity` units of `type` out of the storage area: a stock object whose units
+  // are all taken (and that holds nothing else) is destroyed, otherwise units are removed
+  // from its inventory. The caller checks first that there is enough.
   void SubtractItemsFromStorage(InventoryItemType type, int quantity);
   void UpdateSellableUI();
   void OpenShop();

@@ -35,9 +35,30 @@ engine::Slider* MakePriceSlider(engine::Scene& s, engine::SceneObject* panel) {
   slider->handleRect = handle->GetComponent<engine::RectNode>();
   return slider;
 }
+
+// Shows the dimmed screen behind the panel exactly while the panel is open: the offer or
+// stock it was opened from stays visible, and nothing behind it can be pressed meanwhile.
+class BargainBackdrop : public engine::Behaviour {
+ public:
+  engine::Ref<engine::SceneObject> backdrop;
+  void OnEnable() override { Show(true); }
+  void OnDisable() override { Show(false); }
+  const char* TypeName() const override { return "BargainBackdrop"; }
+
+ private:
+  void Show(bool on) {
+    if (engine::SceneObject* o = backdrop.Get()) o->SetActive(on);
+  }
+};
+
 }  // namespace
 
 Bargain* BuildBargainPanel(engine::Scene& s, engine::SceneObject* canvas) {
+  engine::SceneObject* dim = ui::Fill(s, "BargainBackdrop", canvas);
+  ui::AddImage(dim, {0.02f, 0.03f, 0.05f, 0.6f});
+  // Under everything else on the HUD: the wallet stays readable while bargaining.
+  dim->node().SetAsFirstSibling();
+  dim->SetActive(false);
   engine::SceneObject* panel =
       ui::MakePanel(s, "BargainPanel", canvas, {0.5f, 0.5f}, {0.f, 0.f}, kPanelSize, ui::kPanelSolid);
   ui::MakeText(s, "Title", panel, {0.5f, 1.f}, {0.f, -36.f}, {600.f, 80.f}, "Bargain", ui::kHeadingSize,
@@ -68,6 +89,7 @@ Bargain* BuildBargainPanel(engine::Scene& s, engine::SceneObject* canvas) {
   AddTapSound(&confirm->Owner());
   AddTapSound(&close->Owner());
 
+  panel->AddComponent<BargainBackdrop>()->backdrop = dim;
   auto* bargain = panel->AddComponent<Bargain>();
   bargain->bargainSlider = slider;
   bargain->newDealPriceText = price;

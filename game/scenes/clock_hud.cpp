@@ -1,7 +1,9 @@
 #include "game/scenes/clock_hud.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/screen_transition.h"
 #include "game/scenes/ui_style.h"
@@ -11,6 +13,19 @@ namespace game {
 namespace {
 constexpr engine::Vec2 kClockSize{300.f, 118.f};
 constexpr float kFadeSeconds = 1.f;
+
+// The clock says nothing until it first runs (it waits for the tutorial to end): until then
+// its pill stays out of sight rather than showing an empty box.
+class ClockPill : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Text> time;
+  engine::Ref<engine::CanvasGroup> group;
+  void LateUpdate() override {
+    engine::Text* t = time.Get();
+    if (engine::CanvasGroup* g = group.Get()) g->alpha = t && !t->GetText().empty() ? 1.f : 0.f;
+  }
+  const char* TypeName() const override { return "ClockPill"; }
+};
 }  // namespace
 
 DayNightCycle* BuildClockHud(engine::Scene& s, engine::SceneObject* canvas) {
@@ -22,6 +37,10 @@ DayNightCycle* BuildClockHud(engine::Scene& s, engine::SceneObject* canvas) {
   engine::Text* day = ui::MakeText(s, "Day", pill, {0.5f, 0.f}, {0.f, 8.f}, {280.f, 40.f}, "", ui::kSmallSize,
                                    engine::TextAnchor::MiddleCenter, ui::kTextDim)
                           ->GetComponent<engine::Text>();
+  auto* shown = pill->AddComponent<ClockPill>();
+  shown->time = time;
+  shown->group = pill->AddComponent<engine::CanvasGroup>();
+  shown->group->alpha = 0.f;
   auto* clock = s.CreateObject("DayNightCycle")->AddComponent<DayNightCycle>();
   clock->timeText = time;
   clock->dayCountText = day;

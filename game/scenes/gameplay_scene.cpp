@@ -19,6 +19,8 @@
 #include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "game/data/data_files.h"
+#include "game/data/new_game.h"
 #include "game/flow/pause_menu.h"
 #include "game/flow/player_return_checker.h"
 #include "game/flow/ui_manager.h"
@@ -37,6 +39,7 @@
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/level_hud.h"
 #include "game/scenes/interaction_hud.h"
+#include "game/scenes/laptop_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/stamina_hud.h"
@@ -148,8 +151,9 @@ std::optional<int> PlacePlayerAtStart(engine::Scene& s, engine::FirstPersonContr
 Tessary::CurrencyManager* BuildWallet(engine::Scene& s) {
   engine::SceneObject* o = s.CreateObject("Wallet");
   auto* wallet = o->AddComponent<Tessary::CurrencyManager>();
-  wallet->currencies = {Tessary::Currency("Cash", kStartingCash),
-                        Tessary::Currency("Energy", kStartingEnergy)};
+  const NewGameValues& start = ShippedNewGameValues();
+  wallet->currencies = {Tessary::Currency("Cash", start.startingCash),
+                        Tessary::Currency("Energy", start.startingEnergy)};
   wallet->currencyAudio = AddSource(s, "CoinAudio", "CoinGain", false, false, o);
   wallet->currencySounds = {engine::SoundBank::Get("CoinGain"), engine::SoundBank::Get("CoinSpend")};
   return wallet;
@@ -326,6 +330,7 @@ void BuildGameplay(engine::Scene& s) {
     registry->createTrashBag = makeBag->GetComponent<engine::Button>();
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
   BuildGameManager(s, sites, player, hud);
+  BuildLaptopShop(s, registry);
   if (std::optional<int> site = PlacePlayerAtStart(s, player))
     ShowSiteAtStart(s, sites.sites[static_cast<size_t>(*site)], player);
 }

@@ -18,10 +18,6 @@ class CurrencyManager;
 
 namespace game {
 
-// Designer values of a new game's wallet.
-inline constexpr float kStartingCash = 250.f;
-inline constexpr float kStartingEnergy = 30.f;
-
 // Designer values of the player.
 inline constexpr float kPlayerWalkSpeed = 4.f;         // m/s; sprinting: kPlayerRunSpeed
 inline constexpr float kPlayerLookSensitivity = 1.5f;  // degrees per look-axis unit
@@ -43,6 +39,7 @@ std::optional<int> PlacePlayerAtStart(engine::Scene& s, engine::FirstPersonContr
 // Puts the player on `point`: its position, its heading, and its pitch once the controller
 // has started.
 void PlacePlayer(engine::FirstPersonController* player, const engine::SceneObject& point);
+// The wallet, starting a new game with the amounts of assets/data/new_game.json.
 Tessary::CurrencyManager* BuildWallet(engine::Scene& s);
 // The HUD canvas ("HUD"): "HUD/Cash" and "HUD/Energy" counters, "HUD/Crosshair", the
 // guidance pieces, "HUD/TouchControls" (the rig's drawing), the "HUD/Pause" button and

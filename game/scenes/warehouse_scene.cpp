@@ -217,8 +217,8 @@ void BuildLaptopDesk(engine::Scene& s, SceneObject* root) {
         {"Display", meshes::Box({0.46f, 0.29f, 0.004f}), kScreenGlow, {0.f, 0.175f, 0.009f}},
         {"Header", meshes::Box({0.46f, 0.04f, 0.005f}), kGreen, {0.f, 0.295f, 0.01f}}});
   Label(laptop, "LAPTOP", {0.f, 0.f, 0.f, 0.55f}, 0.5f, 24.f, 14.f);
-  // Base and tilted screen in one box, so the player's aim finds the laptop.
-  Solid(s, laptop, {0.f, 0.18f, -0.04f}, {0.5f, 0.36f, 0.42f});
+  // Its collider comes with the Laptop component (laptop_screen.cpp): on the laptop object
+  // itself, so the player's aim finds what it can use.
 
   // A stool on the player's side.
   Prop(s, "Stool", d,

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/settings/settings.h"
+#include "engine/text/format.h"
 #include "engine/ui/ui_query.h"
+#include "game/data/data_files.h"
+#include "game/data/new_game.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/presentation/audio_manager.h"
@@ -38,8 +41,9 @@ TEST_F(StartUpFlowTest, SplashMenuNewGameGameplayAndHomeAgain) {
   world.RunFor(0.2f);
   ASSERT_EQ(Active(), "Gameplay");
   world.Step(1);
-  EXPECT_EQ(UiQuery::TextOf("HUD/Cash/Counter"), "$250");
-  EXPECT_EQ(UiQuery::TextOf("HUD/Energy/Counter"), "30");
+  const game::NewGameValues& start = game::ShippedNewGameValues();
+  EXPECT_EQ(UiQuery::TextOf("HUD/Cash/Counter"), "$" + engine::FormatFloat(start.startingCash));
+  EXPECT_EQ(UiQuery::TextOf("HUD/Energy/Counter"), engine::FormatFloat(start.startingEnergy));
   EXPECT_NE(UIManager::instance.Get(), nullptr);
   // The menu's audio manager came along; the gameplay scene's copy removed itself.
   EXPECT_EQ(world.Engine().Scenes().FindObjectsOfType<AudioManager>().size(), 1u);

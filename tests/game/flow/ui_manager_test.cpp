@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/settings/settings.h"
+#include "engine/text/format.h"
 #include "engine/ui/ui_query.h"
+#include "game/data/data_files.h"
+#include "game/data/new_game.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/presentation/audio_manager.h"
@@ -46,10 +49,11 @@ TEST_F(GameplaySceneTest, TheRegistryIsSetOnCreationAndGoesWithItsScene) {
 TEST_F(GameplaySceneTest, ANewGameShowsTheStartingWalletOnTheHud) {
   world.Load(game::BuildGameplay);
   world.Step(1);
-  EXPECT_EQ(engine::UiQuery::TextOf("HUD/Cash/Counter"), "$250");
-  EXPECT_EQ(engine::UiQuery::TextOf("HUD/Energy/Counter"), "30");
-  EXPECT_FLOAT_EQ(engine::Settings::Current().GetFloat("Cash", -1.f), game::kStartingCash);
-  EXPECT_FLOAT_EQ(engine::Settings::Current().GetFloat("Energy", -1.f), game::kStartingEnergy);
+  const game::NewGameValues& start = game::ShippedNewGameValues();
+  EXPECT_EQ(engine::UiQuery::TextOf("HUD/Cash/Counter"), "$" + engine::FormatFloat(start.startingCash));
+  EXPECT_EQ(engine::UiQuery::TextOf("HUD/Energy/Counter"), engine::FormatFloat(start.startingEnergy));
+  EXPECT_FLOAT_EQ(engine::Settings::Current().GetFloat("Cash", -1.f), game::ShippedNewGameValues().startingCash);
+  EXPECT_FLOAT_EQ(engine::Settings::Current().GetFloat("Energy", -1.f), game::ShippedNewGameValues().startingEnergy);
 }
 
 }  // namespace

@@ -77,3 +77,25 @@ TEST(DealTest, PercentagesRoundHalvesToEven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ValueCalculatorTest, SharesStayInTheirRangesOverManySeeds) {
+  for (uint64_t seed = 1; seed <= 500; ++seed) {
+    engine::Random::Seed(seed);
+    const float total = ValueCalculator::CalculateBracketRandomValue(40.f, 60.f, false, false);
+    ASSERT_GE(total, 40.f);
+    ASSERT_LE(total, 60.f);
+    for (float share : ValueCalculator::CalculateEachItemsValue(ItemName::Any, total)) {
+      ASSERT_GE(share / total, 0.2f / 1.1f - 1e-5f) << seed;  // about 18 %
+      ASSERT_LE(share / total, 0.3f / 0.9f + 1e-5f) << seed;  // about 33 %
+    }
+    const auto wood = ValueCalculator::CalculateEachItemsValue(ItemName::Wood, total);
+    const float woodShare = wood[static_cast<size_t>(ItemName::Wood)] / total;
+    ASSERT_GE(woodShare, 0.4f - 1e-5f) << seed;
+    ASSERT_LE(woodShare, 0.6f + 1e-5f) << seed;
+    for (size_t i = 0; i < 3; ++i) ASSERT_GT(wood[i], 0.f);
+  }
+}
+
+}  // namespace

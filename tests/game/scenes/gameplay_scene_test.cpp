@@ -543,6 +543,16 @@ TEST_F(WarehouseGameplayTest, EverySettingsSwitchShowsTheStateItIsIn) {
 
 namespace {
 
+TEST_F(WarehouseGameplayTest, TheClockPillStaysOutOfSightUntilTheClockFirstRuns) {
+  LoadGameplay();  // a new player: the clock waits for the tutorial
+  world.Step(30);
+  EXPECT_FALSE(UiQuery::IsVisible("HUD/Clock"));
+  engine::Settings::Current().SetInt("IsTutorialCompleted", 1);
+  world.Step(2);
+  EXPECT_TRUE(UiQuery::IsVisible("HUD/Clock"));
+  EXPECT_EQ(UiQuery::TextOf("HUD/Clock/Time"), "09:00 AM");
+}
+
 TEST_F(WarehouseGameplayTest, TheHudShowsTheClockAndRegistersTheBargainPanelAndTransitionScreen) {
   engine::Settings::Current().SetInt("IsTutorialCompleted", 1);
   LoadGameplay();
