@@ -17,6 +17,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/player/first_person_controller.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
@@ -27,6 +29,10 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
+#include "game/items/currency_manager.h"
+#include "game/market/bargain.h"
+#include "game/market/laptop.h"
+#include "game/market/shop_deal.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/player_trash_pick_controller.h"
 #include "game/player/trash_bag.h"
@@ -171,27 +177,36 @@ void RefusedAtCab(Script& s, const std::string& what, const std::string& path, c
 
 // A door is used from behind the truck: from the side its bed wall is in the way. The spot is
 // worked out when the steps are made (the door may stand open or closed then).
-std::vector<Step> DoorSteps(Pilot& p, int site, const char* side, bool open) {
+std::vector<Step> DoorSteps(Pilot& p, TruckDoor& door, const Vec3& back, bool open) {
   std::vector<Step> out;
-  TruckDoor* door = Door(p, site, side);
-  Quillmoor::TruckController* truck = ClientTruck(site);
-  if (!door || !truck) return out;
-  engine::Ref<engine::SceneObject> ref = door->OwnerPtr();
-  const Vec3 back = -glm::normalize(Vec3(truck->node().Forward().x, 0.f, truck->node().Forward().z));
-  const std::optional<Vec3> panel = p.AimPoint(Target::Of(door->Owner()));
-  const Vec3 spot = (panel ? *panel : door->node().Position()) + back * kDoorStop;
-  const std::string name = std::string(side) + (open ? ": open it" : ": close it");
-  out.push_back(
-      MakeStep(std::string(side) + ": walk behind it", 25.f, WalkTo(Target::Point(spot), WalkOptions{0.3f})));
-  out.push_back(MakeStep(std::string(side) + ": look at it", 4.f, LookAt(Target::Of(door->Owner()))));
+  const std::string side = door.Owner().Name();
+  engine::Ref<engine::SceneObject> ref = door.OwnerPtr();
+  engine::Ref<TruckDoor> doorRef = &door;
+  const std::optional<Vec3> panel = p.AimPoint(Target::Of(door.Owner()));
+  const Vec3 spot = (panel ? *panel : door.node().Position()) + back * kDoorStop;
+  const std::string name = side + (open ? ": open it" : ": close it");
+  out.push_back(MakeStep(side + ": walk behind it", 25.f, WalkTo(Target::Point(spot), WalkOptions{0.3f})));
+  out.push_back(MakeStep(side + ": look at it", 4.f, LookAt(Target::Of(door.Owner()))));
   out.push_back(AimedAt(ref, side));
   out.push_back(MakeStep(name, 2.f, Press(kInteract)));
-  out.push_back(
-      MakeStep(std::string(side) + (open ? " open" : " closed"), 2.f, WaitUntil([site, side, open](Pilot& p) {
-                 TruckDoor* d = Door(p, site, side);
-                 return d && d->isOpen == open;
-               })));
+  out.push_back(MakeStep(side + (open ? " open" : " closed"), 2.f, WaitUntil([doorRef, open](Pilot&) {
+                           TruckDoor* d = doorRef.Get();
+                           return d && d->isOpen == open;
+                         })));
   return out;
+}
+
+// Behind a client truck: its rear faces the truck's +Z (the cab is at -Z).
+Vec3 ClientTruckBack(int site) {
+  Quillmoor::TruckController* truck = ClientTruck(site);
+  if (!truck) return Vec3(0.f, 0.f, 1.f);
+  return -glm::normalize(Vec3(truck->node().Forward().x, 0.f, truck->node().Forward().z));
+}
+
+std::vector<Step> DoorSteps(Pilot& p, int site, const char* side, bool open) {
+  TruckDoor* door = Door(p, site, side);
+  if (!door) return {};
+  return DoorSteps(p, *door, ClientTruckBack(site), open);
 }
 
 void ToggleDoor(Script& s, int site, const char* side, bool open) {
@@ -406,8 +421,8 @@ Planner LoadBags(int site) {
 
 }  // namespace
 
-void AddWarehouseDeparture(Script& s, bool buyDealAsSetUp) {
-  RefusedAtCab(s, "the warehouse cab", kWarehouseCab, "Please buy a deal first");
+void AddWarehouseDeparture(Script& s, bool refusedWithoutDeal, bool buyDealAsSetUp) {
+  if (refusedWithoutDeal) RefusedAtCab(s, "the warehouse cab", kWarehouseCab, "Please buy a deal first");
   if (buyDealAsSetUp) {
     // The purchase stands in for the laptop shop: a new game's first deal is always 5 of each
     // material, whatever the offer.
@@ -532,16 +547,142 @@ namespace {
 
 void CleanSite(Script& s, engine::Scene&) {
   s.Wait("settle", 0.5f);
-  AddWarehouseDeparture(s, true);
+  AddWarehouseDeparture(s, true, true);
   AddArrival(s, 0);
   AddCleanSite(s, 0);
   AddRideHome(s);
+}
+
+constexpr const char* kLaptop = "Laptop";
+constexpr const char* kDealCard = "LaptopScreen/Desktop/Window/Pages/Deals/Deal1";
+constexpr const char* kBargain = "HUD/BargainPanel";
+
+// What the purchase took, to check the wallet against at the end.
+struct Purchase {
+  float cashBefore = 0.f, energyBefore = 0.f;
+  float price = 0.f, energy = 0.f;
+  std::string dealName;
+};
+
+float Wallet(const char* name) {
+  Tessary::CurrencyManager* w = Tessary::CurrencyManager::instance.Get();
+  return w ? w->TotalCurrencyFor(name) : -1.f;
+}
+
+// From a new game: buy the first deal on the laptop with a bargain, ride to the site, clean
+// it, ride home and open the warehouse truck to find the bags.
+void FirstTrip(Script& s, engine::Scene&) {
+  auto bought = std::make_shared<Purchase>();
+  s.Wait("settle", 0.5f);
+  UsePart(s, "the laptop", kLaptop, 1.3f);
+  s.Press("open the laptop", kInteract)
+      .WaitUntil(
+          "the shop is on the laptop's screen",
+          [](Pilot& p) {
+            engine::SceneObject* o = p.Find(kLaptop);
+            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
+            return laptop && laptop->canvasRaycaster && laptop->canvasRaycaster->interactable &&
+                   engine::UiQuery::IsVisible(std::string(kDealCard) + "/Buy");
+          },
+          4.f)
+      .Do("note the wallet and the card",
+          [bought] {
+            bought->cashBefore = Wallet("Cash");
+            bought->energyBefore = Wallet("Energy");
+            if (engine::SceneObject* card = engine::UiQuery::Find(kDealCard))
+              if (auto* deal = card->GetComponentInChildren<Quillmoor::ShopDeal>(true))
+                bought->dealName = deal->dealName;
+          })
+      .Press("buy the first deal", std::string(kDealCard) + "/Buy")
+      .WaitUntil(
+          "the bargain panel is open", [] { return engine::UiQuery::IsVisible(kBargain); }, 2.f)
+      .Drag("drag the price down", std::string(kBargain) + "/Slider", {0.5f, 0.5f}, {0.12f, 0.5f}, 0.4f)
+      .WaitUntil(
+          "a lower price is asked",
+          [bought] {
+            engine::SceneObject* o = engine::UiQuery::Find(kBargain);
+            Bargain* b = o ? o->GetComponent<Bargain>() : nullptr;
+            if (!b || b->CalculateNewPrice() >= b->GetDealValue() * 0.9f) return false;
+            bought->price = b->CalculateNewPrice();
+            bought->energy = b->CalculateConsumptionRate();
+            return true;
+          },
+          2.f)
+      .Press("confirm the price", std::string(kBargain) + "/Confirm")
+      .WaitUntil(
+          "the deal is bought", [] { return GameManager::instance && GameManager::instance->HaveDeal(); },
+          2.f)
+      .Press("close the laptop", "LaptopScreen/Desktop/Window/TitleBar/Close")
+      .WaitUntil(
+          "back from the laptop",
+          [](Pilot& p) {
+            engine::SceneObject* o = p.Find(kLaptop);
+            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
+            return laptop && !laptop->IsLaptopOn();
+          },
+          4.f);
+  AddWarehouseDeparture(s, false, false);
+  AddArrival(s, 0);
+  AddCleanSite(s, 0);
+  AddRideHome(s);
+  s.Add("open the warehouse truck", 60.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          GameManager* gm = GameManager::instance.Get();
+          Quillmoor::TruckController* truck = gm ? gm->warehouseTruck.Get() : nullptr;
+          if (!truck) return Round::Fail("no warehouse truck");
+          // Its rear faces the truck's own -Z (the cab looks out of the big door).
+          const Vec3 back = glm::normalize(Vec3(truck->node().Forward().x, 0.f, truck->node().Forward().z));
+          Round r{"open the warehouse truck", {}, false, {}};
+          for (const char* side : {"DoorLeft", "DoorRight"}) {
+            engine::SceneObject* o = truck->Owner().FindChild(side);
+            TruckDoor* d = o ? o->GetComponent<TruckDoor>() : nullptr;
+            if (!d) return Round::Fail(std::string("no ") + side + " on the warehouse truck");
+            for (Step& step : DoorSteps(p, *d, back, true)) r.steps.push_back(std::move(step));
+          }
+          return r;
+        }));
+  s.WaitUntil(
+      "the bags are in the warehouse truck's load area",
+      [](Pilot& p) {
+        GameManager* gm = GameManager::instance.Get();
+        Quillmoor::TruckController* truck = gm ? gm->warehouseTruckContainer.Get() : nullptr;
+        const std::vector<TrashBag*> bags = LooseBags(p);
+        if (!truck || bags.size() != 2) return false;
+        for (TrashBag* b : bags)
+          if (!InLoadArea(truck, b)) return false;
+        return true;
+      },
+      1.f, WhyNotHome);
+  s.WaitUntil(
+      "the store holds the trip",
+      [bought] {
+        engine::Settings& st = engine::Settings::Current();
+        return st.GetInt("PurchasedDeal") == 1 && st.GetInt("IsFirstDeal") == 1 &&
+               st.GetInt("HasSavedDeal") == 0 &&
+               std::fabs(st.GetFloat("Cash") - (bought->cashBefore - bought->price)) < 0.01f &&
+               std::fabs(st.GetFloat("Energy") - (bought->energyBefore - bought->energy)) < 0.01f &&
+               !bought->dealName.empty() &&
+               st.HasKey(bought->dealName + Quillmoor::ShopDeal::kRemainingTimeSuffix);
+      },
+      1.f,
+      [bought] {
+        engine::Settings& st = engine::Settings::Current();
+        return "PurchasedDeal " + std::to_string(st.GetInt("PurchasedDeal")) + ", IsFirstDeal " +
+               std::to_string(st.GetInt("IsFirstDeal")) + ", HasSavedDeal " +
+               std::to_string(st.GetInt("HasSavedDeal")) + ", Cash " + F2(st.GetFloat("Cash")) + " (was " +
+               F2(bought->cashBefore) + ", paid " + F2(bought->price) + "), Energy " +
+               F2(st.GetFloat("Energy")) + " (was " + F2(bought->energyBefore) + ", cost " +
+               F2(bought->energy) + "), cool-down key '" + bought->dealName +
+               Quillmoor::ShopDeal::kRemainingTimeSuffix + "' " +
+               (st.HasKey(bought->dealName + Quillmoor::ShopDeal::kRemainingTimeSuffix) ? "set" : "missing");
+      });
 }
 
 }  // namespace
 
 void RegisterSiteScenarios() {
   Register("clean-site", CleanSite);
+  Register("first-trip", FirstTrip);
 }
 
 }  // namespace game::autoplay

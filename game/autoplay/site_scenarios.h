@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of a trip to a client site, for scenarios to put together (site_scenarios.cpp
-// registers "clean-site" from them):
-// - AddWarehouseDeparture: use the warehouse cab with no deal ("Please buy a deal first"),
+// registers "clean-site" and "first-trip" from them):
+// - AddWarehouseDeparture: optionally use the warehouse cab with no deal ("Please buy a deal first"),
 //   optionally take a deal as given (set-up standing in for the laptop), board the truck;
 // - AddArrival: wait until the player stands at the site with its trash spread;
 // - AddCleanSite: pick every item into bags, load the bags into the client truck through its
@@ -12,7 +12,7 @@
 
 namespace game::autoplay {
 
-void AddWarehouseDeparture(Script& s, bool buyDealAsSetUp);
+void AddWarehouseDeparture(Script& s, bool refusedWithoutDeal, bool buyDealAsSetUp);
 void AddArrival(Script& s, int site);
 void AddCleanSite(Script& s, int site);
 void AddRideHome(Script& s);
