@@ -18,15 +18,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "game/data/data_files.h"
-#include "game/scenes/game_items.h"
 #include "game/data/item_catalog.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/ui_manager.h"
 #include "game/market/laptop.h"
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
+#include "game/player/interactable_item_description.h"
 #include "game/presentation/button_click_radio.h"
 #include "game/scenes/audio_setup.h"
+#include "game/scenes/game_items.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/ui_style.h"
 #include "game/scenes/warehouse_scene.h"
@@ -422,6 +423,9 @@ LaptopShop BuildLaptopShop(engine::Scene& s, UIManager* registry) {
   auto* outline = prop->AddComponent<engine::Outline>();
   outline->SetEnabled(false);
   laptop->outline = outline;
+  auto* description = prop->AddComponent<InteractableItemDescription>();
+  description->itemName = "Laptop";
+  description->itemType = Quillmoor::ItemsType::Computer;
 
   SceneObject* target = s.CreateObject("LaptopCamTarget", prop);
   target->node().SetLocalPosition(kCamTargetLocal);

@@ -1,5 +1,6 @@
 #include "game/scenes/trash_templates.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "engine/render/outline.h"
 #include "engine/render/props.h"
 #include "game/items/inventory.h"
+#include "game/player/interactable_item_description.h"
 #include "game/player/jump_controller.h"
 #include "game/player/player_trash_pick_controller.h"
 #include "game/player/trash_bag.h"
@@ -188,6 +190,29 @@ Quillmoor::TrashableItem* AddTrashComponent(SceneObject* o, InventoryItemType ty
   }
 }
 
+// "CrumpledPaper" -> "Crumpled Paper".
+std::string DisplayName(const std::string& modelName) {
+  std::string out;
+  for (char c : modelName) {
+    if (std::isupper(static_cast<unsigned char>(c)) && !out.empty()) out += ' ';
+    out += c;
+  }
+  return out;
+}
+
+Quillmoor::ItemsType LabelKind(InventoryItemType type) {
+  switch (type) {
+    case InventoryItemType::Plastic:
+      return Quillmoor::ItemsType::Plastic;
+    case InventoryItemType::Metal:
+      return Quillmoor::ItemsType::Metal;
+    case InventoryItemType::Wood:
+      return Quillmoor::ItemsType::Wood;
+    default:
+      return Quillmoor::ItemsType::Paper;
+  }
+}
+
 SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* parent) {
   SceneObject* root = s.CreateObject(spec.name, parent);
   root->SetLayer(engine::LayerMask::NameToLayer("Item"));
@@ -207,6 +232,11 @@ SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* p
   auto* outline = root->AddComponent<engine::Outline>();
   outline->color = kOutline;
   outline->SetEnabled(false);  // lit by the blink, or while aimed at
+
+  // The HUD labels while aimed at: "Plastic Bottle" / "Plastic".
+  auto* description = root->AddComponent<InteractableItemDescription>();
+  description->itemName = DisplayName(spec.name);
+  description->itemType = LabelKind(spec.type);
 
   Quillmoor::TrashableItem* item = AddTrashComponent(root, spec.type);
   item->interactionType = Quillmoor::InteractionWith::Player;

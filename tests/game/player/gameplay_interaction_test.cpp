@@ -17,6 +17,7 @@
 #include "game/scenes/interaction_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
+#include "game/scenes/trash_templates.h"
 #include "interaction_fixture.h"
 #include "support/physics_blocks.h"
 #include "support/test_world.h"
@@ -130,6 +131,17 @@ TEST_F(GameplayInteractionTest, AimingAtACrateOffersItAndTheButtonsCarryAndThrow
   world.Step(3);
   EXPECT_GT(glm::length(crate->_rigidBody->Velocity()), 1.f);
   EXPECT_FALSE(UiQuery::IsVisible("HUD/ThrowButton"));
+}
+
+TEST_F(GameplayInteractionTest, AimedTrashNamesItselfAndItsMaterial) {
+  engine::SceneObject* bottle = engine::Instantiate(game::TrashTemplate("PlasticBottle"));
+  ASSERT_NE(bottle, nullptr);
+  bottle->node().SetPosition(camera->Position() + camera->Forward() * 1.6f);
+  bottle->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+  world.Step();
+  EXPECT_TRUE(UiQuery::IsVisible("HUD/InteractButton"));
+  EXPECT_EQ(UiQuery::TextOf("HUD/ItemNameBg/ItemName"), "Plastic Bottle");
+  EXPECT_EQ(UiQuery::TextOf("HUD/ItemNameBg/ItemType"), "Plastic");
 }
 
 TEST_F(GameplayInteractionTest, DesktopKeysPressTheSameButtons) {

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/player/interactable_item_description.h"
 #include "game/scenes/game_items.h"
 #include "trash_pick_fixture.h"
 
@@ -22,21 +23,35 @@ struct Expected {
   InventoryItemType type;
   SoundName sound;
   float minMass, maxMass;  // kg
+  const char* label;       // the name the HUD shows while aimed at
+  Quillmoor::ItemsType kind;
 };
 
 const Expected kTable[] = {
-    {"CrumpledPaper", InventoryItemType::Paper, SoundName::PaperPick, 0.05f, 0.3f},
-    {"Newspaper", InventoryItemType::Paper, SoundName::PaperPick, 0.1f, 1.f},
-    {"CardboardPiece", InventoryItemType::Paper, SoundName::PaperPick, 0.1f, 1.f},
-    {"PlasticBottle", InventoryItemType::Plastic, SoundName::PlasticPick, 0.05f, 0.5f},
-    {"PlasticJug", InventoryItemType::Plastic, SoundName::PlasticPick, 0.05f, 0.5f},
-    {"PlasticCup", InventoryItemType::Plastic, SoundName::PlasticPick, 0.02f, 0.3f},
-    {"WoodPlank", InventoryItemType::Wood, SoundName::WoodPick, 0.5f, 4.f},
-    {"WoodCrate", InventoryItemType::Wood, SoundName::WoodPick, 0.5f, 4.f},
-    {"WoodLog", InventoryItemType::Wood, SoundName::WoodPick, 1.f, 6.f},
-    {"MetalCan", InventoryItemType::Metal, SoundName::MetalPick, 0.1f, 1.f},
-    {"MetalPipe", InventoryItemType::Metal, SoundName::MetalPick, 1.f, 6.f},
-    {"MetalSheet", InventoryItemType::Metal, SoundName::MetalPick, 0.5f, 5.f},
+    {"CrumpledPaper", InventoryItemType::Paper, SoundName::PaperPick, 0.05f, 0.3f, "Crumpled Paper",
+     Quillmoor::ItemsType::Paper},
+    {"Newspaper", InventoryItemType::Paper, SoundName::PaperPick, 0.1f, 1.f, "Newspaper",
+     Quillmoor::ItemsType::Paper},
+    {"CardboardPiece", InventoryItemType::Paper, SoundName::PaperPick, 0.1f, 1.f, "Cardboard Piece",
+     Quillmoor::ItemsType::Paper},
+    {"PlasticBottle", InventoryItemType::Plastic, SoundName::PlasticPick, 0.05f, 0.5f, "Plastic Bottle",
+     Quillmoor::ItemsType::Plastic},
+    {"PlasticJug", InventoryItemType::Plastic, SoundName::PlasticPick, 0.05f, 0.5f, "Plastic Jug",
+     Quillmoor::ItemsType::Plastic},
+    {"PlasticCup", InventoryItemType::Plastic, SoundName::PlasticPick, 0.02f, 0.3f, "Plastic Cup",
+     Quillmoor::ItemsType::Plastic},
+    {"WoodPlank", InventoryItemType::Wood, SoundName::WoodPick, 0.5f, 4.f, "Wood Plank",
+     Quillmoor::ItemsType::Wood},
+    {"WoodCrate", InventoryItemType::Wood, SoundName::WoodPick, 0.5f, 4.f, "Wood Crate",
+     Quillmoor::ItemsType::Wood},
+    {"WoodLog", InventoryItemType::Wood, SoundName::WoodPick, 1.f, 6.f, "Wood Log",
+     Quillmoor::ItemsType::Wood},
+    {"MetalCan", InventoryItemType::Metal, SoundName::MetalPick, 0.1f, 1.f, "Metal Can",
+     Quillmoor::ItemsType::Metal},
+    {"MetalPipe", InventoryItemType::Metal, SoundName::MetalPick, 1.f, 6.f, "Metal Pipe",
+     Quillmoor::ItemsType::Metal},
+    {"MetalSheet", InventoryItemType::Metal, SoundName::MetalPick, 0.5f, 5.f, "Metal Sheet",
+     Quillmoor::ItemsType::Metal},
 };
 
 bool IsMaterialClass(const TrashableItem& item, InventoryItemType type) {
@@ -73,6 +88,10 @@ TEST_F(TrashTemplateTest, EveryTrashTemplateCarriesItsMaterialSoundLayerBodyAndM
     EXPECT_EQ(item->soundName, e.sound);
     EXPECT_EQ(item->interactionType, Quillmoor::InteractionWith::Player);
     EXPECT_EQ(o.Layer(), itemLayer);
+    auto* description = o.GetComponent<InteractableItemDescription>();
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->itemName, e.label);
+    EXPECT_EQ(description->itemType, e.kind);
     auto* body = o.GetComponent<engine::Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_GE(body->Mass(), e.minMass);
