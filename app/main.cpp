@@ -1,7 +1,7 @@
 // sortyard: the game's executable. Parses the command line, then runs the game in a window
 // or headless.
-#include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <CLI/CLI.hpp>
 
 #include <cerrno>
 #include <cmath>
@@ -14,25 +14,26 @@
 
 #include "engine/ads_ui/ui_ad_presenter.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/audio/wav_writer.h"
+#include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input_sdl/sdl_input.h"
-#include "engine/platform/window.h"
-#include "engine/ui/ui_system.h"
-#include "engine/core/log.h"
 #include "engine/platform/run_windowed.h"
+#include "engine/platform/window.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/haptics.h"
 #include "engine/services/services.h"
 #include "engine/services_sdl/sdl_rumble.h"
 #include "engine/settings/settings.h"
 #include "engine/showcase/showcase.h"
+#include "engine/ui/ui_system.h"
 #include "game/autoplay/autopilot.h"
 #include "game/autoplay/pointer_routing.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/step_watch.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/laptop_screen.h"
@@ -43,11 +44,14 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+  g_stop = 1;
+}
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sortyard";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sortyard";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/sortyard";
   return ".sortyard";
 }
 
@@ -66,6 +70,7 @@ struct Options {
   std::string scene;
   std::string logLevel = "info";
   std::string screenshot;
+  std::string screenshotAt;
   bool fullscreen = false;
   bool noVsync = false;
   std::string font;
@@ -143,18 +148,23 @@ int main(int argc, char** argv) {
   app.add_option("--log-level", opt.logLevel, "trace, debug, info, warning, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warning", "warn", "error", "off"}));
   app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (with --frames N) and exit");
+  app.add_option("--screenshot-at", opt.screenshotAt,
+                 "With --autoplay and --screenshot: take it when the scenario enters the step whose name "
+                 "contains TEXT (TEXT#N: its N-th entry), and exit");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
   app.add_option("--font", opt.font, "Path of the UI font (DejaVuSans.ttf)");
   app.add_flag("--inspector", opt.inspector, "Open the debug inspector at start (F1 toggles it)");
-  app.add_option("--export-sounds", opt.exportSounds, "Write every synthesised sound as a WAV file into DIR and exit")
+  app.add_option("--export-sounds", opt.exportSounds,
+                 "Write every synthesised sound as a WAV file into DIR and exit")
       ->type_name("DIR");
   app.add_option("--remote-settings", opt.remoteSettings, "JSON document of the remote settings")
       ->type_name("FILE");
   app.add_option("--push", opt.pushMessageId, "Start as if opened from the push notification of message ID")
       ->type_name("ID");
   app.add_flag("--offline", opt.offline, "Report the internet as unreachable");
-  app.add_option("--spawn", opt.spawn, "Where the player starts: warehouse, site:0..3 or view:corner|machines|door")
+  app.add_option("--spawn", opt.spawn,
+                 "Where the player starts: warehouse, site:0..3 or view:corner|machines|door")
       ->type_name("WHERE");
   app.add_option("--autoplay", opt.autoplay,
                  "Play the named scenario with the scripted player; headless, the run ends with it "
@@ -178,7 +188,8 @@ int main(int argc, char** argv) {
     if (!scenario) {
       std::string names;
       for (auto& n : game::autoplay::ScenarioNames()) names += (names.empty() ? "" : ", ") + n;
-      std::fprintf(stderr, "sortyard: unknown scenario '%s' (known: %s)\n", opt.autoplay.c_str(), names.c_str());
+      std::fprintf(stderr, "sortyard: unknown scenario '%s' (known: %s)\n", opt.autoplay.c_str(),
+                   names.c_str());
       return 2;
     }
   }
@@ -209,6 +220,15 @@ int main(int argc, char** argv) {
     }
     if (!scenario && (!opt.frames || *opt.frames < 1)) {
       std::fprintf(stderr, "sortyard: --screenshot needs --frames N (N >= 1) or --autoplay NAME\n");
+      return 2;
+    }
+  }
+  std::optional<game::autoplay::StepWatch> screenshotStep;
+  if (!opt.screenshotAt.empty()) {
+    screenshotStep = game::autoplay::StepWatch::Parse(opt.screenshotAt);
+    if (!screenshotStep || !scenario || opt.screenshot.empty()) {
+      std::fprintf(stderr,
+                   "sortyard: --screenshot-at needs --autoplay NAME, --screenshot FILE and TEXT or TEXT#N\n");
       return 2;
     }
   }
@@ -305,6 +325,10 @@ int main(int argc, char** argv) {
     // Watching a scripted run: with --screenshot the picture is taken when the scenario ends
     // and the run stops; without, the window stays open with the controls handed back.
     if (pilot && !opt.screenshot.empty()) run.screenshotWhen = [pilot] { return pilot->Finished(); };
+    if (pilot && screenshotStep)
+      run.screenshotWhen = [pilot, watch = *screenshotStep]() mutable {
+        return pilot->Finished() || watch.Reached(pilot->CurrentPlace());
+      };
     run.onWindowReady = [pilot](engine::Window& window) {
       engine::SdlInput::Init();
       // While a scenario plays, the watcher's mouse, keys and controllers are left out so

@@ -55,6 +55,13 @@ const std::string& Autopilot::CurrentStep() const {
   return index_ < steps_.size() ? steps_[index_].name : kNoStep;
 }
 
+std::string Autopilot::CurrentPlace() const {
+  if (index_ >= steps_.size()) return kNoStep;
+  const Step& s = steps_[index_];
+  const std::string where = s.action ? s.action->Where() : std::string();
+  return where.empty() ? s.name : s.name + " / " + where;
+}
+
 void Autopilot::Abort(const std::string& why) {
   if (!running_) return;
   Fail(why);

@@ -45,6 +45,9 @@ class Autopilot : public engine::Subsystem {
   const std::string& ScenarioName() const { return name_; }
   // The step playing now, or the one that failed.
   const std::string& CurrentStep() const;
+  // The current step and, for a step made of parts, the part now playing
+  // ("pick every other item / pick 4: 'press interact'").
+  std::string CurrentPlace() const;
   const std::string& FailureReason() const { return failure_; }
   // Called once when a run ends, with whether it passed.
   std::function<void(bool passed)> onFinished;

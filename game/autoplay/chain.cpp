@@ -62,6 +62,11 @@ class ChainAction : public Action {
     begun_ = false;
   }
 
+  std::string Where() const override {
+    if (!begun_ || index_ >= round_.steps.size()) return round_.name;
+    return round_.name + ": '" + round_.steps[index_].name + "'";
+  }
+
   std::string TimeoutReason(Pilot& p) const override {
     if (index_ < round_.steps.size()) {
       const Step& s = round_.steps[index_];

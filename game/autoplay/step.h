@@ -32,6 +32,9 @@ class Action {
   virtual void End(Pilot&) {}
   // What was still missing when the time ran out ("still 3.2 m from 'Laptop'").
   virtual std::string TimeoutReason(Pilot&) const { return "not done"; }
+  // Where inside itself the action is, for actions made of parts ("pick 4/20: 'press
+  // interact'"); empty for the rest.
+  virtual std::string Where() const { return {}; }
 };
 
 struct Step {

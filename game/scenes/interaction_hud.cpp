@@ -118,7 +118,7 @@ Quillmoor::InteractionUIController* BuildInteractionHud(engine::Scene& s, SceneO
   engine::Button* interact = RoundButton(s, "InteractButton", hud, {-80.f, 450.f}, kInteractSize, ui::kGreen,
                                          "Use", engine::icons::kHand, "E");
   engine::Button* drop =
-      RoundButton(s, "DropButton", hud, {-235.f, 690.f}, kDropSize, ui::kSwitchOff, "Drop", {}, "Q");
+      RoundButton(s, "DropButton", hud, {-235.f, 672.f}, kDropSize, ui::kSwitchOff, "Drop", {}, "Q");
 
   // The throw button: a press-and-hold element with a charge ring behind its face.
   SceneObject* throwObj =

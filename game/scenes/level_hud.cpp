@@ -19,7 +19,9 @@ namespace {
 
 // The progress panel sits on the right under the pause button; the overall bar under the clock.
 constexpr Vec2 kPanelSize{460.f, 372.f};
-constexpr Vec2 kPanelPos{-30.f, -160.f};
+// Top left, under the wallet and the objective banner: the right side holds the bag gauge
+// and the thumb buttons.
+constexpr Vec2 kPanelPos{30.f, -270.f};
 constexpr float kRowLeft = 28.f;
 constexpr float kLabelWidth = 130.f;
 constexpr float kBarHeight = 22.f;
@@ -56,7 +58,7 @@ engine::Image* Row(engine::Scene& s, engine::SceneObject* panel, const std::stri
 
 LevelHud BuildLevelHud(engine::Scene& s, engine::SceneObject* hud) {
   LevelHud out;
-  engine::SceneObject* panel = ui::MakePanel(s, "ProgressPanel", hud, {1.f, 1.f}, kPanelPos, kPanelSize);
+  engine::SceneObject* panel = ui::MakePanel(s, "ProgressPanel", hud, {0.f, 1.f}, kPanelPos, kPanelSize);
   panel->GetComponent<engine::Image>()->raycastTarget = false;
   ui::MakeText(s, "Title", panel, {0.5f, 1.f}, {0.f, -18.f}, {kPanelSize.x - 40.f, 50.f}, "Loaded in truck",
                ui::kBodySize, TextAnchor::MiddleCenter, ui::kText, true);

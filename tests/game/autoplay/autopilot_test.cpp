@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/autopilot.h"
+#include "game/autoplay/chain.h"
 #include "game/autoplay/pointer_routing.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/flow/ui_manager.h"
@@ -310,6 +312,33 @@ TEST_F(AutopilotTest, AFailingStepStopsTheScenarioUnderItsName) {
       engine::LogLevel::Error, "autoplay: step 'never' failed: timed out after 0.50 s: the moon is not up"));
   EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Error, "autoplay: scenario 'test' failed"));
   EXPECT_FALSE(world.Log().Contains("autoplay: scenario 'test' passed"));
+}
+
+TEST_F(AutopilotTest, ThePlaceOfAStepMadeOfPartsNamesThePartPlaying) {
+  world.Load([&](engine::Scene& s) { player = Floor(s, {0.f, 0.f, 0.f}, 0.f); });
+  int rounds = 0;
+  Script s;
+  s.Wait("first", 0.1f).Add("pick all", 5.f, game::autoplay::Chain([&](game::autoplay::Pilot&, const auto&) {
+                              if (rounds == 2) return game::autoplay::Round::Done();
+                              game::autoplay::Round r;
+                              r.name = "pick " + std::to_string(++rounds);
+                              Script parts;
+                              parts.Wait("walk to it", 0.05f).Wait("press interact", 0.05f);
+                              r.steps = parts.Take();
+                              return r;
+                            }));
+  Autopilot& pilot = Pilot();
+  pilot.Run("test", s.Take());
+  std::vector<std::string> places;
+  for (int i = 0; i < 120 && !pilot.Finished(); ++i) {
+    world.Step(1);
+    if (places.empty() || places.back() != pilot.CurrentPlace()) places.push_back(pilot.CurrentPlace());
+  }
+  EXPECT_TRUE(pilot.Passed());
+  const std::vector<std::string> want = {
+      "first", "pick all / pick 1: 'walk to it'", "pick all / pick 1: 'press interact'",
+      "pick all / pick 2: 'walk to it'", "pick all / pick 2: 'press interact'"};
+  for (const std::string& w : want) EXPECT_NE(std::find(places.begin(), places.end(), w), places.end()) << w;
 }
 
 TEST_F(AutopilotTest, TimeLimitsRunWhileTheGameIsPaused) {

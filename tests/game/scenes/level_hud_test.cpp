@@ -5,6 +5,7 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
 #include "game/flow/level_controller.h"
@@ -114,6 +115,37 @@ TEST_F(LevelInGameplayTest, ALevelAtASiteDropsTheWholeDealOntoItsGround) {
     EXPECT_LT(p.y, ground + 0.4f) << t->Owner().Path();  // and it has come down
   }
   EXPECT_EQ(level->truckFill, 0.f);  // nothing bagged yet
+}
+
+}  // namespace
+
+namespace {
+
+// Everything the site's HUD can show at one time, each where the thumbs or eyes expect it:
+// no two may cover each other (the truck panel once hid the bag gauge and ran under the
+// throw button).
+TEST_F(LevelInGameplayTest, TheSitesHudPiecesShownTogetherDoNotOverlap) {
+  const char* paths[] = {"HUD/Cash",          "HUD/Energy",         "HUD/Pause",
+                         "HUD/TrashBagGauge", "HUD/ProgressPanel",  "HUD/OverallFillBG",
+                         "HUD/InteractButton", "HUD/ThrowButton",   "HUD/DropButton",
+                         "HUD/MakeBagButton", "HUD/ItemNameBg",     "HUD/StaminaBar",
+                         "HUD/TouchControls/JoystickBase", "HUD/TouchControls/LookPad"};
+  std::vector<std::pair<const char*, engine::UiRect>> rects;
+  for (const char* path : paths) {
+    SceneObject* o = world.Scene().Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    for (SceneObject* up = o; up; up = up->Parent()) up->SetActive(true);
+  }
+  world.Step();
+  for (const char* path : paths)
+    rects.push_back({path, world.Scene().Find(path)->GetComponent<engine::RectNode>()->ScreenRect()});
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = i + 1; j < rects.size(); ++j) {
+      const engine::UiRect& a = rects[i].second;
+      const engine::UiRect& b = rects[j].second;
+      const bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+      EXPECT_FALSE(overlap) << rects[i].first << " overlaps " << rects[j].first;
+    }
 }
 
 }  // namespace
