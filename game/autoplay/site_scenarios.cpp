@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigidbody.h"
@@ -569,11 +571,9 @@ float Wallet(const char* name) {
   return w ? w->TotalCurrencyFor(name) : -1.f;
 }
 
-// From a new game: buy the first deal on the laptop with a bargain, ride to the site, clean
-// it, ride home and open the warehouse truck to find the bags.
-void FirstTrip(Script& s, engine::Scene&) {
-  auto bought = std::make_shared<Purchase>();
-  s.Wait("settle", 0.5f);
+// From a new game: open the laptop, buy its first deal with a bargain (noting what it took
+// in `bought`) and close the laptop again.
+void BuyFirstDealOnLaptop(Script& s, const std::shared_ptr<Purchase>& bought) {
   UsePart(s, "the laptop", kLaptop, 1.3f);
   s.Press("open the laptop", kInteract)
       .WaitUntil(
@@ -621,8 +621,21 @@ void FirstTrip(Script& s, engine::Scene&) {
             return laptop && !laptop->IsLaptopOn();
           },
           4.f);
+}
+
+// From a new game: buy the first deal on the laptop and ride out to the tutorial site.
+void RideOutSteps(Script& s, const std::shared_ptr<Purchase>& bought) {
+  s.Wait("settle", 0.5f);
+  BuyFirstDealOnLaptop(s, bought);
   AddWarehouseDeparture(s, false, false);
   AddArrival(s, 0);
+}
+
+// From a new game: buy the first deal on the laptop with a bargain, ride to the site, clean
+// it, ride home and open the warehouse truck to find the bags.
+void FirstTrip(Script& s, engine::Scene&) {
+  auto bought = std::make_shared<Purchase>();
+  RideOutSteps(s, bought);
   AddCleanSite(s, 0);
   AddRideHome(s);
   s.Add("open the warehouse truck", 60.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
@@ -678,11 +691,101 @@ void FirstTrip(Script& s, engine::Scene&) {
       });
 }
 
+// The visit the departure saved, as the store holds it.
+std::string SavedVisit() {
+  engine::Settings& st = engine::Settings::Current();
+  std::string out;
+  for (const char* key :
+       {GameManager::kHasSavedDealKey, GameManager::kSavedDealSiteIndexKey, GameManager::kSavedDealPlasticKey,
+        GameManager::kSavedDealPapersKey, GameManager::kSavedDealMetalsKey, GameManager::kSavedDealWoodsKey})
+    out += std::string(out.empty() ? "" : ", ") + key + " " +
+           (st.HasKey(key) ? std::to_string(st.GetInt(key)) : "unset");
+  return out;
+}
+
+constexpr const char* kFirstVisitSaved =
+    "HasSavedDeal 1, SavedDealSiteIndex 0, SavedDealPlastic 5, SavedDealPapers 5, SavedDealMetals 5, "
+    "SavedDealWoods 5";
+
+// From a new game to the tutorial site with the first deal spread there; the visit is saved.
+void RideOut(Script& s, engine::Scene&) {
+  RideOutSteps(s, std::make_shared<Purchase>());
+  s.WaitUntil(
+      "the visit is saved", [] { return SavedVisit() == kFirstVisitSaved; }, 0.5f,
+      [] { return SavedVisit(); });
+}
+
+// The same, then it stays at the site until the process is stopped: a run to kill in the
+// middle of a visit.
+void RideOutAndStay(Script& s, engine::Scene& scene) {
+  RideOut(s, scene);
+  s.WaitUntil(
+      "stay at the client site until stopped", [] { return false; }, std::numeric_limits<float>::infinity());
+}
+
+// Started on a store with a saved visit to the tutorial site (left by a killed ride-out): the
+// game resumes it at start-up, puts the player at the site's spawn point and spreads the whole
+// deal there again, nothing of it picked.
+void ResumeCheck(Script& s, engine::Scene&) {
+  s.WaitUntil(
+      "the saved deal is loaded",
+      [] {
+        for (const engine::LogEntry& e : engine::Log::Recent(500))
+          if (e.level == engine::LogLevel::Info && e.message == "Loading Deal") return true;
+        return false;
+      },
+      0.5f, [] { return std::string("no \"Loading Deal\" in the log"); });
+  s.WaitUntil(
+      "at the saved site with the whole deal spread",
+      [](Pilot& p) {
+        GameManager* gm = GameManager::instance.Get();
+        LevelController* level = LevelController::instance.Get();
+        if (!gm || gm->clientSites.empty() || !level || !p.Player()) return false;
+        const int saved = engine::Settings::Current().GetInt(GameManager::kSavedDealSiteIndexKey, -1);
+        if (saved < 0 || static_cast<size_t>(saved) >= gm->clientSites.size()) return false;
+        const Quillmoor::ClientSite* site = gm->clientSites[static_cast<size_t>(saved)].Get();
+        if (!site || gm->currentSite.Get() != site || !site->PlayerSpawnPosition) return false;
+        if (glm::distance(p.Player()->node().Position(), site->PlayerSpawnPosition->node().Position()) > 1.f)
+          return false;
+        engine::SceneObject* trash = level->trashParent.Get();
+        if (!trash || trash->Name() != "Trash") return false;
+        const std::vector<TrashableItem*> items = trash->GetComponentsInChildren<TrashableItem>(true);
+        const bool nonePicked =
+            std::none_of(items.begin(), items.end(), [](TrashableItem* t) { return t->IsPicked(); });
+        const engine::Settings& st = engine::Settings::Current();
+        const int dealCount =
+            st.GetInt(GameManager::kSavedDealPlasticKey) + st.GetInt(GameManager::kSavedDealPapersKey) +
+            st.GetInt(GameManager::kSavedDealMetalsKey) + st.GetInt(GameManager::kSavedDealWoodsKey);
+        return dealCount > 0 && static_cast<int>(items.size()) == dealCount &&
+               level->TotalItems() == dealCount && level->pickedItems == 0 && nonePicked;
+      },
+      4.f,
+      [](Pilot& p) {
+        GameManager* gm = GameManager::instance.Get();
+        LevelController* level = LevelController::instance.Get();
+        engine::SceneObject* trash = level ? level->trashParent.Get() : nullptr;
+        int items = 0, picked = 0;
+        if (trash)
+          for (TrashableItem* t : trash->GetComponentsInChildren<TrashableItem>(true))
+            ++items, picked += t->IsPicked();
+        return SavedVisit() + "; current site: " +
+               (gm && gm->currentSite ? gm->currentSite->Owner().Name() : std::string("none")) +
+               ", player at " + (p.Player() ? Where(p.Player()->node().Position()) : std::string("?")) +
+               ", " + std::to_string(items) + " items under " +
+               (trash ? "'" + trash->Name() + "'" : std::string("no container")) + " (" +
+               std::to_string(picked) + " picked), level total " +
+               (level ? std::to_string(level->TotalItems()) : std::string("?"));
+      });
+}
+
 }  // namespace
 
 void RegisterSiteScenarios() {
   Register("clean-site", CleanSite);
   Register("first-trip", FirstTrip);
+  Register("ride-out", RideOut);
+  Register("ride-out-and-stay", RideOutAndStay);
+  Register("resume-check", ResumeCheck);
 }
 
 }  // namespace game::autoplay

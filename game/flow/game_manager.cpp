@@ -129,6 +129,9 @@ void GameManager::OnTravelToWarehouse() {
   if (ShopManager* shop = ShopManager::instance.Get()) shop->OnReturnFromCleaning();
   UnSaveSiteAndDeal();
   Store().SetInt(kPurchasedDealKey, Store().GetInt(kPurchasedDealKey, 0) + 1);
+  // The end of the visit and the deal it brought home go to disk together, now: a kill before
+  // the frame ends would otherwise spawn the delivered deal at the site again on the next run.
+  Store().Save();
   MachinesAvailableToBuy();
 }
 
@@ -251,6 +254,9 @@ void GameManager::SaveSiteAndDeal(int index, const Deal& deal) {
   store.SetInt(kSavedDealPapersKey, deal.totalPapers);
   store.SetInt(kSavedDealMetalsKey, deal.totalMetals);
   store.SetInt(kSavedDealWoodsKey, deal.totalWoods);
+  // The visit was paid for: it is on disk before the truck leaves, whatever happens to the
+  // process from here on (the purchase's wallet change goes with it, in the same transaction).
+  store.Save();
 }
 
 void GameManager::UnSaveSiteAndDeal() {

@@ -15,8 +15,10 @@
 #include "game/flow/client_site.h"
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_controller.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
+#include "game/player/trashable_item.h"
 #include "game/presentation/audio_manager.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/game_manager_setup.h"
@@ -145,6 +147,33 @@ TEST_F(GameManagerSceneTest, ASavedVisitStartsAtItsSiteUnderThatSitesSkyAndTheRe
     EXPECT_FALSE(world.Scene().Find("ClientSite" + std::to_string(i))->ActiveInHierarchy()) << i;
   EXPECT_TRUE(gm->warehouseTruck->Owner().ActiveSelf());
   EXPECT_EQ(Store().GetInt("HasSavedDeal"), 0);
+}
+
+// The first deal's visit as a killed run leaves it: the restart spreads all 20 items again.
+TEST_F(GameManagerSceneTest, TheFirstDealsSavedVisitResumesWithAllTwentyItemsLyingAtTheTutorialSite) {
+  Store().SetInt("HasSavedDeal", 1);
+  Store().SetInt("SavedDealSiteIndex", 0);
+  for (const char* key : {"SavedDealPlastic", "SavedDealPapers", "SavedDealMetals", "SavedDealWoods"})
+    Store().SetInt(key, 5);
+  LoadGameplay();
+  EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Info, "Loading Deal"));
+  EXPECT_EQ(gm->currentSite.Get(), gm->clientSites[0].Get());
+  world.RunFor(gm->TravelWait() + 0.05f);
+  const engine::SceneObject* spawn = world.Scene().Find("ClientSite0/PlayerSpawn");
+  EXPECT_NEAR(glm::distance(Position(), spawn->node().Position()), 0.f, 0.05f);
+
+  Quillmoor::LevelController* level = Quillmoor::LevelController::instance.Get();
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(level->trashParent.Get(), nullptr);
+  EXPECT_EQ(level->trashParent->Name(), "Trash");
+  const std::vector<Quillmoor::TrashableItem*> items =
+      level->trashParent->GetComponentsInChildren<Quillmoor::TrashableItem>(true);
+  EXPECT_EQ(items.size(), 20u);
+  EXPECT_EQ(world.Engine().Scenes().FindObjectsOfType<Quillmoor::TrashableItem>().size(), 20u);
+  for (const Quillmoor::TrashableItem* t : items) EXPECT_FALSE(t->IsPicked());
+  EXPECT_EQ(level->TotalItems(), 20);
+  EXPECT_EQ(level->pickedItems, 0);
+  EXPECT_FALSE(gm->HaveDeal());  // a resumed visit is not a bought deal
 }
 
 TEST_F(GameManagerSceneTest, ASiteSpawnStillShowsThatSiteWithItsTruck) {

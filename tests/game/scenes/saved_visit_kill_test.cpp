@@ -1,0 +1,141 @@
+// A visit in progress survives the process being killed at once: each child process loads the
+// real "Gameplay" scene on a store on disk, travels, and SIGKILLs itself inside the very call
+// that travelled, before its frame could end and hand the changes to the store's writer. What
+// the next run finds on disk is what it resumes from. Children are forked before any store
+// exists in them, so the store's writer thread is created after the fork.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/settings/settings.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/truck_type.h"
+#include "game/market/deal.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/start_options.h"
+
+using Quillmoor::GameManager;
+using Quillmoor::TruckType;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = "/tmp/sortyard-visit-XXXXXX";
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+enum class Trip { Depart, ReturnHome };
+
+// Child: the game on the store in `dir`; departs with the first deal, or (started on a saved
+// visit) rides home once at the site; dies in the same frame.
+[[noreturn]] void TravelThenDie(const std::string& dir, Trip trip) {
+  engine::Log::SetConsoleEnabled(false);
+  game::GetStartOptions() = {};
+  engine::Time::SetTimeScale(1.f);
+  engine::EngineConfig config;
+  config.seed = 1;
+  config.dataDir = dir;
+  config.inMemorySettings = false;
+  engine::Engine eng(config);
+  if (!engine::Settings::Current().IsPersistent()) _exit(2);
+  game::RegisterScenes(eng.Scenes());
+  eng.Scenes().Load(game::kGameplayScene);
+  eng.Step(1);
+  GameManager* gm = GameManager::instance.Get();
+  if (!gm) _exit(3);
+  if (trip == Trip::Depart) {
+    Quillmoor::Deal deal;
+    deal.totalPapers = deal.totalMetals = deal.totalPlastics = deal.totalWoods = 5;
+    gm->SetDeal(deal);
+    gm->SitInTruck(TruckType::WarehouseSide);
+  } else {
+    eng.RunFor(gm->TravelWait() * 2.f + 1.f);
+    if (!gm->currentSite) _exit(4);  // the saved visit was not resumed
+    gm->SitInTruck(TruckType::ClientSide);
+  }
+  kill(getpid(), SIGKILL);
+  _exit(5);
+}
+
+// Runs the child to its death; false (with a failure) when it did not die by SIGKILL in time.
+bool RunChild(const std::string& dir, Trip trip) {
+  const pid_t pid = fork();
+  if (pid < 0) {
+    ADD_FAILURE() << "fork failed";
+    return false;
+  }
+  if (pid == 0) TravelThenDie(dir, trip);
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the child did not finish in time";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+    ADD_FAILURE() << "the child exited with " << WEXITSTATUS(status) << " instead of being killed";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(SavedVisitKill, TheDepartureAndTheReturnAreOnDiskBeforeTheirFrameEnds) {
+  TempDir dir;
+  struct Case {
+    Trip trip;
+    std::map<std::string, int> stored;
+  };
+  const Case cases[] = {
+      {Trip::Depart,
+       {{"HasSavedDeal", 1},
+        {"SavedDealSiteIndex", 0},
+        {"SavedDealPlastic", 5},
+        {"SavedDealPapers", 5},
+        {"SavedDealMetals", 5},
+        {"SavedDealWoods", 5},
+        {"IsFirstDeal", 1}}},
+      // Started on what the killed departure left: resumed at the site, then home.
+      {Trip::ReturnHome, {{"HasSavedDeal", 0}, {"PurchasedDeal", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trip == Trip::Depart ? "killed at departure" : "killed at the return");
+    ASSERT_TRUE(RunChild(dir.Path(), c.trip));
+    engine::LogCapture log;
+    auto store = engine::Settings::OpenFile(dir.Path() + "/settings.db");
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(store->MovedAsidePath().empty());
+    for (const auto& [key, value] : c.stored) {
+      EXPECT_TRUE(store->HasKey(key)) << key;
+      EXPECT_EQ(store->GetInt(key, -1), value) << key;
+    }
+  }
+}
