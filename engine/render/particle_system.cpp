@@ -1,6 +1,7 @@
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include <glm/gtc/constants.hpp>
@@ -25,16 +26,19 @@ float Uniform(float a, float b) {
 
 void ParticleSystem::Emit(int count) {
   Vec3 origin = node().Position();
+  const Vec3 lossy = node().LossyScale();
+  const float scale = std::max({std::abs(lossy.x), std::abs(lossy.y), std::abs(lossy.z)});
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     float yaw = Uniform(0.f, glm::two_pi<float>());
     float up = 1.f - Uniform(0.f, 1.f) * Clamp01(spread);  // cos of the angle from straight up
     float side = std::sqrt(std::max(0.f, 1.f - up * up));
     Vec3 dir(std::cos(yaw) * side, up, std::sin(yaw) * side);
     Particle p;
-    p.position = origin + dir * 0.05f;
-    p.velocity = dir * speed * Uniform(0.6f, 1.f);
+    p.position = origin + dir * (0.05f * scale);
+    p.velocity = dir * (speed * scale * Uniform(0.6f, 1.f));
     p.lifetime = std::max(0.05f, lifetime + Uniform(-lifetimeJitter, lifetimeJitter) * lifetime);
-    p.size = Uniform(0.8f, 1.2f);
+    p.size = Uniform(0.8f, 1.2f) * scale;
+    p.scale = scale;
     particles_.push_back(p);
   }
 }
@@ -65,7 +69,7 @@ void ParticleSystem::LateUpdate() {
   float damp = std::exp(-drag * dt);
   for (auto& p : particles_) {
     p.age += dt;
-    p.velocity = p.velocity * damp + Vec3(0.f, gravity * dt, 0.f);
+    p.velocity = p.velocity * damp + Vec3(0.f, gravity * p.scale * dt, 0.f);
     p.position += p.velocity * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });

@@ -2,7 +2,8 @@
 // ParticleSystem: short bursts of soft puffs (dust, sparkles) drawn as camera-facing
 // billboards. Play() emits one burst of burstCount; Emit(n) adds n more. Particles move in
 // world space, slow down, grow and fade. Simulated in LateUpdate (headless too, so tests
-// can count them); only the drawing needs a window.
+// can count them); only the drawing needs a window. The object's world scale scales the
+// burst (sizes, speeds, spread and gravity), so a puff can be made smaller by scaling it.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,7 +16,8 @@ struct Particle {
   Vec3 velocity;
   float age = 0.f;
   float lifetime = 1.f;
-  float size = 0.2f;
+  float size = 0.2f;   // multiplies the system's size curve
+  float scale = 1.f;   // the system's world scale when it was emitted
 };
 
 class ParticleSystem : public Behaviour {

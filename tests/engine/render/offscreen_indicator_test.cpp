@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
@@ -77,6 +80,42 @@ TEST(ParticleSystem, BurstsAgeOutHeadless) {
   EXPECT_EQ(ps->Particles().size(), 12u);
   e.RunFor(0.6f);
   EXPECT_FALSE(ps->IsAlive());
+}
+
+// A puff scaled down with its object is smaller, slower and spreads less, as if seen from
+// further away. Each particle's own draws vary by at most 0.8..1.2 (size) and 0.6..1
+// (speed), so at a quarter scale every small particle is below every full-size one.
+TEST(ParticleSystem, TheObjectsScaleScalesTheBurst) {
+  engine::Engine e;
+  e.Scenes().Register("S", [](engine::Scene& s) {
+    for (auto [name, scale] : {std::pair{"Full", 1.f}, std::pair{"Quarter", 0.25f}}) {
+      engine::SceneObject* o = s.CreateObject(name);
+      o->node().SetLocalScale(engine::Vec3(scale));
+      auto* ps = o->AddComponent<engine::ParticleSystem>();
+      ps->burstCount = 12;
+      ps->lifetimeJitter = 0.f;
+      ps->playOnStart = true;
+    }
+  });
+  e.Scenes().Load("S");
+  e.Step(10);
+  auto range = [&](const char* name) {
+    auto* ps = e.Scenes().Find(name)->GetComponent<engine::ParticleSystem>();
+    float minSize = 1e9f, maxSize = 0.f, minReach = 1e9f, maxReach = 0.f;
+    for (const engine::Particle& p : ps->Particles()) {
+      minSize = std::min(minSize, ps->SizeOf(p));
+      maxSize = std::max(maxSize, ps->SizeOf(p));
+      minReach = std::min(minReach, glm::length(p.position));
+      maxReach = std::max(maxReach, glm::length(p.position));
+    }
+    EXPECT_EQ(ps->Particles().size(), 12u);
+    return std::array{minSize, maxSize, minReach, maxReach};
+  };
+  const auto full = range("Full");
+  const auto quarter = range("Quarter");
+  EXPECT_LT(quarter[1], full[0]);  // sizes
+  EXPECT_LT(quarter[3], full[2]);  // distance travelled
+  EXPECT_LE(quarter[1], full[1] * 0.25f * 1.2f / 0.8f);
 }
 
 }  // namespace
