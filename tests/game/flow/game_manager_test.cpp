@@ -21,6 +21,7 @@
 #include "game/player/trash_bag.h"
 #include "support/game_ui.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 using engine::Vec3;
 using Quillmoor::ClientSite;
@@ -36,10 +37,7 @@ constexpr float kW = 1.f;  // transitionDuration 1 s: each travel wait is 1 * 0.
 constexpr Vec3 kLoadAreaSize{2.f, 2.f, 2.f};
 
 void ResetGlobals() {
-  GameManager::instance.Reset();
-  UIManager::instance.Reset();
-  Tessary::CurrencyManager::instance.Reset();
-  engine::Time::SetTimeScale(1.f);
+  game_testing::ResetGameGlobals();
 }
 
 Deal MakeDeal(int papers, int metals, int plastics, int woods) {

@@ -21,6 +21,7 @@
 #include "game/scenes/truck_setup.h"
 #include "support/game_ui.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 using engine::SceneObject;
 using Quillmoor::GameManager;
@@ -34,12 +35,7 @@ using testing_support::TestWorld;
 namespace {
 
 void ResetGlobals() {
-  GameManager::instance.Reset();
-  LevelController::instance.Reset();
-  PlayerTrashPickController::instance.Reset();
-  WarningSpawner::instance.Reset();
-  UIManager::instance.Reset();
-  AudioManager::instance.Reset();
+  game_testing::ResetGameGlobals();
 }
 
 // Both trucks as the scene builders make them, the managers the cab asks, a warning pop-up

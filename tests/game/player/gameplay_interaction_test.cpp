@@ -21,6 +21,7 @@
 #include "interaction_fixture.h"
 #include "support/physics_blocks.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 namespace interaction_test {
 namespace {
@@ -29,11 +30,7 @@ using engine::UiQuery;
 using engine::Vec3;
 
 void ResetGlobals() {
-  AudioManager::instance.Reset();
-  Tessary::CurrencyManager::instance.Reset();
-  UIManager::instance.Reset();
-  game::GetStartOptions() = {};
-  engine::Time::SetTimeScale(1.f);
+  game_testing::ResetGameGlobals();
 }
 
 class GameplayInteractionTest : public ::testing::Test {

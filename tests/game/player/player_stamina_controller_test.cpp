@@ -19,6 +19,7 @@
 #include "support/game_ui.h"
 #include "support/physics_blocks.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 using engine::KeyCode;
 using engine::Settings;
@@ -64,9 +65,7 @@ struct StaminaRig {
 };
 
 void ResetGlobals() {
-  Tessary::CurrencyManager::instance.Reset();
-  WarningSpawner::instance.Reset();
-  engine::Time::SetTimeScale(1.f);
+  game_testing::ResetGameGlobals();
 }
 
 class StaminaTest : public ::testing::Test {

@@ -25,6 +25,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 using game::autoplay::Autopilot;
 using Quillmoor::GameManager;
@@ -34,15 +35,7 @@ using Quillmoor::TrashBag;
 namespace {
 
 void ResetGlobals() {
-  AudioManager::instance.Reset();
-  Tessary::CurrencyManager::instance.Reset();
-  UIManager::instance.Reset();
-  GameManager::instance.Reset();
-  LevelController::instance.Reset();
-  Quillmoor::PlayerTrashPickController::instance.Reset();
-  BedInteraction::instance.Reset();
-  game::GetStartOptions() = {};
-  engine::Time::SetTimeScale(1.f);
+  game_testing::ResetGameGlobals();
 }
 
 class CleanSitePlaythrough : public ::testing::Test {

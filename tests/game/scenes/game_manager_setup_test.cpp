@@ -26,6 +26,7 @@
 #include "game/scenes/start_options.h"
 #include "game/scenes/warehouse_scene.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 using engine::UiQuery;
 using engine::Vec3;
@@ -35,13 +36,7 @@ using testing_support::TestWorld;
 namespace {
 
 void ResetGlobals() {
-  AudioManager::instance.Reset();
-  Tessary::CurrencyManager::instance.Reset();
-  UIManager::instance.Reset();
-  GameManager::instance.Reset();
-  BedInteraction::instance.Reset();
-  game::GetStartOptions() = {};
-  engine::Time::SetTimeScale(1.f);
+  game_testing::ResetGameGlobals();
 }
 
 // The real "Gameplay" scene with its game manager.

@@ -29,6 +29,7 @@
 #include "game/scenes/start_options.h"
 #include "game/scenes/warehouse_scene.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 using engine::UiQuery;
 using engine::Vec3;
@@ -43,11 +44,7 @@ int CountContaining(const engine::LogCapture& log, std::string_view part) {
 }
 
 void ResetGlobals() {
-  AudioManager::instance.Reset();
-  Tessary::CurrencyManager::instance.Reset();
-  UIManager::instance.Reset();
-  game::GetStartOptions() = {};
-  engine::Time::SetTimeScale(1.f);
+  game_testing::ResetGameGlobals();
 }
 
 class WarehouseGameplayTest : public ::testing::Test {

@@ -24,6 +24,7 @@
 #include "game/scenes/stamina_hud.h"
 #include "game/scenes/start_options.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 using engine::Settings;
 using engine::UiQuery;
@@ -34,13 +35,7 @@ namespace {
 constexpr const char* kSettings = "HUD/PauseMenu/SettingsPanel";
 
 void ResetGlobals() {
-  AudioManager::instance.Reset();
-  Tessary::CurrencyManager::instance.Reset();
-  UIManager::instance.Reset();
-  PlayerControlsSettings::instance.Reset();
-  WarningSpawner::instance.Reset();
-  game::GetStartOptions() = {};
-  engine::Time::SetTimeScale(1.f);
+  game_testing::ResetGameGlobals();
 }
 
 class GameplaySettingsTest : public ::testing::Test {

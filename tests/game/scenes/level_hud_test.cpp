@@ -19,6 +19,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 using engine::SceneObject;
 using Quillmoor::InventoryItemType;
@@ -28,12 +29,7 @@ using testing_support::TestWorld;
 namespace {
 
 void ResetGlobals() {
-  AudioManager::instance.Reset();
-  Tessary::CurrencyManager::instance.Reset();
-  UIManager::instance.Reset();
-  LevelController::instance.Reset();
-  game::GetStartOptions() = {};
-  engine::Time::SetTimeScale(1.f);
+  game_testing::ResetGameGlobals();
 }
 
 class LevelInGameplayTest : public ::testing::Test {

@@ -17,18 +17,12 @@
 #include "game/scenes/start_options.h"
 #include "game/scenes/trash_templates.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 namespace {
 
 void ResetGlobals() {
-  AudioManager::instance.Reset();
-  Tessary::CurrencyManager::instance.Reset();
-  UIManager::instance.Reset();
-  Quillmoor::PlayerTrashPickController::instance.Reset();
-  JumpController::instance.Reset();
-  PlayerControlsSettings::instance.Reset();
-  game::GetStartOptions() = {};
-  engine::Time::SetTimeScale(1.f);
+  game_testing::ResetGameGlobals();
 }
 
 class TrashPickingSceneTest : public ::testing::Test {

@@ -18,19 +18,12 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
 #include "support/test_world.h"
+#include "game/support/game_globals.h"
 
 namespace {
 
 void ResetGlobals() {
-  AudioManager::instance.Reset();
-  Tessary::CurrencyManager::instance.Reset();
-  UIManager::instance.Reset();
-  Quillmoor::GameManager::instance.Reset();
-  Quillmoor::LevelController::instance.Reset();
-  Quillmoor::PlayerTrashPickController::instance.Reset();
-  BedInteraction::instance.Reset();
-  game::GetStartOptions() = {};
-  engine::Time::SetTimeScale(1.f);
+  game_testing::ResetGameGlobals();
 }
 
 TEST(WarehouseTruckCargo, ABagPutAtTheContainerPointRestsInsideTheLoadArea) {
