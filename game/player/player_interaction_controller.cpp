@@ -18,6 +18,11 @@ void PlayerInteractionController::Start() {
   trashPickHandler = GetComponent<PlayerTrashPickController>();
 }
 
+void PlayerInteractionController::OnDisable() {
+  ResetInteraction();
+  _interactingItem = nullptr;
+}
+
 void PlayerInteractionController::Update() {
   // A carried item destroyed by someone else (consumed, cleaned up) leaves the hands empty;
   // otherwise the throw button would stay up for nothing and usable items stay filtered.

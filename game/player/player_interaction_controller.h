@@ -44,6 +44,9 @@ class PlayerInteractionController : public engine::Behaviour {
   void Start() override;
   // The aim step, then the event step.
   void Update() override;
+  // Hands put away (the player hidden at the laptop, the object switched off): nothing stays
+  // aimed at, so no highlight, labels or interact button linger while no aim runs.
+  void OnDisable() override;
 
   void Interact();
   void PickItem(PickableItem* pickable);

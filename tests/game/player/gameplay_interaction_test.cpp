@@ -130,6 +130,23 @@ TEST_F(GameplayInteractionTest, AimingAtACrateOffersItAndTheButtonsCarryAndThrow
   EXPECT_FALSE(UiQuery::IsVisible("HUD/ThrowButton"));
 }
 
+// At the laptop the player is switched off: what it was aiming at lets go, so no Use button
+// or labels hang over the laptop's screen.
+TEST_F(GameplayInteractionTest, SwitchingThePlayerOffPutsAwayTheAimAndItsButton) {
+  Carriable* crate = CrateInView();
+  world.Step();
+  ASSERT_TRUE(UiQuery::IsVisible("HUD/InteractButton"));
+  ASSERT_TRUE(crate->outline.Get() == nullptr || crate->outline->Enabled());
+  hands->Owner().SetActive(false);
+  world.Step();
+  EXPECT_FALSE(hands->isInteracting);
+  EXPECT_FALSE(UiQuery::IsVisible("HUD/InteractButton"));
+  EXPECT_FALSE(UiQuery::IsVisible("HUD/ItemNameBg"));
+  hands->Owner().SetActive(true);
+  world.Step(2);
+  EXPECT_TRUE(UiQuery::IsVisible("HUD/InteractButton"));  // still aimed at when back
+}
+
 TEST_F(GameplayInteractionTest, AimedTrashNamesItselfAndItsMaterial) {
   engine::SceneObject* bottle = engine::Instantiate(game::TrashTemplate("PlasticBottle"));
   ASSERT_NE(bottle, nullptr);
