@@ -35,16 +35,6 @@ void ShowTruck(const engine::Ref<TruckController>& truck, bool shown) {
   if (TruckController* t = truck.Get()) t->Owner().SetActive(shown);
 }
 
-// A deal as saved for a visit: counts only, no weights, no item descriptions.
-Deal CountsOnly(int papers, int metals, int plastics, int woods) {
-  Deal d;
-  d.totalPapers = papers;
-  d.totalMetals = metals;
-  d.totalPlastics = plastics;
-  d.totalWoods = woods;
-  return d;
-}
-
 // The delivery panel's two skip buttons, by their object names.
 engine::Button* PanelButton(engine::SceneObject* panel, const char* name) {
   engine::SceneObject* o = panel ? panel->FindChild(name) : nullptr;
@@ -80,7 +70,7 @@ void GameManager::SetDeal(const Deal& deal) {
   }
   // The first deal ever is a fixed, even one, whatever was offered: the tutorial counts on it.
   Store().SetInt(kIsFirstDealKey, 1);
-  currentDeal = CountsOnly(5, 5, 5, 5);
+  currentDeal = Deal::OfCounts(5, 5, 5, 5);
 }
 
 void GameManager::ResetCurrentDeal() {
@@ -266,7 +256,7 @@ void GameManager::UnSaveSiteAndDeal() {
 void GameManager::LoadSiteAndDeal() {
   const engine::Settings& store = Store();
   int index = store.GetInt(kSavedDealSiteIndexKey, 0);
-  const Deal deal = CountsOnly(store.GetInt(kSavedDealPapersKey, 0), store.GetInt(kSavedDealMetalsKey, 0),
+  const Deal deal = Deal::OfCounts(store.GetInt(kSavedDealPapersKey, 0), store.GetInt(kSavedDealMetalsKey, 0),
                                store.GetInt(kSavedDealPlasticKey, 0), store.GetInt(kSavedDealWoodsKey, 0));
   if (clientSites.empty()) {
     engine::Log::Error("GameManager has no client sites; the saved visit cannot be resumed");

@@ -40,6 +40,16 @@ struct Deal {
   Deal(const InventoryItem* paper, const InventoryItem* plastic, const InventoryItem* wood, const InventoryItem* metal)
       : paper(paper), plastic(plastic), wood(wood), metal(metal) {}
 
+  // Counts only: no weights, no item descriptions (a deal as saved for a visit).
+  static Deal OfCounts(int papers, int metals, int plastics, int woods) {
+    Deal d;
+    d.totalPapers = papers;
+    d.totalMetals = metals;
+    d.totalPlastics = plastics;
+    d.totalWoods = woods;
+    return d;
+  }
+
   void GenerateRandom(float totalWeight, ItemName itemName);
   int totalItems() const { return totalPapers + totalMetals + totalPlastics + totalWoods; }
   // Share of totalWeight as a fraction rounded to whole percent, halves to even.

@@ -41,11 +41,7 @@ void ResetGlobals() {
 }
 
 Deal MakeDeal(int papers, int metals, int plastics, int woods) {
-  Deal d;
-  d.totalPapers = papers;
-  d.totalMetals = metals;
-  d.totalPlastics = plastics;
-  d.totalWoods = woods;
+  Deal d = Deal::OfCounts(papers, metals, plastics, woods);
   d.paperWeight = 12.5f;
   d.metalWeight = 7.f;
   d.plasticWeight = 3.f;

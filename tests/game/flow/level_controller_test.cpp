@@ -35,15 +35,6 @@ namespace {
 
 using T = InventoryItemType;
 
-Deal MakeDeal(int papers, int metals, int plastics, int woods) {
-  Deal d;
-  d.totalPapers = papers;
-  d.totalMetals = metals;
-  d.totalPlastics = plastics;
-  d.totalWoods = woods;
-  return d;
-}
-
 // Spawn area k covers x in [100k, 100k + 4], z in [-2, 3], drops from y 1.5: the x position of
 // a spawned piece tells its area.
 constexpr float kAreaStride = 100.f;
@@ -193,7 +184,7 @@ TEST(DivideIntoInts, TheFirstAreasTakeTheRemainder) {
 
 TEST_F(LevelControllerTest, TwentyUnitsOverThreeAreasInterleaveTheMaterials) {
   Build(3);
-  level->StartLevel(loadArea, MakeDeal(5, 5, 5, 5), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(5, 5, 5, 5), areas);
   ASSERT_EQ(spawned.size(), 20u);
   EXPECT_EQ(TypesInArea(0),
             (std::vector<T>{T::Paper, T::Metal, T::Plastic, T::Wood, T::Paper, T::Metal, T::Plastic}));
@@ -207,7 +198,7 @@ TEST_F(LevelControllerTest, TwentyUnitsOverThreeAreasInterleaveTheMaterials) {
 
 TEST_F(LevelControllerTest, PiecesLandInsideTheirRectangleAtTheDropHeightUnrotated) {
   Build(2);
-  level->StartLevel(loadArea, MakeDeal(3, 3, 3, 3), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(3, 3, 3, 3), areas);
   ASSERT_EQ(spawned.size(), 12u);
   std::vector<std::string> variants;
   for (const Spawned& s : spawned) {
@@ -230,7 +221,7 @@ TEST_F(LevelControllerTest, PiecesLandInsideTheirRectangleAtTheDropHeightUnrotat
 
 TEST_F(LevelControllerTest, TwoUnitsOverThreeAreasLeaveTheThirdEmpty) {
   Build(3);
-  level->StartLevel(loadArea, MakeDeal(1, 1, 0, 0), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(1, 1, 0, 0), areas);
   EXPECT_EQ(TypesInArea(0), (std::vector<T>{T::Paper}));
   EXPECT_EQ(TypesInArea(1), (std::vector<T>{T::Metal}));
   EXPECT_TRUE(TypesInArea(2).empty());
@@ -238,7 +229,7 @@ TEST_F(LevelControllerTest, TwoUnitsOverThreeAreasLeaveTheThirdEmpty) {
 
 TEST_F(LevelControllerTest, ADealWithoutPaperSkipsPapersTurnsAndSpawnsEverythingElse) {
   Build(2);
-  level->StartLevel(loadArea, MakeDeal(0, 3, 4, 5), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(0, 3, 4, 5), areas);
   ASSERT_EQ(spawned.size(), 12u);
   int counts[8] = {};
   for (const Spawned& s : spawned) ++counts[static_cast<int>(s.type)];
@@ -251,7 +242,7 @@ TEST_F(LevelControllerTest, ADealWithoutPaperSkipsPapersTurnsAndSpawnsEverything
 
 TEST_F(LevelControllerTest, TrashLiesUnderItsMaterialsContainerUntilTheLevelIsCleaned) {
   Build(3);
-  level->StartLevel(loadArea, MakeDeal(2, 2, 2, 2), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(2, 2, 2, 2), areas);
   SceneObject* trash = scene->Find("Trash");
   ASSERT_NE(trash, nullptr);
   EXPECT_EQ(level->trashParent.Get(), trash);
@@ -282,7 +273,7 @@ TEST_F(LevelControllerTest, TrashLiesUnderItsMaterialsContainerUntilTheLevelIsCl
 
 TEST_F(LevelControllerTest, ASiteWithoutSpawnAreasSpawnsNothingAndMakesNoContainers) {
   Build(0);
-  level->StartLevel(loadArea, MakeDeal(5, 5, 5, 5), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(5, 5, 5, 5), areas);
   EXPECT_TRUE(spawned.empty());
   EXPECT_EQ(scene->Find("Trash"), nullptr);
   level->CleanLevel();
@@ -291,7 +282,7 @@ TEST_F(LevelControllerTest, ASiteWithoutSpawnAreasSpawnsNothingAndMakesNoContain
 TEST_F(LevelControllerTest, AnAreaMissingAMarkerPassesItsShareToTheOthers) {
   Build(2);
   areas[1]->height = nullptr;
-  level->StartLevel(loadArea, MakeDeal(2, 2, 2, 2), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(2, 2, 2, 2), areas);
   EXPECT_EQ(spawned.size(), 8u);
   EXPECT_EQ(TypesInArea(0).size(), 8u);
   EXPECT_TRUE(world.Log().ContainsSubstring("skipping a spawn area"));
@@ -300,7 +291,7 @@ TEST_F(LevelControllerTest, AnAreaMissingAMarkerPassesItsShareToTheOthers) {
 TEST_F(LevelControllerTest, AMaterialWithoutModelsIsReportedAndTheRestStillSpawns) {
   Build(2);
   level->papers = nullptr;
-  level->StartLevel(loadArea, MakeDeal(2, 1, 0, 1), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(2, 1, 0, 1), areas);
   EXPECT_EQ(spawned.size(), 2u);  // metal and wood; the loop ends all the same
   EXPECT_EQ(level->RemainingSpawn.totalItems(), 0);
   EXPECT_EQ(world.Log().Count("LevelController: no model variants for Paper; one unit not spawned"), 2);
@@ -308,9 +299,9 @@ TEST_F(LevelControllerTest, AMaterialWithoutModelsIsReportedAndTheRestStillSpawn
 
 TEST_F(LevelControllerTest, ASecondStartRemovesTheTrashOfALevelNeverCleaned) {
   Build(1);
-  level->StartLevel(loadArea, MakeDeal(1, 1, 1, 1), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(1, 1, 1, 1), areas);
   SceneObject* first = level->trashParent.Get();
-  level->StartLevel(loadArea, MakeDeal(1, 0, 0, 0), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(1, 0, 0, 0), areas);
   world.Step();
   EXPECT_EQ(scene->Find("Trash"), level->trashParent.Get());
   EXPECT_NE(level->trashParent.Get(), first);
@@ -319,7 +310,7 @@ TEST_F(LevelControllerTest, ASecondStartRemovesTheTrashOfALevelNeverCleaned) {
 
 TEST_F(LevelControllerTest, TheTruckBarFollowsTheBagsInTheLoadArea) {
   Build(1);
-  level->StartLevel(loadArea, MakeDeal(4, 3, 0, 3), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(4, 3, 0, 3), areas);
   int filled = 0, changed = 0;
   level->onTruckFill.AddListener(nullptr, [&] { ++filled; });
   level->OnItemAddedInTruck.AddListener(nullptr, [&] { ++changed; });
@@ -370,7 +361,7 @@ TEST_F(LevelControllerTest, TheTruckBarFollowsTheBagsInTheLoadArea) {
 
 TEST_F(LevelControllerTest, MoreInTheTruckThanTheDealStillReadsExactlyFull) {
   Build(1);
-  level->StartLevel(loadArea, MakeDeal(2, 0, 0, 0), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(2, 0, 0, 0), areas);
   Bag(loadArea->Owner().node().Position(), 5, 1, 0, 0);
   world.Step();
   EXPECT_EQ(level->truckFill, 1.f);
@@ -380,7 +371,7 @@ TEST_F(LevelControllerTest, MoreInTheTruckThanTheDealStillReadsExactlyFull) {
 
 TEST_F(LevelControllerTest, AfterCleaningTheEmptiedLoadAreaTakesTheBarsBackToZero) {
   Build(1);
-  level->StartLevel(loadArea, MakeDeal(2, 0, 0, 0), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(2, 0, 0, 0), areas);
   SceneObject* bag = Bag(loadArea->Owner().node().Position(), 2, 0, 0, 0);
   world.Step();
   EXPECT_EQ(level->truckFill, 1.f);
@@ -395,7 +386,7 @@ TEST_F(LevelControllerTest, PickingTheLastUnitFillsTheOverallBarOnce) {
   Build(1, /*withPicker=*/true);
   world.Step(2);  // the hook-up timer
   ASSERT_NE(picker, nullptr);
-  level->StartLevel(loadArea, MakeDeal(1, 1, 1, 0), areas);
+  level->StartLevel(loadArea, Deal::OfCounts(1, 1, 1, 0), areas);
   int done = 0;
   level->onAllItemsPicked.AddListener(nullptr, [&] { ++done; });
   engine::AudioSource* sound = game_test::SourceOf(audio, SoundName::CompleteCleaning);
