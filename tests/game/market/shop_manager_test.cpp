@@ -64,13 +64,14 @@ class ShopStorageTest : public ::testing::Test {
     inv->maxQuantity = 20;
     return inv;
   }
-  bool Gone(Inventory* inv) { return !world.Engine().Scenes().Find(inv->Owner().Name()); }
+  // Destroyed stock reads as null through its reference once the frame is over.
+  static bool Gone(const engine::Ref<Inventory>& inv) { return inv.Get() == nullptr; }
 
   TestWorld world;
   game::LaptopShop shop;
-  std::vector<Inventory*> bales;
-  Inventory* box = nullptr;
-  Inventory* mixed = nullptr;
+  std::vector<engine::Ref<Inventory>> bales;
+  engine::Ref<Inventory> box;
+  engine::Ref<Inventory> mixed;
 };
 
 TEST_F(ShopStorageTest, CountsTheStockInsideTheArea) {
@@ -113,7 +114,7 @@ TEST_F(ShopStorageTest, UnitsAreTakenNotWholeBoxesPerUnit) {
 TEST_F(ShopStorageTest, AskingForMoreThanThereIsTakesWhatThereIsAndSaysSo) {
   shop.manager->SubtractItemsFromStorage(InventoryItemType::PressedPaper, 5);
   world.Step();
-  for (Inventory* b : bales) EXPECT_TRUE(Gone(b));
+  for (const engine::Ref<Inventory>& b : bales) EXPECT_TRUE(Gone(b));
   EXPECT_TRUE(world.Log().ContainsSubstring("2 PressedPaper short of 5"));
 }
 
