@@ -56,12 +56,25 @@ void PauseAndResume(Script& s, engine::Scene&) {
           });
 }
 
+// The pause menu's Settings opens the controls and sound settings over it; Back returns.
+void OpenSettings(Script& s, engine::Scene&) {
+  s.Wait("settle", 0.5f)
+      .Press("press pause", "HUD/Pause")
+      .WaitUntil(
+          "pause menu shown", [] { return engine::UiQuery::IsVisible("HUD/PauseMenu/Panel"); }, 2.f)
+      .Press("press settings", "HUD/PauseMenu/Panel/Settings")
+      .WaitUntil(
+          "settings shown", [] { return engine::UiQuery::IsVisible("HUD/PauseMenu/SettingsPanel"); }, 2.f)
+      .Wait("look at the settings", 0.5f);
+}
+
 }  // namespace
 
 void RegisterBuiltInScenarios() {
   if (FindScenario("walk-to-laptop")) return;
   Register("walk-to-laptop", WalkToLaptop);
   Register("pause-and-resume", PauseAndResume);
+  Register("open-settings", OpenSettings);
   RegisterSiteScenarios();
 }
 

@@ -442,6 +442,11 @@ TEST(GameScenarios, PauseAndResumePasses) {
   EXPECT_TRUE(PlayGameplay("pause-and-resume", nullptr, &why)) << why;
 }
 
+TEST(GameScenarios, OpenSettingsReachesTheSettingsThroughThePauseMenu) {
+  std::string why;
+  EXPECT_TRUE(PlayGameplay("open-settings", nullptr, &why)) << why;
+}
+
 TEST(GameScenarios, WalkToLaptopPassesAndEndsInTheSamePoseEveryRun) {
   Pose a{}, b{};
   std::string why;
