@@ -67,6 +67,7 @@ constexpr float kThrowAimAbove = 1.2f;
 constexpr float kFullChargeHold = 1.6f;  // a little over the 1.5 s full charge
 constexpr int kPickAttemptsPerItem = 3;
 constexpr int kThrowAttemptsPerBag = 5;
+constexpr float kSettleAfterThrow = 0.3f;  // seconds before a thrown bag may count as at rest
 
 std::string F2(float v) {
   char buf[32];
@@ -369,10 +370,13 @@ Planner LoadBags(int site) {
         st->bag = nullptr;
         st->tries = 0;
       } else if (st->tries >= kThrowAttemptsPerBag) {
-        return Round::Fail("'" + bag->Name() + "' still not in the load area after " +
-                           std::to_string(st->tries) + " throws; it lies at " +
-                           Where(bag->node().Position()) +
-                           (last.failure.empty() ? "" : "; last: " + last.failure));
+        return Round::Fail(
+            "'" + bag->Name() + "' still not in the load area after " + std::to_string(st->tries) +
+            " throws; it lies at " + Where(bag->node().Position()) + "; the load area's box: centre " +
+            Where(truck->areaDetector->BoxCenter()) + ", half sizes " +
+            Where(truck->areaDetector->BoxHalfExtents()) +
+            (p.Player() ? "; the player stands at " + Where(p.Player()->node().Position()) : "") +
+            (last.failure.empty() ? "" : "; last: " + last.failure));
       }
     }
     if (!st->bag) {
@@ -415,7 +419,10 @@ Planner LoadBags(int site) {
                                  engine::SceneObject* o = ref.Get();
                                  if (!o || Carrying(p, o)) return false;
                                  engine::Rigidbody* body = o->GetComponent<engine::Rigidbody>();
-                                 return body && glm::length(body->Velocity()) < 0.05f;
+                                 // The push lands in the next physics step, which a frame may
+                                 // not have: at the release the bag is still at rest.
+                                 return body && p.StepTime() > kSettleAfterThrow &&
+                                        glm::length(body->Velocity()) < 0.05f;
                                })));
     return r;
   };
@@ -666,6 +673,23 @@ void FirstTrip(Script& s, engine::Scene&) {
         return true;
       },
       1.f, WhyNotHome);
+  // For whoever watches: step back behind the open truck and look in at the bags.
+  s.Add("step back behind the truck", 20.f, Chain([](Pilot&, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          GameManager* gm = GameManager::instance.Get();
+          engine::SceneObject* inside = gm ? gm->wareHouseTruckContainer.Get() : nullptr;
+          Quillmoor::TruckController* truck = gm ? gm->warehouseTruck.Get() : nullptr;
+          if (!inside || !truck) return Round::Fail("no warehouse truck");
+          const Vec3 f = truck->node().Forward();
+          const Vec3 back = glm::normalize(Vec3(f.x, 0.f, f.z));
+          const Vec3 at = inside->node().Position();
+          Round r{"look into the truck", {}, false, {}};
+          r.steps.push_back(
+              MakeStep("walk behind it", 15.f,
+                       WalkTo(Target::Point(Vec3(at.x, 0.f, at.z) + back * 4.5f), WalkOptions{0.5f})));
+          r.steps.push_back(MakeStep("look in", 5.f, LookAt(Target::Of(*inside), 3.f)));
+          return r;
+        }));
   s.WaitUntil(
       "the store holds the trip",
       [bought] {

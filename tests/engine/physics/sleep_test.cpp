@@ -396,3 +396,39 @@ TEST(Sleep, ASceneWithParkedAndAwakeBodiesIsDeterministic) {
   ASSERT_EQ(a.size(), b.size());
   EXPECT_TRUE(a == b);
 }
+
+// A carried item: a resting box is made kinematic with its collider off and held still in the
+// air long enough to sleep, then let go (collider on, dynamic), dropped or pushed. It must
+// fall (and fly when pushed), not hang where it was held.
+class HeldStill : public ::testing::TestWithParam<float> {};
+
+TEST_P(HeldStill, ABodyHeldStillWhileKinematicFallsWhenLetGo) {
+  const float push = GetParam();
+  Engine e(OneStepPerFrame());
+  Rigidbody* rb = nullptr;
+  Rigidbody* under = nullptr;
+  e.Scenes().Register("T", [&](Scene& s) {
+    Floor(s);
+    under = DynamicBox(s, "Under", {0.f, 0.5f, 0.f})->GetComponent<Rigidbody>();
+    rb = DynamicBox(s, "Bag", {0.f, 1.5f, 0.f})->GetComponent<Rigidbody>();  // resting on another
+  });
+  e.Scenes().Load("T");
+  ASSERT_TRUE(SettleAsleep(e, {rb, under}));
+  Collider* collider = rb->GetComponent<Collider>();
+  rb->SetIsKinematic(true);
+  collider->SetEnabled(false);
+  for (int f = 1; f <= 60; ++f) {  // carried away over a second, then held still for 5 s
+    rb->node().SetPosition({0.f, 1.5f, 0.05f * static_cast<float>(f)});
+    e.Step(1);
+  }
+  for (int f = 0; f < 250; ++f) e.Step(1);
+  const float heldZ = rb->Position().z;
+  collider->SetEnabled(true);
+  rb->SetIsKinematic(false);
+  if (push > 0.f) rb->AddForce({0.f, 0.f, -push});
+  for (int f = 0; f < 100; ++f) e.Step(1);
+  EXPECT_LT(rb->Position().y, 0.6f) << "it hangs where it was held";
+  if (push > 0.f) EXPECT_LT(rb->Position().z, heldZ - 1.f) << "the push did not move it";
+}
+
+INSTANTIATE_TEST_SUITE_P(DroppedOrThrown, HeldStill, ::testing::Values(0.f, 200.f));

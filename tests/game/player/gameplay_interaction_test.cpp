@@ -13,15 +13,16 @@
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/player/interaction_ui_controller.h"
+#include "game/player/pickable_item.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/scenes/interaction_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
 #include "game/scenes/trash_templates.h"
+#include "game/support/game_globals.h"
 #include "interaction_fixture.h"
 #include "support/physics_blocks.h"
 #include "support/test_world.h"
-#include "game/support/game_globals.h"
 
 namespace interaction_test {
 namespace {
@@ -145,6 +146,35 @@ TEST_F(GameplayInteractionTest, SwitchingThePlayerOffPutsAwayTheAimAndItsButton)
   hands->Owner().SetActive(true);
   world.Step(2);
   EXPECT_TRUE(UiQuery::IsVisible("HUD/InteractButton"));  // still aimed at when back
+}
+
+// A bag that has gone to sleep on the floor is carried off and thrown: it flies, every time.
+TEST_F(GameplayInteractionTest, ASleepingBagPickedUpAndThrownFlies) {
+  engine::SceneObject* bag = engine::Instantiate(game::TrashBagTemplate());
+  auto* rb = bag->GetComponent<engine::Rigidbody>();
+  bag->node().SetPosition(camera->Position() + camera->Forward() * 1.6f);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    world.RunFor(4.f);  // lands in view and goes to sleep
+    ASSERT_TRUE(rb->IsSleeping() || glm::length(rb->Velocity()) < 0.01f);
+    // Aim at it where it lies and pick it up.
+    const engine::Vec3 to = glm::normalize(bag->node().Position() - camera->Position());
+    hands->Owner().GetComponent<engine::FirstPersonController>()->SetLook(
+        glm::degrees(std::atan2(-to.x, -to.z)), glm::degrees(std::asin(to.y)));
+    world.Step(2);
+    ASSERT_TRUE(hands->isInteracting);
+    hands->Interact();
+    ASSERT_EQ(hands->_currentPickedItem.Get(), bag->GetComponent<Quillmoor::PickableItem>());
+    world.RunFor(1.5f);  // carried, held still
+    const engine::Vec3 held = bag->node().Position();
+    hands->ThrowItem(hands->maxForce * 0.5f);
+    world.RunFor(0.5f);
+    EXPECT_GT(glm::length(bag->node().Position() - held), 1.f) << "the bag hangs where it was let go";
+    // Back in view for the next round.
+    world.RunFor(3.f);
+    bag->node().SetPosition(camera->Position() + camera->Forward() * 1.6f);
+    rb->SetVelocity(engine::Vec3(0.f));
+  }
 }
 
 TEST_F(GameplayInteractionTest, AimedTrashNamesItselfAndItsMaterial) {
