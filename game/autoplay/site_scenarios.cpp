@@ -661,6 +661,7 @@ void FirstTrip(Script& s, engine::Scene&) {
           }
           return r;
         }));
+  s.Wait("the doors swing open", 1.f);
   s.WaitUntil(
       "the bags are in the warehouse truck's load area",
       [](Pilot& p) {
@@ -674,20 +675,21 @@ void FirstTrip(Script& s, engine::Scene&) {
       },
       1.f, WhyNotHome);
   // For whoever watches: step back behind the open truck and look in at the bags.
-  s.Add("step back behind the truck", 20.f, Chain([](Pilot&, const RoundOutcome& last) -> Round {
+  s.Add("step back behind the truck", 20.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
           if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
           GameManager* gm = GameManager::instance.Get();
-          engine::SceneObject* inside = gm ? gm->wareHouseTruckContainer.Get() : nullptr;
           Quillmoor::TruckController* truck = gm ? gm->warehouseTruck.Get() : nullptr;
-          if (!inside || !truck) return Round::Fail("no warehouse truck");
+          Quillmoor::TruckController* load = gm ? gm->warehouseTruckContainer.Get() : nullptr;
+          Quillmoor::AreaDetector* area = load ? load->areaDetector.Get() : nullptr;
+          const std::vector<TrashBag*> bags = LooseBags(p);
+          if (!truck || !area || bags.empty()) return Round::Fail("no warehouse truck or no bags");
           const Vec3 f = truck->node().Forward();
           const Vec3 back = glm::normalize(Vec3(f.x, 0.f, f.z));
-          const Vec3 at = inside->node().Position();
+          const Vec3 c = area->BoxCenter();
+          const Vec3 stand = Vec3(c.x, 0.f, c.z) + back * (area->BoxHalfExtents().z + 2.f);
           Round r{"look into the truck", {}, false, {}};
-          r.steps.push_back(
-              MakeStep("walk behind it", 15.f,
-                       WalkTo(Target::Point(Vec3(at.x, 0.f, at.z) + back * 4.5f), WalkOptions{0.5f})));
-          r.steps.push_back(MakeStep("look in", 5.f, LookAt(Target::Of(*inside), 3.f)));
+          r.steps.push_back(MakeStep("walk behind it", 15.f, WalkTo(Target::Point(stand), WalkOptions{0.5f})));
+          r.steps.push_back(MakeStep("look at the bags", 5.f, LookAt(Target::Of(bags.front()->Owner()), 3.f)));
           return r;
         }));
   s.WaitUntil(

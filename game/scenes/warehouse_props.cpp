@@ -129,14 +129,12 @@ engine::SceneObject* Forklift(engine::Scene& s, const Vec3& position, float yaw)
   return Place(root, position, yaw);
 }
 
-engine::SceneObject* Truck(engine::Scene& s, const Vec3& position, float yaw, Vec4 cabColor) {
+engine::SceneObject* Truck(engine::Scene& s, const Vec3& position, float yaw, Vec4 cabColor, bool openRear) {
   const Vec4 box{0.92f, 0.92f, 0.9f, 1.f};
   const Vec4 glass{0.16f, 0.24f, 0.32f, 1.f};
   const Vec4 stripe{0.231f, 0.698f, 0.451f, 1.f};
   std::vector<PropPart> parts = {
       {"Chassis", meshes::Box({2.1f, 0.35f, 7.6f}), kDark, {0.f, 0.72f, 0.3f}},
-      {"Cargo", meshes::RoundedBox({2.5f, 2.9f, 5.4f}, 0.06f), box, {0.f, 2.35f, -0.6f}},
-      {"Stripe", meshes::Box({2.54f, 0.32f, 5.44f}), stripe, {0.f, 1.5f, -0.6f}},
       {"Cab", meshes::RoundedBox({2.4f, 2.1f, 1.9f}, 0.18f), cabColor, {0.f, 1.9f, 3.15f}},
       {"Windscreen", meshes::Box({2.1f, 0.8f, 0.05f}), glass, {0.f, 2.35f, 4.11f}},
       {"SideWindowL", meshes::Box({0.05f, 0.7f, 1.0f}), glass, {-1.21f, 2.35f, 3.3f}},
@@ -151,6 +149,25 @@ engine::SceneObject* Truck(engine::Scene& s, const Vec3& position, float yaw, Ve
       Wheel("WheelBL", 0.52f, 0.4f, {-1.1f, 0.52f, -2.85f}),
       Wheel("WheelBR", 0.52f, 0.4f, {1.1f, 0.52f, -2.85f}),
   };
+  // The cargo box: 2.5 x 2.9 x 5.4 m centred at (0, 2.35, -0.6), a green band round it.
+  if (openRear) {
+    const Vec4 inside{0.72f, 0.72f, 0.7f, 1.f};
+    constexpr float kWall = 0.06f;
+    // Its top at 1.05 m, over the wheels' tops.
+    parts.push_back({"CargoFloor", meshes::Box({2.5f, 0.1f, 5.4f}), inside, {0.f, 1.f, -0.6f}});
+    parts.push_back({"CargoRoof", meshes::Box({2.5f, kWall, 5.4f}), box, {0.f, 3.77f, -0.6f}});
+    parts.push_back({"CargoFront", meshes::Box({2.5f, 2.9f, kWall}), box, {0.f, 2.35f, 2.07f}});
+    for (float side : {-1.f, 1.f}) {
+      parts.push_back({side < 0.f ? "CargoLeft" : "CargoRight", meshes::Box({kWall, 2.9f, 5.4f}), box,
+                       {side * 1.22f, 2.35f, -0.6f}});
+      parts.push_back({side < 0.f ? "StripeLeft" : "StripeRight", meshes::Box({0.02f, 0.32f, 5.44f}), stripe,
+                       {side * 1.26f, 1.5f, -0.6f}});
+    }
+    parts.push_back({"StripeFront", meshes::Box({2.54f, 0.32f, 0.02f}), stripe, {0.f, 1.5f, 2.11f}});
+  } else {
+    parts.push_back({"Cargo", meshes::RoundedBox({2.5f, 2.9f, 5.4f}, 0.06f), box, {0.f, 2.35f, -0.6f}});
+    parts.push_back({"Stripe", meshes::Box({2.54f, 0.32f, 5.44f}), stripe, {0.f, 1.5f, -0.6f}});
+  }
   return Place(engine::ComposeProp(s, "Truck", parts), position, yaw);
 }
 

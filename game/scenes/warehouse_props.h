@@ -22,9 +22,10 @@ engine::SceneObject* PalletOfBales(engine::Scene& s, const engine::Vec3& positio
 engine::SceneObject* Rack(engine::Scene& s, const engine::Vec3& position, int bays, int seed,
                           float yaw = 0.f);
 engine::SceneObject* Forklift(engine::Scene& s, const engine::Vec3& position, float yaw = 0.f);
-// A box truck, cab towards +Z.
+// A box truck, cab towards +Z. With `openRear` its cargo box is a hollow shell open at the
+// back (for rear doors of its own that show what is loaded); otherwise one closed box.
 engine::SceneObject* Truck(engine::Scene& s, const engine::Vec3& position, float yaw = 0.f,
-                           engine::Vec4 cabColor = {0.88f, 0.31f, 0.37f, 1.f});
+                           engine::Vec4 cabColor = {0.88f, 0.31f, 0.37f, 1.f}, bool openRear = false);
 // Floor, walls and painted walkway lines of a hall `width` x `depth`, centred on the origin.
 void Hall(engine::Scene& s, float width, float depth, float height);
 

@@ -234,7 +234,7 @@ constexpr float kWarehouseDoorOpenYaw = 105.f;
 
 void BuildWarehouseTruck(engine::Scene& s, SceneObject* root) {
   // Cab towards the big door (+z); the rear doors open into the hall.
-  SceneObject* truck = props::Truck(s, {wh::kDoorCenterX + 2.5f, 0.f, 7.f}, 0.f, kRed);
+  SceneObject* truck = props::Truck(s, {wh::kDoorCenterX + 2.5f, 0.f, 7.f}, 0.f, kRed, true);
   truck->SetName("WarehouseTruck");
   truck->node().SetParent(&root->node(), true);
   const float rearZ = -3.3f, doorW = 1.25f, doorH = 2.8f, doorY = 2.35f;
@@ -257,7 +257,7 @@ void BuildWarehouseTruck(engine::Scene& s, SceneObject* root) {
   Group(s, "LoadArea", truck, {0.f, 2.1f, -0.6f});
   // A hollow hull (floor, sides, roof and front; the doors close the rear): the bags brought
   // home are put inside it and must rest on its floor, not be thrown out of a solid block.
-  Solid(s, truck, {0.f, 0.675f, -0.6f}, {2.5f, 0.55f, 5.4f}, "CargoFloor");  // top at the doors' sill
+  Solid(s, truck, {0.f, 0.725f, -0.6f}, {2.5f, 0.65f, 5.4f}, "CargoFloor");  // top at 1.05 m, the visible floor
   for (float side : {-1.f, 1.f})
     Solid(s, truck, {side * 1.21f, 2.375f, -0.6f}, {0.08f, 2.85f, 5.4f}, side < 0.f ? "CargoLeft" : "CargoRight");
   Solid(s, truck, {0.f, 3.75f, -0.6f}, {2.5f, 0.1f, 5.4f}, "CargoRoof");
