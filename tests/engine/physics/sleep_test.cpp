@@ -428,7 +428,9 @@ TEST_P(HeldStill, ABodyHeldStillWhileKinematicFallsWhenLetGo) {
   if (push > 0.f) rb->AddForce({0.f, 0.f, -push});
   for (int f = 0; f < 100; ++f) e.Step(1);
   EXPECT_LT(rb->Position().y, 0.6f) << "it hangs where it was held";
-  if (push > 0.f) EXPECT_LT(rb->Position().z, heldZ - 1.f) << "the push did not move it";
+  if (push > 0.f) {
+    EXPECT_LT(rb->Position().z, heldZ - 1.f) << "the push did not move it";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DroppedOrThrown, HeldStill, ::testing::Values(0.f, 200.f));
