@@ -323,11 +323,11 @@ int main(int argc, char** argv) {
     run.showInspector = opt.inspector;
     run.shouldStop = [] { return g_stop != 0; };
     // Watching a scripted run: with --screenshot the picture is taken when the scenario ends
-    // and the run stops; without, the window stays open with the controls handed back.
-    if (pilot && !opt.screenshot.empty()) run.screenshotWhen = [pilot] { return pilot->Finished(); };
-    if (pilot && screenshotStep)
-      run.screenshotWhen = [pilot, watch = *screenshotStep]() mutable {
-        return pilot->Finished() || watch.Reached(pilot->CurrentPlace());
+    // (or, with --screenshot-at, enters that step) and the run stops; without, the window stays
+    // open with the controls handed back.
+    if (pilot && !opt.screenshot.empty())
+      run.screenshotWhen = [pilot, watch = screenshotStep]() mutable {
+        return pilot->Finished() || (watch && watch->Reached(pilot->CurrentPlace()));
       };
     run.onWindowReady = [pilot](engine::Window& window) {
       engine::SdlInput::Init();

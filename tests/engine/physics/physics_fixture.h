@@ -1,5 +1,7 @@
 #pragma once
 // Small scene-building helpers shared by the physics tests.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,5 +59,21 @@ class ContactLog : public engine::Component {
     return n;
   }
 };
+
+// The exact bits of each object's world pose (position, then rotation), for comparing two
+// runs for bit-identical results.
+inline std::vector<uint32_t> PoseBits(const std::vector<engine::SceneObject*>& objects) {
+  std::vector<uint32_t> bits;
+  for (engine::SceneObject* o : objects) {
+    const engine::Vec3 p = o->node().Position();
+    const engine::Quat q = o->node().Rotation();
+    for (float x : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) {
+      uint32_t u;
+      std::memcpy(&u, &x, sizeof u);
+      bits.push_back(u);
+    }
+  }
+  return bits;
+}
 
 }  // namespace physics_test

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -220,18 +219,7 @@ std::vector<uint32_t> RunPile() {
                                                                               ForceMode::Impulse);
     e.Step(1);
   }
-  std::vector<uint32_t> bits;
-  for (SceneObject* b : boxes) {
-    const Vec3 p = b->node().Position();
-    const Quat q = b->node().Rotation();
-    const float v[] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
-    for (float x : v) {
-      uint32_t u;
-      std::memcpy(&u, &x, sizeof u);
-      bits.push_back(u);
-    }
-  }
-  return bits;
+  return PoseBits(boxes);
 }
 }  // namespace
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 
 #include "engine/core/scene.h"
@@ -371,18 +370,7 @@ std::vector<uint32_t> RunSleepyPile(size_t* parkedMidway) {
     if (f == 60) boxes[5]->GetComponent<Rigidbody>()->AddForce({0.f, 6.f, 0.f}, ForceMode::Impulse);
     e.Step(1);
   }
-  std::vector<uint32_t> bits;
-  for (SceneObject* b : boxes) {
-    const Vec3 p = b->node().Position();
-    const Quat q = b->node().Rotation();
-    const float v[] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
-    for (float x : v) {
-      uint32_t u;
-      std::memcpy(&u, &x, sizeof u);
-      bits.push_back(u);
-    }
-  }
-  return bits;
+  return PoseBits(boxes);
 }
 
 }  // namespace
