@@ -199,11 +199,17 @@ std::vector<Step> DoorSteps(Pilot& p, TruckDoor& door, const Vec3& back, bool op
   return out;
 }
 
+// Where a node faces, along the ground.
+Vec3 Heading(const engine::Node& n) {
+  const Vec3 f = n.Forward();
+  return glm::normalize(Vec3(f.x, 0.f, f.z));
+}
+
 // Behind a client truck: its rear faces the truck's +Z (the cab is at -Z).
 Vec3 ClientTruckBack(int site) {
   Quillmoor::TruckController* truck = ClientTruck(site);
   if (!truck) return Vec3(0.f, 0.f, 1.f);
-  return -glm::normalize(Vec3(truck->node().Forward().x, 0.f, truck->node().Forward().z));
+  return -Heading(truck->node());
 }
 
 std::vector<Step> DoorSteps(Pilot& p, int site, const char* side, bool open) {
@@ -390,11 +396,10 @@ Planner LoadBags(int site) {
     ++st->tries;
     engine::SceneObject* b = st->bag.Get();
     engine::Ref<engine::SceneObject> ref = b;
-    const engine::Node& tn = truck->node();
     const engine::Node& area = truck->areaDetector->node();
     // Behind the tail on the centre line: the tail is at the load area's rear end.
-    const Vec3 back = glm::normalize(Vec3(tn.Forward().x, 0.f, tn.Forward().z)) * -1.f;
-    const float halfLength = 2.3f;
+    const Vec3 back = ClientTruckBack(site);
+    const float halfLength = truck->areaDetector->BoxHalfExtents().z;
     const Vec3 spot = area.Position() + back * (halfLength + kThrowSpotBehind);
     const Vec3 aim = area.Position() + Vec3(0.f, kThrowAimAbove, 0.f);
 
@@ -651,7 +656,7 @@ void FirstTrip(Script& s, engine::Scene&) {
           Quillmoor::TruckController* truck = gm ? gm->warehouseTruck.Get() : nullptr;
           if (!truck) return Round::Fail("no warehouse truck");
           // Its rear faces the truck's own -Z (the cab looks out of the big door).
-          const Vec3 back = glm::normalize(Vec3(truck->node().Forward().x, 0.f, truck->node().Forward().z));
+          const Vec3 back = Heading(truck->node());
           Round r{"open the warehouse truck", {}, false, {}};
           for (const char* side : {"DoorLeft", "DoorRight"}) {
             engine::SceneObject* o = truck->Owner().FindChild(side);
@@ -683,8 +688,7 @@ void FirstTrip(Script& s, engine::Scene&) {
           Quillmoor::AreaDetector* area = load ? load->areaDetector.Get() : nullptr;
           const std::vector<TrashBag*> bags = LooseBags(p);
           if (!truck || !area || bags.empty()) return Round::Fail("no warehouse truck or no bags");
-          const Vec3 f = truck->node().Forward();
-          const Vec3 back = glm::normalize(Vec3(f.x, 0.f, f.z));
+          const Vec3 back = Heading(truck->node());  // the rear faces the truck's own -Z
           const Vec3 c = area->BoxCenter();
           const Vec3 stand = Vec3(c.x, 0.f, c.z) + back * (area->BoxHalfExtents().z + 2.f);
           Round r{"look into the truck", {}, false, {}};
