@@ -11,6 +11,7 @@
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/core/show.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
@@ -27,14 +28,7 @@ engine::Settings& Store() {
   return engine::Settings::Current();
 }
 
-void Show(engine::SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
-void ShowTruck(const engine::Ref<TruckController>& truck, bool shown) {
-  if (TruckController* t = truck.Get()) t->Owner().SetActive(shown);
-}
-
+using game::Show;
 // The delivery panel's two skip buttons, by their object names.
 engine::Button* PanelButton(engine::SceneObject* panel, const char* name) {
   engine::SceneObject* o = panel ? panel->FindChild(name) : nullptr;
@@ -135,8 +129,8 @@ engine::Sequence GameManager::GoToClientSite(engine::Ref<ClientSite> site, Deal 
     ShowOnlySite(s);
     SetPlayerPosition(s->PlayerSpawnPosition.Get());
     clientTruck = s->truckController;
-    ShowTruck(clientTruck, true);
-    ShowTruck(warehouseTruck, false);
+    Show(clientTruck, true);
+    Show(warehouseTruck, false);
     if (LevelController* level = LevelController::instance.Get()) {
       std::vector<SpawnArea*> areas;
       for (const engine::Ref<SpawnArea>& a : s->areas)
@@ -161,8 +155,8 @@ engine::Sequence GameManager::GoToWarehouseSite() {
   Show(OverallFillBG.Get(), false);
   ResetDeal();
   SetPlayerPosition(WareHouseSpawnPoint.Get());
-  ShowTruck(clientTruck, false);
-  ShowTruck(warehouseTruck, true);
+  Show(clientTruck, false);
+  Show(warehouseTruck, true);
   MoveObjectsToTruck();
   ShowOnlySite(nullptr);
   co_await engine::Wait(TravelWait());
@@ -256,8 +250,9 @@ void GameManager::UnSaveSiteAndDeal() {
 void GameManager::LoadSiteAndDeal() {
   const engine::Settings& store = Store();
   int index = store.GetInt(kSavedDealSiteIndexKey, 0);
-  const Deal deal = Deal::OfCounts(store.GetInt(kSavedDealPapersKey, 0), store.GetInt(kSavedDealMetalsKey, 0),
-                               store.GetInt(kSavedDealPlasticKey, 0), store.GetInt(kSavedDealWoodsKey, 0));
+  const Deal deal =
+      Deal::OfCounts(store.GetInt(kSavedDealPapersKey, 0), store.GetInt(kSavedDealMetalsKey, 0),
+                     store.GetInt(kSavedDealPlasticKey, 0), store.GetInt(kSavedDealWoodsKey, 0));
   if (clientSites.empty()) {
     engine::Log::Error("GameManager has no client sites; the saved visit cannot be resumed");
     return;

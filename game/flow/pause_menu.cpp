@@ -5,14 +5,13 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/player/first_person_controller.h"
+#include "game/core/show.h"
 #include "game/player/player_controls_settings.h"
 
 namespace {
 constexpr const char* kMainMenuScene = "Main Menu";
 
-void Show(const engine::Ref<engine::SceneObject>& o, bool shown) {
-  if (engine::SceneObject* p = o.Get()) p->SetActive(shown);
-}
+using game::Show;
 }  // namespace
 
 void PauseMenu::Start() {

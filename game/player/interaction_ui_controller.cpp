@@ -6,17 +6,14 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/inspect.h"
+#include "game/core/show.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/player_trash_pick_controller.h"
 
 namespace Quillmoor {
 namespace {
 
-void Show(engine::Component* c, bool shown) {
-  if (!c) return;
-  engine::SceneObject& o = c->Owner();
-  if (o.ActiveSelf() != shown) o.SetActive(shown);
-}
+using game::Show;
 
 }  // namespace
 
@@ -109,7 +106,7 @@ void InteractionUIController::OnItemDetect() {}
 void InteractionUIController::OnItemLost() {}
 
 void InteractionUIController::OnAddItemInInventory() {
-  if (engine::Button* b = createTrashBagButton.Get(); b && !b->Owner().ActiveSelf()) Show(b, true);
+  Show(createTrashBagButton, true);
 }
 
 void InteractionUIController::OnCreateTrashBag() {

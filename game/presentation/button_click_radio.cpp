@@ -5,11 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
+#include "game/core/show.h"
 
 namespace {
-void Show(const engine::Ref<engine::Image>& image, bool shown) {
-  if (engine::Image* i = image.Get()) i->Owner().SetActive(shown);
-}
+using game::Show;
 }  // namespace
 
 void ButtonClickRadio::Select() {
