@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "engine/core/log.h"
-#include "game/data/item_catalog.h"
 #include "game/data/new_game.h"
 
 #ifndef SORTYARD_DATA_DIR
@@ -27,16 +26,6 @@ void SetDataDirectory(std::string directory) {
 }
 std::string DataFilePath(const std::string& fileName) {
   return Directory() + "/" + fileName;
-}
-
-const ItemCatalog* ShippedItemCatalog() {
-  // Loaded once: the deals and inventories keep pointers to its items for the whole run.
-  static const std::optional<ItemCatalog> catalog = [] {
-    ItemCatalogResult r = LoadItemCatalog(DataFilePath("items.json"));
-    if (!r.catalog) engine::Log::Error(r.error);
-    return std::move(r.catalog);
-  }();
-  return catalog ? &*catalog : nullptr;
 }
 
 const NewGameValues& ShippedNewGameValues() {

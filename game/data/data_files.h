@@ -6,7 +6,6 @@
 
 namespace game {
 
-struct ItemCatalog;
 struct NewGameValues;
 
 // The directory of the data files: the build's assets/data unless a run sets another.
@@ -14,8 +13,6 @@ const std::string& DataDirectory();
 void SetDataDirectory(std::string directory);
 std::string DataFilePath(const std::string& fileName);
 
-// items.json; nullptr (after one logged error) when it cannot be used.
-const ItemCatalog* ShippedItemCatalog();
 // new_game.json; when it cannot be used, the error is logged once and the built-in values
 // of NewGameValues stand in, so a new game still starts with money to play.
 const NewGameValues& ShippedNewGameValues();

@@ -1,5 +1,6 @@
 #include "game/scenes/game_items.h"
 
+#include "engine/core/log.h"
 #include "game/data/data_files.h"
 #include "game/scenes/trash_templates.h"
 
@@ -9,9 +10,10 @@ namespace {
 
 ItemCatalog Load() {
   ItemCatalog catalog;
-  if (const ItemCatalog* shipped = ShippedItemCatalog()) {
-    catalog = *shipped;
-  } else {  // the loader has logged why
+  if (ItemCatalogResult r = LoadItemCatalog(DataFilePath("items.json")); r.catalog) {
+    catalog = std::move(*r.catalog);
+  } else {
+    engine::Log::Error(r.error);
     for (int i = 0; i < 8; ++i) {
       auto type = static_cast<Quillmoor::InventoryItemType>(i);
       catalog.items[static_cast<size_t>(i)].InventoryItemType = type;

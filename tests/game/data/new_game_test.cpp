@@ -8,6 +8,7 @@
 #include "game/data/new_game.h"
 #include "game/market/bargain.h"
 #include "game/market/deal.h"
+#include "game/scenes/game_items.h"
 
 using namespace game;
 using Quillmoor::InventoryItemType;
@@ -65,7 +66,7 @@ float DearestDealPrice(const ItemCatalog& items) {
 }
 
 TEST(NewGameValuesTest, ANewPlayerCanBargainForBothTutorialDeals) {
-  const ItemCatalog* items = ShippedItemCatalog();
+  const ItemCatalog* items = &GameItemCatalog();
   ASSERT_NE(items, nullptr);
   const NewGameValues& start = ShippedNewGameValues();
   const float dearest = DearestDealPrice(*items);

@@ -18,6 +18,7 @@
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
 #include "game/scenes/bargain_panel.h"
+#include "game/scenes/game_items.h"
 #include "game/scenes/laptop_screen.h"
 #include "support/game_ui.h"
 #include "support/test_world.h"
@@ -154,7 +155,7 @@ TEST_F(ShopDealTest, PriceIsTheRetailWorthInItsPlainTextForm) {
   EXPECT_EQ(c->priceText->GetText(), "$57.5");
 
   // With the shipped prices every whole-cent total reads as written (no "$80.60001").
-  const game::ItemCatalog* items = game::ShippedItemCatalog();
+  const game::ItemCatalog* items = &game::GameItemCatalog();
   ASSERT_NE(items, nullptr);
   c->paperInventoryItem = &items->Get(Quillmoor::InventoryItemType::Paper);
   int mismatches = 0;
