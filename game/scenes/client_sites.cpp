@@ -11,8 +11,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "game/flow/spawn_area.h"
-#include "game/scenes/props.h"
-#include "game/scenes/truck_setup.h"
+#include "game/presentation/props.h"
+#include "game/flow/truck_setup.h"
 
 namespace game {
 
@@ -147,12 +147,13 @@ ClientSiteRefs Refs(SceneObject* root, SceneObject* spawn, SceneObject* truck) {
   r.root = root;
   r.playerSpawn = spawn;
   r.truck = truck;
-  r.cab = truck->FindChild("Cab");
-  r.doorLeft = truck->FindChild("DoorLeft");
-  r.doorRight = truck->FindChild("DoorRight");
-  r.loadArea = truck->FindChild("LoadArea");
+  const TruckParts parts = TruckPartsOf(*truck);
+  r.cab = parts.cab;
+  r.doorLeft = parts.doorLeft;
+  r.doorRight = parts.doorRight;
+  r.loadArea = parts.loadArea;
   r.loadAreaSize = kTruckLoadAreaSize;
-  AddTruckBehaviour(*truck, Quillmoor::TruckType::ClientSide, kTruckLoadAreaSize, -kRearDoorOpenYaw,
+  AddTruckBehaviour(parts, Quillmoor::TruckType::ClientSide, kTruckLoadAreaSize, -kRearDoorOpenYaw,
                     kRearDoorOpenYaw);
   return r;
 }

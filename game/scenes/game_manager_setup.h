@@ -18,7 +18,12 @@ namespace Quillmoor {
 class GameManager;
 }
 
+class UIManager;
+
 namespace game {
+
+struct HudRefs;
+struct WarehouseRefs;
 
 // Designer values of travel: each of its two waits lasts kTransitionDuration * 0.5 + 0.5 s.
 inline constexpr float kTransitionDuration = 1.f;
@@ -50,11 +55,13 @@ void ApplyLook(engine::Scene& s, const SceneLook& look, engine::FirstPersonContr
 // A site's atmosphere over the scene's current look.
 SceneLook SiteLook(engine::Scene& s, const SiteAtmosphere& air, engine::FirstPersonController* player);
 
-// Builds the "GameManager" object (GameManager and the scenery switch that follows it), the
-// HUD pieces named above and the bed's behaviour, and binds the clock and the sleep
-// transition. Call after the world, the sites, the player and the HUD exist, before the player
-// is placed for the start options (the hall's look is taken as it is at this point).
-Quillmoor::GameManager* BuildGameManager(engine::Scene& s, ClientSites& sites,
-                                         engine::FirstPersonController* player, engine::SceneObject* hud);
+// Builds the "GameManager" object (GameManager and the scenery switch that follows it) and
+// the HUD's travel fade and sleep warning, connects it to the hall's truck, spawn points and
+// bed, to the sites and to the HUD, and binds the clock and the sleep transition. Call after
+// the world, the sites, the player and the HUD exist, before the player is placed for the
+// start options (the hall's look is taken as it is at this point).
+Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& hall, ClientSites& sites,
+                                         engine::FirstPersonController* player, const HudRefs& hud,
+                                         UIManager* registry);
 
 }  // namespace game

@@ -14,7 +14,7 @@
 #include "game/presentation/toggle_button.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
-#include "game/scenes/warehouse_props.h"
+#include "game/presentation/warehouse_props.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ namespace {
 
 constexpr float kPanDegrees = 14.f;  // the camera swings this far either side
 constexpr float kPanSeconds = 26.f;  // one sweep
-const Vec4 kHallFog{0.2f, 0.23f, 0.27f, 1.f};
+constexpr Vec4 kHallFog = palette::kHallFog;
 
 void BuildBackdrop(engine::Scene& s) {
   auto& rs = engine::RenderSystem::Get(engine::Engine::Current()).Settings();

@@ -21,7 +21,7 @@
 #include "game/player/trash_bag.h"
 #include "game/player/trashable_item.h"
 #include "game/scenes/game_items.h"
-#include "game/scenes/props.h"
+#include "game/presentation/props.h"
 
 namespace game {
 

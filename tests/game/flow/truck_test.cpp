@@ -11,8 +11,8 @@
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
 #include "game/player/trash_bag.h"
-#include "game/scenes/props.h"
-#include "game/scenes/truck_setup.h"
+#include "game/presentation/props.h"
+#include "game/flow/truck_setup.h"
 #include "support/game_ui.h"
 #include "support/test_world.h"
 

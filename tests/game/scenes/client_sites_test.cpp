@@ -7,7 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/scenes/client_sites.h"
-#include "game/scenes/props.h"
+#include "game/presentation/props.h"
 #include "support/test_world.h"
 
 using engine::SceneObject;

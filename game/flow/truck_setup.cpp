@@ -1,6 +1,6 @@
-#include "game/scenes/truck_setup.h"
+#include "game/flow/truck_setup.h"
 
-#include <utility>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -44,12 +44,24 @@ void AddCabSolid(engine::SceneObject& cab, const engine::Vec3& center, const eng
   box->SetCenter(center);
 }
 
+TruckParts TruckPartsOf(engine::SceneObject& truck) {
+  return {&truck, truck.FindChild("Cab"), truck.FindChild("DoorLeft"), truck.FindChild("DoorRight"),
+          truck.FindChild("LoadArea")};
+}
+
 void AddTruckBehaviour(engine::SceneObject& truck, Quillmoor::TruckType type,
                        const engine::Vec3& loadAreaSize, float leftOpenYaw, float rightOpenYaw) {
+  AddTruckBehaviour(TruckPartsOf(truck), type, loadAreaSize, leftOpenYaw, rightOpenYaw);
+}
+
+Quillmoor::TruckController* AddTruckBehaviour(const TruckParts& parts, Quillmoor::TruckType type,
+                                              const engine::Vec3& loadAreaSize, float leftOpenYaw,
+                                              float rightOpenYaw) {
+  engine::SceneObject& truck = *parts.truck;
   Quillmoor::TruckDoor* doors[2] = {nullptr, nullptr};
   int i = 0;
-  for (auto [name, yaw] : {std::pair{"DoorLeft", leftOpenYaw}, std::pair{"DoorRight", rightOpenYaw}}) {
-    engine::SceneObject* hinge = truck.FindChild(name);
+  for (auto [hinge, name, yaw] : {std::tuple{parts.doorLeft, "DoorLeft", leftOpenYaw},
+                                  std::tuple{parts.doorRight, "DoorRight", rightOpenYaw}}) {
     if (!hinge) {
       engine::Log::Warning(truck.Name() + " has no " + name);
       ++i;
@@ -70,7 +82,7 @@ void AddTruckBehaviour(engine::SceneObject& truck, Quillmoor::TruckType type,
   auto* controller = truck.AddComponent<Quillmoor::TruckController>();
   controller->truckType = type;
 
-  if (engine::SceneObject* cab = truck.FindChild("Cab")) {
+  if (engine::SceneObject* cab = parts.cab) {
     auto* travel = cab->AddComponent<Quillmoor::TravelWithTruck>();
     travel->truckType = type;
     travel->door1 = doors[0];
@@ -81,15 +93,16 @@ void AddTruckBehaviour(engine::SceneObject& truck, Quillmoor::TruckType type,
     engine::Log::Warning(truck.Name() + " has no Cab");
   }
 
-  engine::SceneObject* load = truck.FindChild("LoadArea");
+  engine::SceneObject* load = parts.loadArea;
   if (!load) {
     engine::Log::Warning(truck.Name() + " has no LoadArea");
-    return;
+    return controller;
   }
   auto* area = load->AddComponent<Quillmoor::AreaDetector>();
   area->cubeSize = loadAreaSize;
   area->detectionLayer = ItemDetectionLayers();
   controller->areaDetector = area;
+  return controller;
 }
 
 }  // namespace game

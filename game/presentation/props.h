@@ -4,52 +4,14 @@
 // turned by `yawDegrees` about the vertical, standing on the ground at y = pos.y. Solid parts
 // carry static box colliders so a walking player and thrown bags meet them; ground markings
 // and decals carry none.
-#include <cstdint>
-
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
+#include "game/presentation/palette.h"
 
 namespace game::props {
 
-// One muted industrial palette shared by every site so the yards read as one world.
-namespace palette {
-constexpr engine::Vec4 Hex(uint32_t rgb) {
-  return {static_cast<float>((rgb >> 16) & 0xffu) / 255.f, static_cast<float>((rgb >> 8) & 0xffu) / 255.f,
-          static_cast<float>(rgb & 0xffu) / 255.f, 1.f};
-}
-// The colour darkened (f < 1) or lightened (f > 1), alpha kept.
-constexpr engine::Vec4 Shade(engine::Vec4 c, float f) {
-  auto ch = [f](float v) { return v * f > 1.f ? 1.f : v * f; };
-  return {ch(c.x), ch(c.y), ch(c.z), c.w};
-}
-inline constexpr engine::Vec4 kAsphalt = Hex(0x4A4F55);
-inline constexpr engine::Vec4 kConcrete = Hex(0xA7A9A4);
-inline constexpr engine::Vec4 kRust = Hex(0xA0522D);
-inline constexpr engine::Vec4 kCabYellow = Hex(0xE0A030);
-inline constexpr engine::Vec4 kCabBlue = Hex(0x3C78B4);
-inline constexpr engine::Vec4 kCabRed = Hex(0xB8483E);
-inline constexpr engine::Vec4 kGrass = Hex(0x6E8B3D);
-inline constexpr engine::Vec4 kGravel = Hex(0x7D776C);
-inline constexpr engine::Vec4 kDirt = Hex(0x7E6D57);
-inline constexpr engine::Vec4 kGrime = Hex(0x5B544A);
-inline constexpr engine::Vec4 kSteel = Hex(0x6F767D);
-inline constexpr engine::Vec4 kLightSteel = Hex(0x9AA1A7);
-inline constexpr engine::Vec4 kDarkSteel = Hex(0x34383D);
-inline constexpr engine::Vec4 kTyre = Hex(0x1E1F21);
-inline constexpr engine::Vec4 kGlass = Hex(0x2B3A48);
-inline constexpr engine::Vec4 kWood = Hex(0x9A7650);
-inline constexpr engine::Vec4 kPlank = Hex(0xB89466);
-inline constexpr engine::Vec4 kBark = Hex(0x5C4431);
-inline constexpr engine::Vec4 kFoliage = Hex(0x58773A);
-inline constexpr engine::Vec4 kFoliageDark = Hex(0x3F5E33);
-inline constexpr engine::Vec4 kBrick = Hex(0x8E5A48);
-inline constexpr engine::Vec4 kPaintYellow = Hex(0xD9B44A);
-inline constexpr engine::Vec4 kPaintWhite = Hex(0xD8D6CE);
-inline constexpr engine::Vec4 kSafetyOrange = Hex(0xD9702B);
-inline constexpr engine::Vec4 kDrumBlue = Hex(0x3F6C9A);
-inline constexpr engine::Vec4 kDumpsterGreen = Hex(0x4E6B4A);
-inline constexpr engine::Vec4 kLampGlow = Hex(0xF4E3A6);
-}  // namespace palette
+// The yards are painted from the game's one palette.
+namespace palette = ::game::palette;
 
 // The client truck. It faces the engine's forward (-Z): the cab at -Z, the open-top load bed
 // behind it and the two rear doors at +Z. Children the game looks up by name:

@@ -1,4 +1,4 @@
-#include "game/scenes/props.h"
+#include "game/presentation/props.h"
 
 #include <algorithm>
 #include <cmath>

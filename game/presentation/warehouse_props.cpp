@@ -1,10 +1,11 @@
-#include "game/scenes/warehouse_props.h"
+#include "game/presentation/warehouse_props.h"
 
 #include <vector>
 
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/props.h"
+#include "game/presentation/palette.h"
 
 namespace game::props {
 
@@ -15,12 +16,12 @@ using engine::Vec4;
 namespace meshes = engine::meshes;
 
 namespace {
-const Vec4 kSteelBlue{0.2f, 0.36f, 0.6f, 1.f};
-const Vec4 kBeamOrange{0.95f, 0.55f, 0.16f, 1.f};
-const Vec4 kDark{0.16f, 0.17f, 0.19f, 1.f};
-const Vec4 kTyre{0.1f, 0.1f, 0.11f, 1.f};
-const Vec4 kPalletWood{0.7f, 0.55f, 0.36f, 1.f};
-const Vec4 kYellow{0.96f, 0.76f, 0.16f, 1.f};
+using palette::kBeamOrange;
+using palette::kPalletWood;
+using palette::kSteelBlue;
+using palette::kYellow;
+constexpr Vec4 kDark = palette::kGraphite;
+constexpr Vec4 kTyre = palette::kRubber;
 
 Vec4 MaterialColor(int i) {
   static const Vec4 kAll[] = {kPaper, kPlastic, kCardboard, kMetal, kWood};
