@@ -81,13 +81,13 @@ WarehouseLayoutResult ParseWarehouseLayout(const std::string& text, const std::s
     l.laptopDesk = ReadPlacement(doc, "", "laptopDesk", true);
     l.warehouseTruck = ReadPlacement(doc, "", "warehouseTruck", true);
     l.sortingMachine = ReadPlacement(doc, "", "sortingMachine", true);
-    l.baskets = ReadPlacements<4>(doc, "sortingMachine", "baskets", false);
+    l.baskets = ReadPlacements<4>(doc.at("sortingMachine"), "sortingMachine", "baskets", false);
     l.shredders = ReadPlacements<4>(doc, "", "shredders", true);
     l.storageArea = ReadPlacement(doc, "", "storageArea", true);
     l.dispatchBay = ReadPlacement(doc, "", "dispatchBay", true);
     l.restCorner = ReadPlacement(doc, "", "restCorner", true);
-    l.bed = ReadPlacement(doc, "restCorner", "bed", false);
-    l.resetSpawnPoint = ReadPlacement(doc, "restCorner", "resetSpawnPoint", false);
+    l.bed = ReadPlacement(doc.at("restCorner"), "restCorner", "bed", false);
+    l.resetSpawnPoint = ReadPlacement(doc.at("restCorner"), "restCorner", "resetSpawnPoint", false);
     l.hireDesk = ReadPlacement(doc, "", "hireDesk", true);
     l.palletTrolley = ReadPlacement(doc, "", "palletTrolley", true);
     l.playerSpawn = ReadView(doc, "", "playerSpawn");
