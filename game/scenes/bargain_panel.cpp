@@ -1,3 +1,4 @@
+#include "game/market/bargain_backdrop.h"
 #include "game/scenes/bargain_panel.h"
 
 #include <string>
@@ -35,21 +36,6 @@ engine::Slider* MakePriceSlider(engine::Scene& s, engine::SceneObject* panel) {
   slider->handleRect = handle->GetComponent<engine::RectNode>();
   return slider;
 }
-
-// Shows the dimmed screen behind the panel exactly while the panel is open: the offer or
-// stock it was opened from stays visible, and nothing behind it can be pressed meanwhile.
-class BargainBackdrop : public engine::Behaviour {
- public:
-  engine::Ref<engine::SceneObject> backdrop;
-  void OnEnable() override { Show(true); }
-  void OnDisable() override { Show(false); }
-  const char* TypeName() const override { return "BargainBackdrop"; }
-
- private:
-  void Show(bool on) {
-    if (engine::SceneObject* o = backdrop.Get()) o->SetActive(on);
-  }
-};
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
+#include "game/flow/scene_look.h"
 
 namespace game {
 
@@ -22,16 +23,6 @@ struct SpawnAreaRefs {
   engine::Ref<engine::SceneObject> area;
   engine::Vec2 halfExtents{0.f};  // metres along world X and Z
   engine::Ref<engine::SceneObject> x1, x2, z1, z2, height;
-};
-
-// Light and air of a site, for whoever switches the scene's render settings on arrival.
-struct SiteAtmosphere {
-  engine::Vec3 ambient{0.45f, 0.47f, 0.52f};
-  engine::Vec3 fogColor{0.62f, 0.7f, 0.78f};
-  float fogStart = 40.f;
-  float fogEnd = 150.f;
-  engine::Vec3 sunEuler{-50.f, 30.f, 0.f};  // degrees; the sun shines along its forward (-Z)
-  engine::Vec3 sunColor{1.f, 0.96f, 0.9f};
 };
 
 struct ClientSiteRefs {

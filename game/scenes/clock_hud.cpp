@@ -1,3 +1,4 @@
+#include "game/presentation/clock_pill.h"
 #include "game/scenes/clock_hud.h"
 
 #include "engine/core/scene_object.h"
@@ -14,18 +15,6 @@ namespace {
 constexpr engine::Vec2 kClockSize{300.f, 118.f};
 constexpr float kFadeSeconds = 1.f;
 
-// The clock says nothing until it first runs (it waits for the tutorial to end): until then
-// its pill stays out of sight rather than showing an empty box.
-class ClockPill : public engine::Behaviour {
- public:
-  engine::Ref<engine::Text> time;
-  engine::Ref<engine::CanvasGroup> group;
-  void LateUpdate() override {
-    engine::Text* t = time.Get();
-    if (engine::CanvasGroup* g = group.Get()) g->alpha = t && !t->GetText().empty() ? 1.f : 0.f;
-  }
-  const char* TypeName() const override { return "ClockPill"; }
-};
 }  // namespace
 
 DayNightCycle* BuildClockHud(engine::Scene& s, engine::SceneObject* canvas) {

@@ -17,6 +17,7 @@
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/screen_transition.h"
+#include "game/flow/site_scenery.h"
 #include "game/flow/ui_manager.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/scenes/audio_setup.h"
@@ -33,34 +34,6 @@ using engine::Vec4;
 
 namespace {
 
-engine::RenderSettings& Render() {
-  return engine::RenderSystem::Get(engine::Engine::Current()).Settings();
-}
-
-engine::Camera* CameraOf(engine::FirstPersonController* player) {
-  return player ? player->Owner().GetComponentInChildren<engine::Camera>(true) : nullptr;
-}
-
-// Switches the light and air to the place the player is at: a site's own, or the hall's.
-class SiteScenery : public engine::Behaviour {
- public:
-  SceneLook hallLook;
-  std::vector<std::pair<engine::Ref<Quillmoor::ClientSite>, SceneLook>> siteLooks;
-  engine::Ref<engine::FirstPersonController> player;
-
-  void OnSiteShown(Quillmoor::ClientSite* site) {
-    engine::Scene* scene = Owner().GetScene();
-    if (!scene) return;
-    for (const auto& [s, look] : siteLooks) {
-      if (site && s.Get() == site) {
-        ApplyLook(*scene, look, player.Get());
-        return;
-      }
-    }
-    ApplyLook(*scene, hallLook, player.Get());
-  }
-  const char* TypeName() const override { return "SiteScenery"; }
-};
 
 // "HUD/TravelFade": the black cover of the travel sequences, under the sleep transition.
 engine::Image* BuildTravelFade(engine::Scene& s, const HudRefs& hud) {
@@ -85,48 +58,6 @@ SceneObject* BuildSleepWarning(engine::Scene& s, const HudRefs& hud, SceneObject
 }
 
 }  // namespace
-
-SceneLook CaptureLook(engine::Scene& s, engine::FirstPersonController* player) {
-  const engine::RenderSettings& rs = Render();
-  SceneLook look;
-  look.ambient = rs.ambientColor;
-  look.fog = rs.fog;
-  look.fogColor = rs.fogColor;
-  look.fogStart = rs.fogStart;
-  look.fogEnd = rs.fogEnd;
-  if (SceneObject* sun = s.Find("Sun")) {
-    look.sunRotation = sun->node().Rotation();
-    if (auto* light = sun->GetComponent<engine::DirectionalLight>()) look.sunColor = light->color;
-  }
-  if (engine::Camera* cam = CameraOf(player)) look.clearColor = cam->clearColor;
-  return look;
-}
-
-void ApplyLook(engine::Scene& s, const SceneLook& look, engine::FirstPersonController* player) {
-  engine::RenderSettings& rs = Render();
-  rs.ambientColor = look.ambient;
-  rs.fog = look.fog;
-  rs.fogColor = look.fogColor;
-  rs.fogStart = look.fogStart;
-  rs.fogEnd = look.fogEnd;
-  if (SceneObject* sun = s.Find("Sun")) {
-    sun->node().SetRotation(look.sunRotation);
-    if (auto* light = sun->GetComponent<engine::DirectionalLight>()) light->color = look.sunColor;
-  }
-  if (engine::Camera* cam = CameraOf(player)) cam->clearColor = look.clearColor;
-}
-
-SceneLook SiteLook(engine::Scene& s, const SiteAtmosphere& air, engine::FirstPersonController* player) {
-  SceneLook look = CaptureLook(s, player);
-  look.ambient = air.ambient;
-  look.fogColor = air.fogColor;
-  look.fogStart = air.fogStart;
-  look.fogEnd = air.fogEnd;
-  look.sunRotation = engine::FromEuler(air.sunEuler);
-  look.sunColor = air.sunColor;
-  look.clearColor = Vec4(air.fogColor, 1.f);
-  return look;
-}
 
 Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& hall, ClientSites& sites,
                                          engine::FirstPersonController* player, const HudRefs& hud,

@@ -2,13 +2,14 @@
 // The game manager of the "Gameplay" scene and what it is wired to: a ClientSite on every
 // site root, the warehouse truck and its container, the travel fade "HUD/TravelFade", the
 // sleep warning "HUD/SleepWarning", the bed's sleep volume "Bed/SleepVolume" with its
-// BedInteraction, and the clock and sleep transition hooks. Also the light and air of the
-// places the player travels between (each site has its own sky; the hall has its own).
+// BedInteraction, and the clock and sleep transition hooks; the SiteScenery switching the
+// light and air of the places the player travels between (game/flow/scene_look.h).
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
+#include "game/flow/scene_look.h"
 #include "game/scenes/client_sites.h"
 
 namespace engine {
@@ -36,24 +37,6 @@ struct MachineUnlock {
 };
 inline constexpr MachineUnlock kMachineUnlocks[] = {
     {"Shredder_Paper", 0}, {"Shredder_Plastic", 1}, {"Shredder_Metal", 2}, {"Shredder_Wood", 3}};
-
-// The scene's light and air: ambient and fog, the sun, and the sky behind everything.
-struct SceneLook {
-  engine::Vec3 ambient{0.5f};
-  bool fog = true;
-  engine::Vec3 fogColor{0.5f};
-  float fogStart = 30.f;
-  float fogEnd = 80.f;
-  engine::Quat sunRotation{1.f, 0.f, 0.f, 0.f};
-  engine::Vec3 sunColor{1.f};
-  engine::Vec4 clearColor{0.f, 0.f, 0.f, 1.f};
-};
-
-// The look the scene has now (the sun is the object "Sun"; the sky is `player`'s camera's).
-SceneLook CaptureLook(engine::Scene& s, engine::FirstPersonController* player);
-void ApplyLook(engine::Scene& s, const SceneLook& look, engine::FirstPersonController* player);
-// A site's atmosphere over the scene's current look.
-SceneLook SiteLook(engine::Scene& s, const SiteAtmosphere& air, engine::FirstPersonController* player);
 
 // Builds the "GameManager" object (GameManager and the scenery switch that follows it) and
 // the HUD's travel fade and sleep warning, connects it to the hall's truck, spawn points and

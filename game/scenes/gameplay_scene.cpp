@@ -1,3 +1,4 @@
+#include "game/player/start_look.h"
 #include "game/scenes/gameplay_scene.h"
 
 #include <algorithm>
@@ -64,18 +65,6 @@ constexpr Vec4 kHallFog = palette::kHallFog;
 constexpr float kPauseButtonSize = 100.f;
 constexpr Vec2 kPausePanelSize{640.f, 660.f};
 
-// Gives a player placed while its scene is being built the pitch of its spawn point: the
-// controller's Awake levels the view, and this one wakes right after it (same object, added
-// later), before anything starts.
-class StartLook : public engine::Behaviour {
- public:
-  float yaw = 0.f;
-  float pitch = 0.f;
-  void Awake() override {
-    if (auto* fpc = GetComponent<engine::FirstPersonController>()) fpc->SetLook(yaw, pitch);
-  }
-  const char* TypeName() const override { return "StartLook"; }
-};
 constexpr float kFloatFromY = -70.f;  // the change text drifts down from just under the pill
 constexpr float kFloatToY = -140.f;
 }  // namespace

@@ -1,3 +1,5 @@
+#include "game/market/laptop_screen_view.h"
+#include "game/market/shop_preview_driver.h"
 #include "game/scenes/laptop_screen.h"
 
 #include <array>
@@ -65,32 +67,6 @@ const Vec4 kCoverColor{0.06f, 0.07f, 0.09f, 0.82f};
 const Vec4 kLockColor{0.1f, 0.12f, 0.15f, 1.f};
 const Vec4 kYellowText{1.f, 0.894f, 0.f, 1.f};  // #FFE400, as in the weight label
 const Vec4 kRule{1.f, 1.f, 1.f, 0.1f};
-
-// Shows the HUD pieces that make no sense over the desktop (the aim dot, the touch sticks)
-// only while the desktop is hidden, and puts them back as they were.
-class LaptopScreenView : public engine::Behaviour {
- public:
-  std::vector<engine::Ref<SceneObject>> hudPieces;
-
-  void OnEnable() override {
-    hidden_.clear();
-    for (auto& piece : hudPieces) {
-      SceneObject* o = piece.Get();
-      if (!o || !o->ActiveSelf()) continue;
-      o->SetActive(false);
-      hidden_.push_back(o);
-    }
-  }
-  void OnDisable() override {
-    for (auto& piece : hidden_)
-      if (SceneObject* o = piece.Get()) o->SetActive(true);
-    hidden_.clear();
-  }
-  const char* TypeName() const override { return "LaptopScreenView"; }
-
- private:
-  std::vector<engine::Ref<SceneObject>> hidden_;
-};
 
 engine::Image* NoHit(engine::Image* image) {
   image->raycastTarget = false;
@@ -435,32 +411,6 @@ LaptopShop BuildLaptopShop(engine::Scene& s, const WarehouseRefs& hall, const Hu
 }
 
 namespace {
-
-// Opens the laptop as soon as the scene runs, and the first card's bargain once the screen
-// is up.
-class ShopPreviewDriver : public engine::Behaviour {
- public:
-  bool openBargain = false;
-  void Start() override { StartSequence(Drive()); }
-  const char* TypeName() const override { return "ShopPreviewDriver"; }
-
- private:
-  engine::Sequence Drive() {
-    co_await engine::NextFrame();
-    Laptop* laptop = Laptop::instance.Get();
-    SceneObject* player = engine::Engine::Current().Scenes().Find("Player");
-    if (!laptop || !player) co_return;
-    laptop->Interact(player);
-    if (!openBargain) co_return;
-    co_await engine::WaitUntil([] {
-      SceneObject* screen = engine::Engine::Current().Scenes().Find("LaptopScreen");
-      return screen && screen->ActiveInHierarchy();
-    });
-    co_await engine::Wait(0.2f);
-    if (auto* manager = Quillmoor::ShopManager::instance.Get(); manager && !manager->shopDeals.empty())
-      if (Quillmoor::ShopDeal* card = manager->shopDeals.front().Get()) card->StartBargain();
-  }
-};
 
 void BuildPreview(engine::Scene& s, bool openBargain) {
   BuildGameplay(s);
