@@ -319,8 +319,8 @@ void GameManager::UnlockByVideo() {
 
 void GameManager::DetectEnergy() {
   auto* wallet = Tessary::CurrencyManager::instance.Get();
-  if (!wallet || wallet->TotalCurrencyFor("Energy") < kDetectEnergyCost) return;
-  wallet->SubtractCurrencyValue("Energy", kDetectEnergyCost);
+  if (!wallet || wallet->TotalCurrencyFor("Energy") < detectEnergyCost) return;
+  wallet->SubtractCurrencyValue("Energy", detectEnergyCost);
   UnlockMachine();
 }
 

@@ -67,7 +67,7 @@ void ShopManager::OnReturnFromCleaning() {
     } else if (!card->isTimerRunning && card->IsBought()) {
       // Only the card that was bought rests. (A visit resumed after a restart was bought
       // from cards that no longer exist; locking all of today's offers for it would be wrong.)
-      card->SetDealTimer(kCoolDownSeconds);
+      card->SetDealTimer(coolDownSeconds);
     }
   }
 }

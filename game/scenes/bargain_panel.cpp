@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/slider.h"
+#include "game/data/tuning.h"
 #include "game/market/bargain.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
@@ -77,6 +78,7 @@ Bargain* BuildBargainPanel(engine::Scene& s, engine::SceneObject* canvas) {
 
   panel->AddComponent<BargainBackdrop>()->backdrop = dim;
   auto* bargain = panel->AddComponent<Bargain>();
+  bargain->bargainPercentage = ShippedTuning().bargainFloor;
   bargain->bargainSlider = slider;
   bargain->newDealPriceText = price;
   bargain->energyConsumptionText = cost;

@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/data/tuning.h"
 #include "game/flow/bed_interaction.h"
 #include "game/flow/client_site.h"
 #include "game/flow/day_night_cycle.h"
@@ -75,7 +76,9 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
   gm->OverallFillBG = hud.overallFillBG;
   engine::Image* travelFade = hud.root ? BuildTravelFade(s, hud) : nullptr;
   gm->transitionImage = travelFade;
-  gm->transitionDuration = kTransitionDuration;
+  const TuningValues& tuning = ShippedTuning();
+  gm->transitionDuration = tuning.travelTransitionSeconds;
+  gm->detectEnergyCost = tuning.detectEnergyCost;
   gm->truckStart = AddSource(s, "TruckStart", "Truck", false, false, o);
 
   auto* scenery = o->AddComponent<SiteScenery>();
@@ -97,8 +100,8 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
   gm->onSiteShown.AddListener(scenery,
                               [scenery](Quillmoor::ClientSite* site) { scenery->OnSiteShown(site); });
 
-  for (const MachineUnlock& m : kMachineUnlocks) {
-    SceneObject* button = s.Find(std::string(m.machine) + "UnlockButton");
+  for (const MachineUnlock& m : tuning.machineUnlocks) {
+    SceneObject* button = s.Find(m.machine + "UnlockButton");
     if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr)
       gm->machineEconomy.push_back({m.totalDealsToUnlock, b});
   }

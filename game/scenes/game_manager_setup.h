@@ -26,23 +26,12 @@ namespace game {
 struct HudRefs;
 struct WarehouseRefs;
 
-// Designer values of travel: each of its two waits lasts kTransitionDuration * 0.5 + 0.5 s.
-inline constexpr float kTransitionDuration = 1.f;
-
-// Deals brought home before a machine can be bought; the shop's buy button of a machine is
-// looked up as the machine's name + "UnlockButton".
-struct MachineUnlock {
-  const char* machine;
-  int totalDealsToUnlock;
-};
-inline constexpr MachineUnlock kMachineUnlocks[] = {
-    {"Shredder_Paper", 0}, {"Shredder_Plastic", 1}, {"Shredder_Metal", 2}, {"Shredder_Wood", 3}};
-
 // Builds the "GameManager" object (GameManager and the scenery switch that follows it) and
 // the HUD's travel fade and sleep warning, connects it to the hall's truck, spawn points and
-// bed, to the sites and to the HUD, and binds the clock and the sleep transition. Call after
-// the world, the sites, the player and the HUD exist, before the player is placed for the
-// start options (the hall's look is taken as it is at this point).
+// bed, to the sites and to the HUD, and binds the clock and the sleep transition; its designer
+// values come from tuning.json. Call after the world, the sites, the player and the HUD exist,
+// before the player is placed for the start options (the hall's look is taken as it is at this
+// point).
 Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& hall, ClientSites& sites,
                                          engine::FirstPersonController* player, const HudRefs& hud,
                                          UIManager* registry);

@@ -20,6 +20,7 @@
 #include "engine/ui/rect_node.h"
 #include "game/data/data_files.h"
 #include "game/data/item_catalog.h"
+#include "game/data/tuning.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/ui_manager.h"
 #include "game/market/laptop.h"
@@ -147,7 +148,7 @@ Quillmoor::ShopDeal* BuildCard(engine::Scene& s, SceneObject* page, int index, c
   ui::AddImage(card, kCardColor, ui::kPanelRadius);
   auto* deal = card->AddComponent<Quillmoor::ShopDeal>();
   deal->dealName = name;
-  deal->timerPrice = kDealUnlockEnergy;
+  deal->timerPrice = ShippedTuning().dealUnlockEnergy;
   if (items) {
     deal->paperInventoryItem = &items->Get(InventoryItemType::Paper);
     deal->plasticInventoryItem = &items->Get(InventoryItemType::Plastic);
@@ -357,6 +358,10 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDe
 
   // The shop manager: the cards, the storage area's stock and the window.
   auto* manager = s.CreateObject("ShopManager")->AddComponent<Quillmoor::ShopManager>();
+  const TuningValues& tuning = ShippedTuning();
+  manager->coolDownSeconds = tuning.dealCoolDownSeconds;
+  manager->minDealWeight = tuning.minDealWeight;
+  manager->maxDealWeight = tuning.maxDealWeight;
   manager->laptop = laptop;
   manager->shopPanel = window;
   for (Quillmoor::ShopDeal* card : shop.cards) manager->shopDeals.push_back(card);

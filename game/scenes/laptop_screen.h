@@ -39,7 +39,6 @@ struct HudRefs;
 struct WarehouseRefs;
 
 inline constexpr int kShopDealCount = 3;
-inline constexpr float kDealUnlockEnergy = 15.f;  // skipping a card's cool-down
 
 struct LaptopShop {
   Laptop* laptop = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/data/data_files.h"
 #include "game/data/item_catalog.h"
+#include "game/data/tuning.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/player_return_checker.h"
 #include "game/flow/ui_manager.h"
@@ -277,7 +278,7 @@ TEST_F(ShopDealTest, SkippingWithExactlyTheEnergyPriceReoffersTheCard) {
   Load(500.f, 35.f);
   Show(true);
   BuyAtOpeningPrice(0);  // 20 energy: 15 left, the unlock price
-  ASSERT_FLOAT_EQ(Energy(), game::kDealUnlockEnergy);
+  ASSERT_FLOAT_EQ(Energy(), game::ShippedTuning().dealUnlockEnergy);
   Show(false);
   shop.manager->OnReturnFromCleaning();
   Show(true);
