@@ -1,12 +1,16 @@
 #pragma once
 // The light and air of a place: the render settings' ambient and fog, the sun, and the sky
-// behind everything. The hall has its own; each client site has its own atmosphere over it.
-#include "engine/core/math.h"
-#include "engine/core/scene.h"
+// behind everything. The hall has its own; each client site has its own atmosphere over it, and
+// SiteScenery switches between them as the game manager shows a site or the hall.
+#include <utility>
+#include <vector>
 
-namespace engine {
-class FirstPersonController;
-}
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/player/first_person_controller.h"
+#include "game/flow/client_site.h"
 
 namespace game {
 
@@ -37,5 +41,26 @@ SceneLook CaptureLook(engine::Scene& s, engine::FirstPersonController* player);
 void ApplyLook(engine::Scene& s, const SceneLook& look, engine::FirstPersonController* player);
 // A site's atmosphere over the scene's current look.
 SceneLook SiteLook(engine::Scene& s, const SiteAtmosphere& air, engine::FirstPersonController* player);
+
+// Switches the light and air to the place the player is at: a site's own, or the hall's.
+class SiteScenery : public engine::Behaviour {
+ public:
+  SceneLook hallLook;
+  std::vector<std::pair<engine::Ref<Quillmoor::ClientSite>, SceneLook>> siteLooks;
+  engine::Ref<engine::FirstPersonController> player;
+
+  void OnSiteShown(Quillmoor::ClientSite* site) {
+    engine::Scene* scene = Owner().GetScene();
+    if (!scene) return;
+    for (const auto& [s, look] : siteLooks) {
+      if (site && s.Get() == site) {
+        ApplyLook(*scene, look, player.Get());
+        return;
+      }
+    }
+    ApplyLook(*scene, hallLook, player.Get());
+  }
+  const char* TypeName() const override { return "SiteScenery"; }
+};
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/props.h"
 #include "game/flow/area_detector.h"
-#include "game/flow/truck_setup.h"
+#include "game/flow/truck_template.h"
 #include "game/presentation/palette.h"
 #include "game/presentation/prop_kit.h"
 #include "game/presentation/warehouse_props.h"

@@ -4,27 +4,49 @@
 // turned by `yawDegrees` about the vertical, standing on the ground at y = pos.y. Solid parts
 // carry static box colliders so a walking player and thrown bags meet them; ground markings
 // and decals carry none.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
+#include "engine/render/mesh.h"
 #include "game/presentation/palette.h"
+
+namespace engine {
+class BoxCollider;
+}
 
 namespace game::props {
 
 // The yards are painted from the game's one palette.
 namespace palette = ::game::palette;
 
-// The client truck. It faces the engine's forward (-Z): the cab at -Z, the open-top load bed
-// behind it and the two rear doors at +Z. Children the game looks up by name:
-// - "Cab": the cab body with its solid collider (what the player aims at to board);
-// - "DoorLeft" / "DoorRight": rear doors, each object's origin on its hinge at the bed's outer
-//   rear corner, so a yaw rotation swings it; the panel's collider sits on the door object
-//   with a kinematic body so it follows the swing. Closed at yaw 0; DoorLeft opens towards
-//   negative yaw, DoorRight towards positive (kRearDoorOpenYaw clears the opening);
-// - "LoadArea": an empty object at the centre of the bed's volume, kTruckLoadAreaSize across.
-inline constexpr engine::Vec3 kTruckLoadAreaSize{2.1f, 1.4f, 4.6f};
-inline constexpr float kRearDoorOpenYaw = 105.f;
-engine::SceneObject* BuildClientTruck(engine::Scene& s, engine::Node* parent, const engine::Vec3& pos,
-                                      float yawDegrees, engine::Vec4 cabColor = palette::kCabYellow);
+// Building blocks of the props (and of the truck templates that share their look).
+engine::SceneObject* Root(engine::Scene& s, engine::Node* parent, const char* name, const engine::Vec3& pos,
+                          float yaw);
+// A mesh part under `parent`.
+engine::SceneObject* Part(engine::Scene& s, engine::SceneObject* parent, const char* name, engine::MeshPtr mesh,
+                          engine::Vec4 color, const engine::Vec3& pos, const engine::Vec3& euler = engine::Vec3(0.f),
+                          const engine::Vec3& scale = engine::Vec3(1.f));
+engine::BoxCollider* Solid(engine::SceneObject* o, const engine::Vec3& size,
+                           const engine::Vec3& center = engine::Vec3(0.f));
+// A box part that is also solid.
+engine::SceneObject* SolidBox(engine::Scene& s, engine::SceneObject* parent, const char* name,
+                              const engine::Vec3& size, engine::Vec4 color, const engine::Vec3& pos,
+                              const engine::Vec3& euler = engine::Vec3(0.f));
+// Many small pieces of one colour become one mesh, so a fence panel or a crate is one draw,
+// not forty. Built once per key and shared.
+struct Piece {
+  engine::MeshPtr mesh;
+  engine::Vec3 pos{0.f};
+  engine::Vec3 euler{0.f};
+  engine::Vec3 scale{1.f};
+};
+engine::MeshPtr Merged(const std::string& key, const std::vector<Piece>& pieces);
+// A cache key of a shape's measures.
+std::string Key(const char* what, std::initializer_list<float> values);
+engine::MeshPtr Wheel(float radius, float width);
 
 enum class FenceStyle { Wire, Wood, Metal };
 // A straight fence starting at `pos` and running `length` metres along its local +X, in

@@ -12,7 +12,7 @@
 #include "engine/render/renderer.h"
 #include "game/flow/spawn_area.h"
 #include "game/presentation/props.h"
-#include "game/flow/truck_setup.h"
+#include "game/flow/truck_template.h"
 
 namespace game {
 
@@ -142,19 +142,17 @@ SceneObject* PlayerSpawn(Scene& s, SceneObject* root, const Vec3& pos, const Vec
   return p;
 }
 
-ClientSiteRefs Refs(SceneObject* root, SceneObject* spawn, SceneObject* truck) {
+ClientSiteRefs Refs(SceneObject* root, SceneObject* spawn, const ClientTruckRefs& truck) {
   ClientSiteRefs r;
   r.root = root;
   r.playerSpawn = spawn;
-  r.truck = truck;
-  const TruckParts parts = TruckPartsOf(*truck);
-  r.cab = parts.cab;
-  r.doorLeft = parts.doorLeft;
-  r.doorRight = parts.doorRight;
-  r.loadArea = parts.loadArea;
+  r.truck = truck.parts.truck;
+  r.cab = truck.parts.cab;
+  r.doorLeft = truck.parts.doorLeft;
+  r.doorRight = truck.parts.doorRight;
+  r.loadArea = truck.parts.loadArea;
   r.loadAreaSize = kTruckLoadAreaSize;
-  AddTruckBehaviour(parts, Quillmoor::TruckType::ClientSide, kTruckLoadAreaSize, -kRearDoorOpenYaw,
-                    kRearDoorOpenYaw);
+  r.truckController = truck.controller;
   return r;
 }
 
@@ -226,7 +224,7 @@ ClientSiteRefs BuildTutorialYard(Scene& s) {
   Ground(s, root, {32.f, 26.f}, ground, 0.f, 6.f);
   FenceYard(s, root, 16.f, 13.f, FenceStyle::Wire, 0.f, 3.5f);
 
-  SceneObject* truck = BuildClientTruck(s, n, {3.f, kYard, -3.f}, 0.f, kCabYellow);
+  const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {3.f, kYard, -3.f}, 0.f, kCabYellow);
   SceneObject* spawn = PlayerSpawn(s, root, {-4.f, kYard, 5.f}, {3.f, 0.f, -3.f});
   ClientSiteRefs r = Refs(root, spawn, truck);
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-8.5f, kYard, -2.5f}, {4.f, 3.5f}, ground));
@@ -276,7 +274,7 @@ ClientSiteRefs BuildConstructionLot(Scene& s) {
   // A gravel haul road from the gate to the frame.
   BuildGroundPatch(s, n, {-2.f, kYard + 0.01f, 6.f}, 0.f, {6.f, 24.f}, kGravel, 0.2f)->SetName("HaulRoad");
 
-  SceneObject* truck = BuildClientTruck(s, n, {4.f, kYard, 1.f}, 15.f, kCabBlue);
+  const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {4.f, kYard, 1.f}, 15.f, kCabBlue);
   SceneObject* spawn = PlayerSpawn(s, root, {-3.f, kYard, 9.f}, {4.f, 0.f, 1.f});
   ClientSiteRefs r = Refs(root, spawn, truck);
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-13.f, kYard, 4.f}, {5.f, 4.f}, ground));
@@ -343,7 +341,7 @@ ClientSiteRefs BuildScrapyard(Scene& s) {
   Ground(s, root, {44.f, 34.f}, ground, 6.f, 7.f);
   FenceYard(s, root, 22.f, 17.f, FenceStyle::Metal, 6.f, 4.f);
 
-  SceneObject* truck = BuildClientTruck(s, n, {2.f, kYard, 2.f}, -25.f, kCabRed);
+  const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {2.f, kYard, 2.f}, -25.f, kCabRed);
   SceneObject* spawn = PlayerSpawn(s, root, {7.f, kYard, 10.f}, {2.f, 0.f, 2.f});
   ClientSiteRefs r = Refs(root, spawn, truck);
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-12.f, kYard, 6.f}, {4.5f, 4.f}, ground));
@@ -426,7 +424,7 @@ ClientSiteRefs BuildMarketBackyard(Scene& s) {
     Visual(s, hall, "Window", meshes::Box({2.2f, 1.3f, 0.06f}), kGlass, {x, 5.6f, 0.02f});
   Visual(s, hall, "Pipe", meshes::Cylinder(0.08f, 7.f, 8), kSteel, {-12.f, 3.5f, 0.1f});
 
-  SceneObject* truck = BuildClientTruck(s, n, {-2.f, kYard, -3.f}, 90.f, kCabYellow);
+  const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {-2.f, kYard, -3.f}, 90.f, kCabYellow);
   SceneObject* spawn = PlayerSpawn(s, root, {4.f, kYard, 5.f}, {-2.f, 0.f, -3.f});
   ClientSiteRefs r = Refs(root, spawn, truck);
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-14.f, kYard, -6.f}, {4.f, 3.5f}, ground));

@@ -2,7 +2,7 @@
 // The four client sites the player travels to: yards far away from the warehouse (and from
 // each other) so none is ever in view of another. Each site root "ClientSiteN" holds:
 // - "PlayerSpawn": where the player arrives, on the ground, facing the client truck;
-// - "ClientTruck": the site's truck (see props::BuildClientTruck for its named parts);
+// - "ClientTruck": the site's truck with its behaviour (game/flow/truck_template.h);
 // - "SpawnArea0".."SpawnAreaK": ground rectangles where the deal's trash is spread. Each has
 //   the children "x1", "x2" (the x range), "z1", "z2" (the z range) and "height" (the drop
 //   height), and a faint painted marking on the ground. The rectangles are axis-aligned in
@@ -14,6 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "game/flow/scene_look.h"
+#include "game/flow/truck_controller.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ struct ClientSiteRefs {
   engine::Ref<engine::SceneObject> doorRight;
   engine::Ref<engine::SceneObject> loadArea;
   engine::Vec3 loadAreaSize{0.f};  // full size of the load area box along the truck's axes
+  engine::Ref<Quillmoor::TruckController> truckController;
   std::vector<SpawnAreaRefs> spawnAreas;
   SiteAtmosphere atmosphere;
 };

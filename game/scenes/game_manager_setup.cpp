@@ -18,7 +18,6 @@
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/screen_transition.h"
-#include "game/flow/site_scenery.h"
 #include "game/flow/ui_manager.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/scenes/audio_setup.h"
@@ -88,8 +87,7 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
     SceneObject* root = refs.root.Get();
     if (!root) continue;
     auto* site = root->AddComponent<Quillmoor::ClientSite>();
-    if (SceneObject* truck = refs.truck.Get())
-      site->truckController = truck->GetComponent<Quillmoor::TruckController>();
+    site->truckController = refs.truckController;
     site->PlayerSpawnPosition = refs.playerSpawn;
     for (const SpawnAreaRefs& a : refs.spawnAreas)
       if (SceneObject* area = a.area.Get())

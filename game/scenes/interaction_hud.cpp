@@ -8,7 +8,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/ui_system.h"
-#include "game/player/button_hotkeys.h"
 #include "game/player/holdable_button.h"
 #include "game/player/interaction_ui_controller.h"
 #include "game/player/player_interaction_controller.h"

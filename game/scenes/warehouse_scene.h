@@ -17,7 +17,7 @@
 #include "engine/core/scene.h"
 #include "game/data/warehouse_layout.h"
 #include "game/flow/bed_template.h"
-#include "game/flow/warehouse_truck_template.h"
+#include "game/flow/truck_template.h"
 #include "game/market/laptop_desk_template.h"
 #include "game/market/storage_area_template.h"
 #include "game/player/pallet_trolley_template.h"

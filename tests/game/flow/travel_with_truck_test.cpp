@@ -18,7 +18,7 @@
 #include "game/player/player_trash_pick_controller.h"
 #include "game/player/trash_bag.h"
 #include "game/presentation/props.h"
-#include "game/flow/truck_setup.h"
+#include "game/flow/truck_template.h"
 #include "support/game_ui.h"
 #include "support/test_world.h"
 #include "game/support/game_globals.h"

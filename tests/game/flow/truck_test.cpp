@@ -12,7 +12,7 @@
 #include "game/flow/truck_door.h"
 #include "game/player/trash_bag.h"
 #include "game/presentation/props.h"
-#include "game/flow/truck_setup.h"
+#include "game/flow/truck_template.h"
 #include "support/game_ui.h"
 #include "support/test_world.h"
 
