@@ -13,7 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
-#include "game/flow/scene_look.h"
+#include "game/flow/client_site.h"
 #include "game/flow/truck_controller.h"
 
 namespace game {

@@ -3,13 +3,13 @@
 // site root, the warehouse truck and its container, the travel fade "HUD/TravelFade", the
 // sleep warning "HUD/SleepWarning", the bed's sleep volume "Bed/SleepVolume" with its
 // BedInteraction, and the clock and sleep transition hooks; the SiteScenery switching the
-// light and air of the places the player travels between (game/flow/scene_look.h).
+// light and air of the places the player travels between (game/flow/client_site.h).
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
-#include "game/flow/scene_look.h"
+#include "game/flow/client_site.h"
 #include "game/scenes/client_sites.h"
 
 namespace engine {

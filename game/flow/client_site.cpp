@@ -1,4 +1,4 @@
-#include "game/flow/scene_look.h"
+#include "game/flow/client_site.h"
 
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
