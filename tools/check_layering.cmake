@@ -13,3 +13,22 @@ endforeach()
 if(bad)
   message(FATAL_ERROR "engine/ must not include game/:\n${bad}")
 endif()
+
+# Inside the game the dependency also points one way: the subsystems (core/, items/, flow/,
+# player/, processing/, market/, workers/, guidance/, presentation/, data/) never include the
+# scene builders (scenes/) or the scripted player (autoplay/), which sit on top of them.
+file(GLOB_RECURSE game_files "${ROOT}/game/*.h" "${ROOT}/game/*.cpp")
+set(bad "")
+foreach(f ${game_files})
+  file(RELATIVE_PATH rel "${ROOT}" "${f}")
+  if(rel MATCHES "^game/(scenes|autoplay)/")
+    continue()
+  endif()
+  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]game/(scenes|autoplay)/")
+  foreach(l ${lines})
+    string(APPEND bad "  ${rel}: ${l}\n")
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "game subsystems must not include game/scenes/ or game/autoplay/:\n${bad}")
+endif()
