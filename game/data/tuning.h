@@ -13,7 +13,7 @@
 namespace game {
 
 struct MachineUnlock {
-  std::string machine;         // the machine's object name; its shop button is name + "UnlockButton"
+  std::string machine;         // the machine's object name (the laptop's buy buttons are keyed by it)
   int totalDealsToUnlock = 0;  // deals brought home before it can be bought
 };
 

@@ -23,6 +23,7 @@
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/laptop_screen.h"
 #include "game/scenes/warehouse_scene.h"
 
 namespace game {
@@ -98,12 +99,6 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
   gm->onSiteShown.AddListener(scenery,
                               [scenery](Quillmoor::ClientSite* site) { scenery->OnSiteShown(site); });
 
-  for (const MachineUnlock& m : tuning.machineUnlocks) {
-    SceneObject* button = s.Find(m.machine + "UnlockButton");
-    if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr)
-      gm->machineEconomy.push_back({m.totalDealsToUnlock, b});
-  }
-
   gm->bedCollider = hall.restCorner.sleepVolume;
   if (!gm->bedCollider) engine::Log::Warning("the warehouse has no Bed; sleeping is not possible");
   SceneObject* warning = hud.root ? BuildSleepWarning(s, hud, travelFade ? &travelFade->Owner() : nullptr) : nullptr;
@@ -116,6 +111,13 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
     transition->onTransitionScreenActive.AddListener(gm, [gm] { gm->transitionScreenActive = true; });
   }
   return gm;
+}
+
+void ConnectMachineUnlocks(Quillmoor::GameManager& gm, const LaptopShop& shop) {
+  for (const MachineUnlock& m : ShippedTuning().machineUnlocks) {
+    const auto it = shop.machineUnlockButtons.find(m.machine);
+    if (it != shop.machineUnlockButtons.end() && it->second) gm.machineEconomy.push_back({m.totalDealsToUnlock, it->second});
+  }
 }
 
 }  // namespace game

@@ -24,6 +24,7 @@ class UIManager;
 namespace game {
 
 struct HudRefs;
+struct LaptopShop;
 struct WarehouseRefs;
 
 // Builds the "GameManager" object (GameManager and the scenery switch that follows it) and
@@ -35,5 +36,10 @@ struct WarehouseRefs;
 Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& hall, ClientSites& sites,
                                          engine::FirstPersonController* player, const HudRefs& hud,
                                          UIManager* registry);
+
+// Lets the game manager offer each machine of tuning.json once enough deals are done, through
+// its buy button on the laptop's machines page (none until that page sells machines). Call
+// after both exist.
+void ConnectMachineUnlocks(Quillmoor::GameManager& gm, const LaptopShop& shop);
 
 }  // namespace game

@@ -329,8 +329,8 @@ void BuildGameplay(engine::Scene& s) {
   registry->TransitionScreen = hud.transitionScreen;
   registry->createTrashBag = hud.makeBagButton;
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
-  BuildGameManager(s, hall, sites, player, hud, registry);
-  BuildLaptopShop(s, hall, hud, player, registry);
+  Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
+  ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));
   if (std::optional<int> site = PlacePlayerAtStart(s, player))
     ShowSiteAtStart(s, sites.sites[static_cast<size_t>(*site)], player);
 }

@@ -17,6 +17,8 @@
 // "Legend/Paper|Plastic|Metal|Wood/Label", "Weight", "Price", "Buy", "Accepted",
 // "NotAvailable", and "Lock" with "Timer" and "Unlock" (its price in "Unlock/Price").
 // "ShopManager" holds the cards and the storage area's detector.
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -48,6 +50,8 @@ struct LaptopShop {
   engine::SceneObject* dealsPage = nullptr;  // "Pages/Deals"
   engine::Button* dealsTab = nullptr;        // "Tabs/Deals"
   engine::Button* marketTab = nullptr;       // "Tabs/Market"
+  // The buy buttons of the machines page by machine name; empty until it sells machines.
+  std::map<std::string, engine::Button*> machineUnlockButtons;
 };
 
 // The screen and camera of the hall's laptop (its desk template made it usable), selling from
