@@ -41,8 +41,8 @@ float Number(const json& value, const std::string& path, double lo, double hi) {
   const double d = value.get<double>();
   if (!std::isfinite(d) || std::fabs(d) > kLargest) throw JsonFieldError{path + ": must be a finite number"};
   if (d < lo || d > hi) {
-    throw JsonFieldError{path + ": must be from " + Show(lo) + " to " + Show(hi) + " (got " +
-                         Excerpt(value) + ")"};
+    throw JsonFieldError{path + ": must be from " + Show(lo) + " to " + Show(hi) + " (got " + Excerpt(value) +
+                         ")"};
   }
   return static_cast<float>(d);
 }
@@ -52,8 +52,8 @@ int Integer(const json& value, const std::string& path, int lo, int hi) {
     throw JsonFieldError{path + ": must be a whole number (got " + Excerpt(value) + ")"};
   const auto v = value.get<long long>();
   if (v < lo || v > hi) {
-    throw JsonFieldError{path + ": must be from " + std::to_string(lo) + " to " + std::to_string(hi) + " (got " +
-                         Excerpt(value) + ")"};
+    throw JsonFieldError{path + ": must be from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                         " (got " + Excerpt(value) + ")"};
   }
   return static_cast<int>(v);
 }

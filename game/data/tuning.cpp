@@ -42,7 +42,8 @@ TuningResult ParseTuning(const std::string& text, const std::string& file) {
     RequireObject(doc, "");
     TuningValues v;
     const json& unlocks = Field(doc, "", "machineUnlocks");
-    if (!unlocks.is_array()) throw JsonFieldError{"machineUnlocks: must be a list (got " + Excerpt(unlocks) + ")"};
+    if (!unlocks.is_array())
+      throw JsonFieldError{"machineUnlocks: must be a list (got " + Excerpt(unlocks) + ")"};
     v.machineUnlocks.clear();
     for (size_t i = 0; i < unlocks.size(); ++i) {
       const std::string path = "machineUnlocks[" + std::to_string(i) + "]";
@@ -66,7 +67,8 @@ TuningResult ParseTuning(const std::string& text, const std::string& file) {
     v.maxDealWeight = IntegerField(shop, "shop", "maxDealWeight", 1, kHeaviestDeal);
     if (v.maxDealWeight < v.minDealWeight) {
       throw JsonFieldError{"shop.maxDealWeight: must be at least shop.minDealWeight (" +
-                           std::to_string(v.minDealWeight) + "; got " + std::to_string(v.maxDealWeight) + ")"};
+                           std::to_string(v.minDealWeight) + "; got " + std::to_string(v.maxDealWeight) +
+                           ")"};
     }
     v.bargainFloor = NumberField(shop, "shop", "bargainFloor", 0.0, 1.0);
     if (v.bargainFloor <= 0.f) throw JsonFieldError{"shop.bargainFloor: must be greater than 0 (got 0)"};

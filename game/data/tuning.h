@@ -22,7 +22,7 @@ struct TuningValues {
       {"Shredder_Paper", 0}, {"Shredder_Plastic", 1}, {"Shredder_Metal", 2}, {"Shredder_Wood", 3}};
   // Travel: each of its two waits lasts transitionSeconds * 0.5 + 0.5 s.
   float travelTransitionSeconds = 1.f;
-  float detectEnergyCost = 6.f;   // energy the truck's trash detector costs
+  float detectEnergyCost = 6.f;    // energy the truck's trash detector costs
   int dealCoolDownSeconds = 1800;  // a bought card's rest after its trip
   float dealUnlockEnergy = 15.f;   // skipping a card's cool-down
   int minDealWeight = 40;          // kg of a generated deal

@@ -22,7 +22,8 @@ constexpr double kMaxYaw = 360.0;
 void RequireInHall(const engine::Vec3& p, const std::string& path) {
   const float hw = warehouse::kWidth * 0.5f, hd = warehouse::kDepth * 0.5f;
   if (p.x < -hw || p.x > hw || p.z < -hd || p.z > hd || p.y < 0.f || p.y > warehouse::kHeight) {
-    throw JsonFieldError{path + ": outside the hall (x from -20 to 20, y from 0 to 9, z from -15 to 15; got " +
+    throw JsonFieldError{path +
+                         ": outside the hall (x from -20 to 20, y from 0 to 9, z from -15 to 15; got " +
                          Excerpt(json::array({p.x, p.y, p.z})) + ")"};
   }
 }
@@ -58,8 +59,8 @@ std::array<Placement, N> ReadPlacements(const json& doc, const std::string& pare
   const std::string path = Join(parent, key);
   const json& list = Field(doc, parent, key);
   if (!list.is_array() || list.size() != N) {
-    throw JsonFieldError{path + ": must be a list of " + std::to_string(N) + " placements, one per material (got " +
-                         Excerpt(list) + ")"};
+    throw JsonFieldError{path + ": must be a list of " + std::to_string(N) +
+                         " placements, one per material (got " + Excerpt(list) + ")"};
   }
   std::array<Placement, N> out;
   for (size_t i = 0; i < N; ++i) out[i] = PlacementAt(list[i], path + "[" + std::to_string(i) + "]", inHall);
@@ -94,7 +95,8 @@ WarehouseLayoutResult ParseWarehouseLayout(const std::string& text, const std::s
     const json& views = Field(doc, "", "views");
     RequireObject(views, "views");
     l.views.clear();
-    for (std::string_view name : kHallViews) l.views[std::string(name)] = ReadView(views, "views", std::string(name));
+    for (std::string_view name : kHallViews)
+      l.views[std::string(name)] = ReadView(views, "views", std::string(name));
     for (const auto& [name, value] : views.items()) {
       if (!l.views.count(name)) {
         std::string known;

@@ -45,7 +45,7 @@ struct WarehouseLayout {
   Placement storageArea{{12.5f, 0.f, -9.6f}, 0.f};
   Placement dispatchBay{{5.8f, 0.f, 9.f}, 0.f};
   Placement restCorner{{-16.8f, 0.f, 11.6f}, 0.f};
-  Placement bed{{-1.8f, 0.f, -0.6f}, 90.f};              // in the rest corner's space
+  Placement bed{{-1.8f, 0.f, -0.6f}, 90.f};             // in the rest corner's space
   Placement resetSpawnPoint{{0.8f, 0.f, -0.6f}, 90.f};  // in the rest corner's space; a new day starts here
   Placement hireDesk{{-10.5f, 0.f, 7.5f}, 90.f};
   Placement palletTrolley{{2.5f, 0.f, 0.5f}, 35.f};

@@ -36,8 +36,8 @@ void AddSleepVolume(engine::Scene& s, RestCornerRefs& refs) {
 
 }  // namespace
 
-RestCornerRefs BuildRestCorner(engine::Scene& s, SceneObject* parent, const Placement& at, const Placement& bedAt,
-                               const Placement& resetSpawnPoint) {
+RestCornerRefs BuildRestCorner(engine::Scene& s, SceneObject* parent, const Placement& at,
+                               const Placement& bedAt, const Placement& resetSpawnPoint) {
   RestCornerRefs refs;
   // In the front left corner, behind a low partition; the bed's head against the side wall.
   SceneObject* corner = refs.root = kit::Group(s, "RestCorner", parent, at);

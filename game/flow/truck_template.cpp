@@ -270,16 +270,17 @@ WarehouseTruckRefs BuildWarehouseTruck(engine::Scene& s, SceneObject* parent, co
   for (int i = 0; i < 2; ++i) {
     const float side = i == 0 ? -1.f : 1.f;
     // The door object sits on its hinge at the outer edge; the panel reaches inwards.
-    SceneObject* hinge = kit::Group(s, i == 0 ? "DoorLeft" : "DoorRight", truck,
-                                    {{side * doorW, doorY, rearZ - 0.04f}});
+    SceneObject* hinge =
+        kit::Group(s, i == 0 ? "DoorLeft" : "DoorRight", truck, {{side * doorW, doorY, rearZ - 0.04f}});
     (i == 0 ? refs.doorLeft : refs.doorRight) = hinge;
     const float in = -side * doorW * 0.5f;
-    kit::Prop(s, "Panel", hinge,
-              {{"Leaf", meshes::Box({doorW - 0.02f, doorH, 0.06f}), {0.88f, 0.88f, 0.86f, 1.f}, {in, 0.f, 0.f}},
-               {"Stripe", meshes::Box({doorW - 0.02f, 0.32f, 0.07f}), kGreen, {in, -0.85f, 0.f}},
-               {"Handle", meshes::Box({0.05f, 0.5f, 0.05f}), kCharcoal, {in * 1.8f, 0.f, -0.05f}},
-               {"HingeTop", meshes::Box({0.08f, 0.12f, 0.1f}), kCharcoal, {0.f, doorH * 0.35f, 0.f}},
-               {"HingeLow", meshes::Box({0.08f, 0.12f, 0.1f}), kCharcoal, {0.f, -doorH * 0.35f, 0.f}}});
+    kit::Prop(
+        s, "Panel", hinge,
+        {{"Leaf", meshes::Box({doorW - 0.02f, doorH, 0.06f}), {0.88f, 0.88f, 0.86f, 1.f}, {in, 0.f, 0.f}},
+         {"Stripe", meshes::Box({doorW - 0.02f, 0.32f, 0.07f}), kGreen, {in, -0.85f, 0.f}},
+         {"Handle", meshes::Box({0.05f, 0.5f, 0.05f}), kCharcoal, {in * 1.8f, 0.f, -0.05f}},
+         {"HingeTop", meshes::Box({0.08f, 0.12f, 0.1f}), kCharcoal, {0.f, doorH * 0.35f, 0.f}},
+         {"HingeLow", meshes::Box({0.08f, 0.12f, 0.1f}), kCharcoal, {0.f, -doorH * 0.35f, 0.f}}});
     AddDoorSolid(*hinge, {in, 0.f, 0.f}, {doorW - 0.02f, doorH, 0.08f});
   }
   refs.container = kit::Group(s, "WareHouseTruckContainer", truck, {{0.f, 1.1f, -1.5f}});
@@ -287,9 +288,11 @@ WarehouseTruckRefs BuildWarehouseTruck(engine::Scene& s, SceneObject* parent, co
   refs.loadArea = kit::Group(s, "LoadArea", truck, {{0.f, 2.1f, -0.6f}});
   // A hollow hull (floor, sides, roof and front; the doors close the rear): the bags brought
   // home are put inside it and must rest on its floor, not be thrown out of a solid block.
-  kit::Solid(s, truck, {0.f, 0.725f, -0.6f}, {2.5f, 0.65f, 5.4f}, "CargoFloor");  // top at 1.05 m, the visible floor
+  kit::Solid(s, truck, {0.f, 0.725f, -0.6f}, {2.5f, 0.65f, 5.4f},
+             "CargoFloor");  // top at 1.05 m, the visible floor
   for (float side : {-1.f, 1.f})
-    kit::Solid(s, truck, {side * 1.21f, 2.375f, -0.6f}, {0.08f, 2.85f, 5.4f}, side < 0.f ? "CargoLeft" : "CargoRight");
+    kit::Solid(s, truck, {side * 1.21f, 2.375f, -0.6f}, {0.08f, 2.85f, 5.4f},
+               side < 0.f ? "CargoLeft" : "CargoRight");
   kit::Solid(s, truck, {0.f, 3.75f, -0.6f}, {2.5f, 0.1f, 5.4f}, "CargoRoof");
   kit::Solid(s, truck, {0.f, 2.375f, 2.06f}, {2.5f, 2.85f, 0.08f}, "CargoFront");
   // The cab is a part of the composed truck body; it carries its own solid for the aim ray.

@@ -7,8 +7,8 @@
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "game/core/placement.h"
-#include "game/presentation/palette.h"
 #include "game/flow/truck_type.h"
+#include "game/presentation/palette.h"
 
 namespace Quillmoor {
 class TruckController;

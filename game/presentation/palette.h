@@ -24,10 +24,10 @@ constexpr engine::Vec4 WithAlpha(engine::Vec4 c, float alpha) {
 // --- brand: the UI's slate, green, orange and red carry over to the machines ------------------
 inline constexpr engine::Vec4 kSlate{0.169f, 0.204f, 0.251f, 1.f};  // #2B3440
 inline constexpr engine::Vec4 kSlateLight{0.27f, 0.32f, 0.38f, 1.f};
-inline constexpr engine::Vec4 kGreen{0.231f, 0.698f, 0.451f, 1.f};   // #3BB273
-inline constexpr engine::Vec4 kOrange{0.949f, 0.62f, 0.22f, 1.f};    // #F29E38
-inline constexpr engine::Vec4 kRed{0.878f, 0.31f, 0.373f, 1.f};      // #E04F5F
-inline constexpr engine::Vec4 kYellow{0.96f, 0.76f, 0.16f, 1.f};     // hazard paint
+inline constexpr engine::Vec4 kGreen{0.231f, 0.698f, 0.451f, 1.f};  // #3BB273
+inline constexpr engine::Vec4 kOrange{0.949f, 0.62f, 0.22f, 1.f};   // #F29E38
+inline constexpr engine::Vec4 kRed{0.878f, 0.31f, 0.373f, 1.f};     // #E04F5F
+inline constexpr engine::Vec4 kYellow{0.96f, 0.76f, 0.16f, 1.f};    // hazard paint
 inline constexpr engine::Vec4 kWhite{1.f, 1.f, 1.f, 1.f};
 
 // --- UI -------------------------------------------------------------------------------------

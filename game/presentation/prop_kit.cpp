@@ -25,12 +25,13 @@ SceneObject* Group(engine::Scene& s, const std::string& name, SceneObject* paren
   return Place(s.CreateObject(name, parent), at);
 }
 
-SceneObject* Prop(engine::Scene& s, const std::string& name, SceneObject* parent, const std::vector<PropPart>& parts,
-                  const Placement& at) {
+SceneObject* Prop(engine::Scene& s, const std::string& name, SceneObject* parent,
+                  const std::vector<PropPart>& parts, const Placement& at) {
   return Place(engine::ComposeProp(s, name, parts, parent ? &parent->node() : nullptr), at);
 }
 
-void Solid(engine::Scene& s, SceneObject* parent, const Vec3& center, const Vec3& size, const std::string& name) {
+void Solid(engine::Scene& s, SceneObject* parent, const Vec3& center, const Vec3& size,
+           const std::string& name) {
   SceneObject* o = s.CreateObject(name, parent);
   o->node().SetLocalPosition(center);
   o->AddComponent<engine::BoxCollider>()->SetSize(size);

@@ -24,13 +24,13 @@ engine::SceneObject* Group(engine::Scene& s, const std::string& name, engine::Sc
 engine::SceneObject* Prop(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
                           const std::vector<engine::PropPart>& parts, const Placement& at = {});
 // Static geometry: a box collider on its own child, in the parent's space.
-void Solid(engine::Scene& s, engine::SceneObject* parent, const engine::Vec3& center, const engine::Vec3& size,
-           const std::string& name = "Collider");
+void Solid(engine::Scene& s, engine::SceneObject* parent, const engine::Vec3& center,
+           const engine::Vec3& size, const std::string& name = "Collider");
 // Switches off the shadows of every renderer under `o` (walls and roofs must let the sun in).
 void NoShadows(engine::SceneObject* o);
 // A floating sign over `o`, readable from across the hall and hidden when far away.
-engine::WorldLabel* Label(engine::SceneObject* o, const std::string& text, engine::Vec4 background, float height,
-                          float size = 30.f, float maxDistance = 30.f);
+engine::WorldLabel* Label(engine::SceneObject* o, const std::string& text, engine::Vec4 background,
+                          float height, float size = 30.f, float maxDistance = 30.f);
 std::string Upper(std::string text);
 // The colour darkened by `f`, with `alpha`.
 engine::Vec4 Darker(engine::Vec4 c, float f = 0.6f, float alpha = 1.f);

@@ -26,8 +26,9 @@ namespace palette = ::game::palette;
 engine::SceneObject* Root(engine::Scene& s, engine::Node* parent, const char* name, const engine::Vec3& pos,
                           float yaw);
 // A mesh part under `parent`.
-engine::SceneObject* Part(engine::Scene& s, engine::SceneObject* parent, const char* name, engine::MeshPtr mesh,
-                          engine::Vec4 color, const engine::Vec3& pos, const engine::Vec3& euler = engine::Vec3(0.f),
+engine::SceneObject* Part(engine::Scene& s, engine::SceneObject* parent, const char* name,
+                          engine::MeshPtr mesh, engine::Vec4 color, const engine::Vec3& pos,
+                          const engine::Vec3& euler = engine::Vec3(0.f),
                           const engine::Vec3& scale = engine::Vec3(1.f));
 engine::BoxCollider* Solid(engine::SceneObject* o, const engine::Vec3& size,
                            const engine::Vec3& center = engine::Vec3(0.f));

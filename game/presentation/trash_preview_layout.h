@@ -36,23 +36,20 @@ class TrashPreviewLayout : public engine::Behaviour {
       const float col = static_cast<float>(i % 6) - 2.5f;
       const engine::Vec3 at =
           feet + forward * (3.3f + 1.3f * row) + right * (col * 0.95f * (1.f + 0.25f * row));
-      engine::SceneObject* o =
-          engine::Instantiate(trash[i], Ground(at) + engine::Vec3(0.f, 0.25f, 0.f),
-                              facing * engine::AngleAxis(15.f * col, engine::kUp));
+      engine::SceneObject* o = engine::Instantiate(trash[i], Ground(at) + engine::Vec3(0.f, 0.25f, 0.f),
+                                                   facing * engine::AngleAxis(15.f * col, engine::kUp));
       if (i % 4 == 1) o->GetComponent<Quillmoor::TrashableItem>()->StartHighlighter();
     }
     engine::SceneObject* made = engine::Instantiate(
-        bag, Ground(feet + forward * 5.2f + right * 3.2f) + engine::Vec3(0.f, 0.4f, 0.f),
-        facing);
+        bag, Ground(feet + forward * 5.2f + right * 3.2f) + engine::Vec3(0.f, 0.4f, 0.f), facing);
     made->GetComponent<Quillmoor::TrashBag>()->StartHighlighter();
 
     // A few picks out of view, so the gauge shows a partly filled bag.
     auto* picker = player->GetComponent<Quillmoor::PlayerTrashPickController>();
     if (!picker) return;
     for (int i = 0; i < kPreviewPicks && static_cast<size_t>(i) * 2 < trash.size(); ++i) {
-      engine::SceneObject* o =
-          engine::Instantiate(trash[static_cast<size_t>(i) * 2],
-                              feet - forward * 3.f + engine::Vec3(0.f, 0.3f, 0.f), facing);
+      engine::SceneObject* o = engine::Instantiate(
+          trash[static_cast<size_t>(i) * 2], feet - forward * 3.f + engine::Vec3(0.f, 0.3f, 0.f), facing);
       picker->PutInInventory(o->GetComponent<Quillmoor::TrashableItem>());
     }
   }

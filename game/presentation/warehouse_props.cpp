@@ -159,9 +159,13 @@ engine::SceneObject* Truck(engine::Scene& s, const Vec3& position, float yaw, Ve
     parts.push_back({"CargoRoof", meshes::Box({2.5f, kWall, 5.4f}), box, {0.f, 3.77f, -0.6f}});
     parts.push_back({"CargoFront", meshes::Box({2.5f, 2.9f, kWall}), box, {0.f, 2.35f, 2.07f}});
     for (float side : {-1.f, 1.f}) {
-      parts.push_back({side < 0.f ? "CargoLeft" : "CargoRight", meshes::Box({kWall, 2.9f, 5.4f}), box,
+      parts.push_back({side < 0.f ? "CargoLeft" : "CargoRight",
+                       meshes::Box({kWall, 2.9f, 5.4f}),
+                       box,
                        {side * 1.22f, 2.35f, -0.6f}});
-      parts.push_back({side < 0.f ? "StripeLeft" : "StripeRight", meshes::Box({0.02f, 0.32f, 5.44f}), stripe,
+      parts.push_back({side < 0.f ? "StripeLeft" : "StripeRight",
+                       meshes::Box({0.02f, 0.32f, 5.44f}),
+                       stripe,
                        {side * 1.26f, 1.5f, -0.6f}});
     }
     parts.push_back({"StripeFront", meshes::Box({2.54f, 0.32f, 0.02f}), stripe, {0.f, 1.5f, 2.11f}});

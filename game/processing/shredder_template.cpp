@@ -17,8 +17,8 @@ using kit::Solid;
 using namespace palette;
 namespace meshes = engine::meshes;
 
-ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placement& at, const std::string& material,
-                           Vec4 c) {
+ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placement& at,
+                           const std::string& material, Vec4 c) {
   ShredderRefs refs;
   SceneObject* sh = refs.root = kit::Group(s, "Shredder_" + material, parent, at);
   std::vector<PropPart> body = {

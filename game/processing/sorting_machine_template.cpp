@@ -22,7 +22,8 @@ namespace meshes = engine::meshes;
 
 namespace {
 
-SceneObject* BuildBasket(engine::Scene& s, SceneObject* machine, const Placement& at, const BasketLook& look) {
+SceneObject* BuildBasket(engine::Scene& s, SceneObject* machine, const Placement& at,
+                         const BasketLook& look) {
   const Vec4 c = look.color;
   const float bw = 1.3f, bd = 0.95f, bh = 0.8f, wall = 0.06f;
   std::vector<PropPart> basket = {
@@ -82,8 +83,11 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
       {"RailS", meshes::Box({beltL, 0.06f, 0.06f}), kMachineSteel, {0.f, beltY + 0.02f, 0.55f}},
   };
   for (float x : {-beltL * 0.5f, beltL * 0.5f})
-    belt.push_back(
-        {"Roller", meshes::Cylinder(0.14f, 1.1f, 16), kMachineSteel, {x, beltY - 0.05f, 0.f}, {90.f, 0.f, 0.f}});
+    belt.push_back({"Roller",
+                    meshes::Cylinder(0.14f, 1.1f, 16),
+                    kMachineSteel,
+                    {x, beltY - 0.05f, 0.f},
+                    {90.f, 0.f, 0.f}});
   for (float x = -beltL * 0.5f + 0.4f; x < beltL * 0.5f; x += 1.6f)
     for (float z : {-0.45f, 0.45f})
       belt.push_back(

@@ -1,4 +1,3 @@
-#include "game/market/bargain_backdrop.h"
 #include "game/scenes/bargain_panel.h"
 
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "game/data/tuning.h"
 #include "game/market/bargain.h"
+#include "game/market/bargain_backdrop.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
 

@@ -11,8 +11,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "game/flow/spawn_area.h"
-#include "game/presentation/props.h"
 #include "game/flow/truck_template.h"
+#include "game/presentation/props.h"
 
 namespace game {
 

@@ -1,4 +1,3 @@
-#include "game/presentation/clock_pill.h"
 #include "game/scenes/clock_hud.h"
 
 #include "engine/core/scene_object.h"
@@ -7,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/screen_transition.h"
+#include "game/presentation/clock_pill.h"
 #include "game/scenes/ui_style.h"
 
 namespace game {

@@ -21,9 +21,9 @@
 #include "game/flow/ui_manager.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/scenes/audio_setup.h"
-#include "game/scenes/ui_style.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/laptop_screen.h"
+#include "game/scenes/ui_style.h"
 #include "game/scenes/warehouse_scene.h"
 
 namespace game {
@@ -34,7 +34,6 @@ using engine::Vec3;
 using engine::Vec4;
 
 namespace {
-
 
 // "HUD/TravelFade": the black cover of the travel sequences, under the sleep transition.
 engine::Image* BuildTravelFade(engine::Scene& s, const HudRefs& hud) {
@@ -101,7 +100,8 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
 
   gm->bedCollider = hall.restCorner.sleepVolume;
   if (!gm->bedCollider) engine::Log::Warning("the warehouse has no Bed; sleeping is not possible");
-  SceneObject* warning = hud.root ? BuildSleepWarning(s, hud, travelFade ? &travelFade->Owner() : nullptr) : nullptr;
+  SceneObject* warning =
+      hud.root ? BuildSleepWarning(s, hud, travelFade ? &travelFade->Owner() : nullptr) : nullptr;
   if (registry) registry->SleepWarning = warning;
 
   if (DayNightCycle* cycle = hud.clock)
@@ -116,7 +116,8 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
 void ConnectMachineUnlocks(Quillmoor::GameManager& gm, const LaptopShop& shop) {
   for (const MachineUnlock& m : ShippedTuning().machineUnlocks) {
     const auto it = shop.machineUnlockButtons.find(m.machine);
-    if (it != shop.machineUnlockButtons.end() && it->second) gm.machineEconomy.push_back({m.totalDealsToUnlock, it->second});
+    if (it != shop.machineUnlockButtons.end() && it->second)
+      gm.machineEconomy.push_back({m.totalDealsToUnlock, it->second});
   }
 }
 

@@ -1,4 +1,3 @@
-#include "game/player/start_look.h"
 #include "game/scenes/gameplay_scene.h"
 
 #include <algorithm>
@@ -23,14 +22,15 @@
 #include "game/data/data_files.h"
 #include "game/data/new_game.h"
 #include "game/flow/pause_menu.h"
-#include "game/flow/screen_transition.h"
 #include "game/flow/player_return_checker.h"
+#include "game/flow/screen_transition.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/show_currency.h"
 #include "game/market/bargain.h"
 #include "game/player/interaction_ui_controller.h"
 #include "game/player/player_controls_settings.h"
+#include "game/player/start_look.h"
 #include "game/presentation/particles_manager.h"
 #include "game/presentation/toggle_button.h"
 #include "game/presentation/touch_controls_view.h"
@@ -41,17 +41,17 @@
 #include "game/scenes/clock_hud.h"
 #include "game/scenes/game_manager_setup.h"
 #include "game/scenes/guidance_hud.h"
-#include "game/scenes/level_hud.h"
 #include "game/scenes/interaction_hud.h"
 #include "game/scenes/laptop_screen.h"
+#include "game/scenes/level_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/stamina_hud.h"
 #include "game/scenes/start_options.h"
 #include "game/scenes/trash_templates.h"
 #include "game/scenes/ui_style.h"
-#include "game/scenes/widgets_templates.h"
 #include "game/scenes/warehouse_scene.h"
+#include "game/scenes/widgets_templates.h"
 
 namespace game {
 

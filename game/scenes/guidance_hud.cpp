@@ -1,4 +1,3 @@
-#include "game/guidance/guidance_preview_driver.h"
 #include "game/scenes/guidance_hud.h"
 
 #include <string>
@@ -12,6 +11,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/guidance/arrow_type.h"
+#include "game/guidance/guidance_preview_driver.h"
 #include "game/guidance/notification_manager.h"
 #include "game/guidance/objective_manager.h"
 #include "game/guidance/warning_spawner.h"

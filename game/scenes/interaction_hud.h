@@ -47,5 +47,4 @@ Quillmoor::PlayerInteractionController* AddPlayerInteraction(engine::Scene& s,
 Quillmoor::InteractionUIController* BuildInteractionHud(engine::Scene& s, engine::SceneObject* hud,
                                                         engine::FirstPersonController* player);
 
-
 }  // namespace game

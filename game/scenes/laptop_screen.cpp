@@ -1,5 +1,3 @@
-#include "game/market/laptop_screen_view.h"
-#include "game/market/shop_preview_driver.h"
 #include "game/scenes/laptop_screen.h"
 
 #include <array>
@@ -24,8 +22,10 @@
 #include "game/flow/area_detector.h"
 #include "game/flow/ui_manager.h"
 #include "game/market/laptop.h"
+#include "game/market/laptop_screen_view.h"
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
+#include "game/market/shop_preview_driver.h"
 #include "game/presentation/button_click_radio.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/game_items.h"
@@ -403,7 +403,8 @@ LaptopShop BuildLaptopShop(engine::Scene& s, const WarehouseRefs& hall, const Hu
   cam->SetActive(false);
   laptop->myCam = cam;
 
-  LaptopShop shop = BuildLaptopScreen(s, laptop, hall.storageArea.detector, {hud.crosshair, hud.touchControls});
+  LaptopShop shop =
+      BuildLaptopScreen(s, laptop, hall.storageArea.detector, {hud.crosshair, hud.touchControls});
   laptop->canvas = shop.canvas;
   laptop->canvasRaycaster = shop.canvas->GetComponent<engine::CanvasGroup>();
 

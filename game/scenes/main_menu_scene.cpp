@@ -12,9 +12,9 @@
 #include "engine/ui/stack_layout.h"
 #include "game/flow/main_menue_manager.h"
 #include "game/presentation/toggle_button.h"
+#include "game/presentation/warehouse_props.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
-#include "game/presentation/warehouse_props.h"
 
 namespace game {
 

@@ -1,4 +1,3 @@
-#include "game/presentation/slider_value_label.h"
 #include "game/scenes/settings_screen.h"
 
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/slider.h"
 #include "game/player/player_controls_settings.h"
+#include "game/presentation/slider_value_label.h"
 #include "game/presentation/toggle_button.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"

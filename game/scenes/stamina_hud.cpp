@@ -1,4 +1,3 @@
-#include "game/presentation/free_cursor_while_shown.h"
 #include "game/scenes/stamina_hud.h"
 
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "game/player/player_stamina_controller.h"
+#include "game/presentation/free_cursor_while_shown.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
 

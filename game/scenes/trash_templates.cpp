@@ -20,8 +20,8 @@
 #include "game/player/player_trash_pick_controller.h"
 #include "game/player/trash_bag.h"
 #include "game/player/trashable_item.h"
-#include "game/scenes/game_items.h"
 #include "game/presentation/props.h"
+#include "game/scenes/game_items.h"
 
 namespace game {
 

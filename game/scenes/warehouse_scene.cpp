@@ -151,7 +151,8 @@ WarehouseRefs BuildWarehouse(engine::Scene& s, const WarehouseLayout& layout) {
   refs.laptopDesk = BuildLaptopDesk(s, root, layout.laptopDesk);
   refs.truck = BuildWarehouseTruck(s, root, layout.warehouseTruck);
   std::array<BasketLook, kSortingBasketCount> baskets;
-  for (size_t i = 0; i < baskets.size(); ++i) baskets[i] = {wh::kMaterials[i], MaterialColor(wh::kMaterials[i])};
+  for (size_t i = 0; i < baskets.size(); ++i)
+    baskets[i] = {wh::kMaterials[i], MaterialColor(wh::kMaterials[i])};
   refs.sortingMachine = BuildSortingMachine(s, root, layout.sortingMachine, layout.baskets, baskets);
   for (size_t i = 0; i < refs.shredders.size(); ++i)
     refs.shredders[i] =

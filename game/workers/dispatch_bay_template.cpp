@@ -30,10 +30,11 @@ DispatchBayRefs BuildDispatchBay(engine::Scene& s, SceneObject* parent, const Pl
                      {0.f, 40.f, 0.f}});
   marks.push_back({"Stop", meshes::Box({w - 0.4f, 0.012f, 0.3f}), kRed, {0.f, 0.007f, -d * 0.5f + 0.5f}});
   Prop(s, "Markings", bay, marks);
-  SceneObject* post = refs.sign = Prop(s, "Sign", bay,
-                                       {{"Post", meshes::Box({0.12f, 2.6f, 0.12f}), kSlate, {0.f, 1.3f, 0.f}},
-                                        {"Board", meshes::Box({1.4f, 0.6f, 0.06f}), kYellow, {0.f, 2.6f, 0.f}}},
-                                       {{-w * 0.5f - 0.5f, 0.f, -d * 0.5f + 0.6f}});
+  SceneObject* post = refs.sign =
+      Prop(s, "Sign", bay,
+           {{"Post", meshes::Box({0.12f, 2.6f, 0.12f}), kSlate, {0.f, 1.3f, 0.f}},
+            {"Board", meshes::Box({1.4f, 0.6f, 0.06f}), kYellow, {0.f, 2.6f, 0.f}}},
+           {{-w * 0.5f - 0.5f, 0.f, -d * 0.5f + 0.6f}});
   kit::Solid(s, post, {0.f, 1.3f, 0.f}, {0.2f, 2.6f, 0.2f});
   kit::Label(post, "DISPATCH BAY", {0.55f, 0.42f, 0.05f, 0.95f}, 2.6f, 26.f, 30.f);
   return refs;

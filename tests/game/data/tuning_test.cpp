@@ -27,7 +27,8 @@ TEST(TuningTest, TheShippedFileLoadsWithTheBuiltInValues) {
   ASSERT_EQ(r.values->machineUnlocks.size(), builtIn.machineUnlocks.size());
   for (size_t i = 0; i < builtIn.machineUnlocks.size(); ++i) {
     EXPECT_EQ(r.values->machineUnlocks[i].machine, builtIn.machineUnlocks[i].machine) << i;
-    EXPECT_EQ(r.values->machineUnlocks[i].totalDealsToUnlock, builtIn.machineUnlocks[i].totalDealsToUnlock) << i;
+    EXPECT_EQ(r.values->machineUnlocks[i].totalDealsToUnlock, builtIn.machineUnlocks[i].totalDealsToUnlock)
+        << i;
   }
   EXPECT_FLOAT_EQ(r.values->travelTransitionSeconds, builtIn.travelTransitionSeconds);
   EXPECT_FLOAT_EQ(r.values->detectEnergyCost, builtIn.detectEnergyCost);
@@ -56,11 +57,16 @@ TEST(TuningTest, ABadValueIsRefusedNamingFileFieldAndReason) {
        "tuning.json: machineUnlocks[2].totalDealsToUnlock: must be a whole number (got 2.5)"},
       {"/machineUnlocks/3/machine", "Shredder_Paper",
        "tuning.json: machineUnlocks[3].machine: 'Shredder_Paper' is listed twice"},
-      {"/machineUnlocks/0/machine", "", R"(tuning.json: machineUnlocks[0].machine: must be a non-empty string (got ""))"},
-      {"/travel/transitionSeconds", "slow", R"(tuning.json: travel.transitionSeconds: must be a number (got "slow"))"},
-      {"/travel/detectEnergyCost", -6, "tuning.json: travel.detectEnergyCost: must be from 0 to 1000 (got -6)"},
-      {"/shop/dealCoolDownSeconds", 1e12, "tuning.json: shop.dealCoolDownSeconds: must be a whole number (got 1000000000000.0)"},
-      {"/shop/maxDealWeight", 30, "tuning.json: shop.maxDealWeight: must be at least shop.minDealWeight (40; got 30)"},
+      {"/machineUnlocks/0/machine", "",
+       R"(tuning.json: machineUnlocks[0].machine: must be a non-empty string (got ""))"},
+      {"/travel/transitionSeconds", "slow",
+       R"(tuning.json: travel.transitionSeconds: must be a number (got "slow"))"},
+      {"/travel/detectEnergyCost", -6,
+       "tuning.json: travel.detectEnergyCost: must be from 0 to 1000 (got -6)"},
+      {"/shop/dealCoolDownSeconds", 1e12,
+       "tuning.json: shop.dealCoolDownSeconds: must be a whole number (got 1000000000000.0)"},
+      {"/shop/maxDealWeight", 30,
+       "tuning.json: shop.maxDealWeight: must be at least shop.minDealWeight (40; got 30)"},
       {"/shop/bargainFloor", 0, "tuning.json: shop.bargainFloor: must be greater than 0 (got 0)"},
       {"/shop/bargainFloor", 1.5, "tuning.json: shop.bargainFloor: must be from 0 to 1 (got 1.5)"},
   };

@@ -51,7 +51,8 @@ TEST(WarehouseLayoutTest, TheShippedFileLoadsAndBuildsTheHallTheBuiltInLayoutBui
   for (size_t i = 0; i < fromFile.size(); ++i) {
     ASSERT_EQ(fromFile[i].path, builtIn[i].path) << i;
     EXPECT_NEAR(glm::distance(fromFile[i].position, builtIn[i].position), 0.f, 1e-4f) << fromFile[i].path;
-    EXPECT_NEAR(std::abs(glm::dot(fromFile[i].rotation, builtIn[i].rotation)), 1.f, 1e-5f) << fromFile[i].path;
+    EXPECT_NEAR(std::abs(glm::dot(fromFile[i].rotation, builtIn[i].rotation)), 1.f, 1e-5f)
+        << fromFile[i].path;
   }
 }
 
@@ -112,27 +113,34 @@ TEST(WarehouseLayoutTest, ABadValueIsRefusedNamingFileFieldAndReason) {
   } cases[] = {
       {"", json::array(), "warehouse.json: must be an object"},
       {"/laptopDesk", nullptr, "warehouse.json: laptopDesk: missing"},
-      {"/laptopDesk/position", "here", R"(warehouse.json: laptopDesk.position: must be a list of 3 numbers (got "here"))"},
-      {"/laptopDesk/position", json::array({1, 2}), "warehouse.json: laptopDesk.position: must be a list of 3 numbers (got [1,2])"},
-      {"/warehouseTruck/position/1", "a", R"(warehouse.json: warehouseTruck.position[1]: must be a number (got "a"))"},
+      {"/laptopDesk/position", "here",
+       R"(warehouse.json: laptopDesk.position: must be a list of 3 numbers (got "here"))"},
+      {"/laptopDesk/position", json::array({1, 2}),
+       "warehouse.json: laptopDesk.position: must be a list of 3 numbers (got [1,2])"},
+      {"/warehouseTruck/position/1", "a",
+       R"(warehouse.json: warehouseTruck.position[1]: must be a number (got "a"))"},
       {"/storageArea/position/0", 1e300, "warehouse.json: storageArea.position[0]: must be a finite number"},
       {"/hireDesk/position", json::array({30, 0, 0}),
-       "warehouse.json: hireDesk.position: outside the hall (x from -20 to 20, y from 0 to 9, z from -15 to 15; got "
+       "warehouse.json: hireDesk.position: outside the hall (x from -20 to 20, y from 0 to 9, z from -15 to "
+       "15; got "
        "[30.0,0.0,0.0])"},
       {"/palletTrolley/yaw", 720, "warehouse.json: palletTrolley.yaw: must be from -360 to 360 (got 720)"},
       {"/palletTrolley/yaw", nullptr, "warehouse.json: palletTrolley.yaw: missing"},
       {"/restCorner/bed/yaw", "x", R"(warehouse.json: restCorner.bed.yaw: must be a number (got "x"))"},
-      {"/sortingMachine/baskets/2/position", nullptr, "warehouse.json: sortingMachine.baskets[2].position: missing"},
+      {"/sortingMachine/baskets/2/position", nullptr,
+       "warehouse.json: sortingMachine.baskets[2].position: missing"},
       {"/sortingMachine/baskets/3", 5, "warehouse.json: sortingMachine.baskets[3]: must be an object"},
       {"/shredders", json::array({json::object()}),
        "warehouse.json: shredders: must be a list of 4 placements, one per material (got [{}])"},
-      {"/views/corner/lookAt", json::array({-19.3, 0, 14.3}), "warehouse.json: views.corner.lookAt: must differ from the position"},
+      {"/views/corner/lookAt", json::array({-19.3, 0, 14.3}),
+       "warehouse.json: views.corner.lookAt: must differ from the position"},
       {"/views/door", nullptr, "warehouse.json: views.door: missing"},
       {"/views/balcony", ShippedJson()["views"]["door"],
        "warehouse.json: views.balcony: unknown view (known: corner, machines, door)"},
       // A long bad value is quoted as a short excerpt only.
       {"/dispatchBay/position", std::string(500, 'x'),
-       R"(warehouse.json: dispatchBay.position: must be a list of 3 numbers (got ")" + std::string(39, 'x') + "...)"},
+       R"(warehouse.json: dispatchBay.position: must be a list of 3 numbers (got ")" + std::string(39, 'x') +
+           "...)"},
   };
   for (const Case& c : cases) {
     json doc = ShippedJson();

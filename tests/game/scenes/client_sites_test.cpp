@@ -7,8 +7,8 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/flow/truck_template.h"
-#include "game/scenes/client_sites.h"
 #include "game/presentation/props.h"
+#include "game/scenes/client_sites.h"
 #include "support/test_world.h"
 
 using engine::SceneObject;

@@ -49,14 +49,16 @@ TEST(WarehouseRefsTest, EveryReturnedPartIsTheNamedObject) {
   };
   for (int i = 0; i < 4; ++i) {
     const std::string material = game::warehouse::kMaterials[i];
-    cases.push_back({hall.sortingMachine.baskets[static_cast<size_t>(i)], "Warehouse/SortingMachine/Basket_" + material});
+    cases.push_back(
+        {hall.sortingMachine.baskets[static_cast<size_t>(i)], "Warehouse/SortingMachine/Basket_" + material});
     const game::ShredderRefs& sh = hall.shredders[static_cast<size_t>(i)];
     cases.push_back({sh.root, "Warehouse/Shredder_" + material});
     cases.push_back({sh.intake, "Warehouse/Shredder_" + material + "/Intake"});
     cases.push_back({sh.controlPanel, "Warehouse/Shredder_" + material + "/ControlPanel"});
     cases.push_back({sh.productChute, "Warehouse/Shredder_" + material + "/ProductChute"});
   }
-  for (std::string_view view : game::kHallViews) cases.push_back({hall.views.at(std::string(view)), "Warehouse/View_" + std::string(view)});
+  for (std::string_view view : game::kHallViews)
+    cases.push_back({hall.views.at(std::string(view)), "Warehouse/View_" + std::string(view)});
   for (const Case& c : cases) {
     ASSERT_NE(c.part, nullptr) << c.path;
     EXPECT_EQ(c.part, world.Scene().Find(c.path)) << c.path;
