@@ -6,6 +6,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_label.h"
+#include "game/presentation/palette.h"
 
 namespace game::kit {
 
@@ -58,7 +59,7 @@ std::string Upper(std::string text) {
 }
 
 Vec4 Darker(Vec4 c, float f, float alpha) {
-  return {c.x * f, c.y * f, c.z * f, alpha};
+  return palette::WithAlpha(palette::Shade(c, f), alpha);
 }
 
 void FloorFrame(std::vector<PropPart>& parts, float w, float d, float line, Vec4 color) {

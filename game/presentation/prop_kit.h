@@ -32,7 +32,7 @@ void NoShadows(engine::SceneObject* o);
 engine::WorldLabel* Label(engine::SceneObject* o, const std::string& text, engine::Vec4 background,
                           float height, float size = 30.f, float maxDistance = 30.f);
 std::string Upper(std::string text);
-// The colour darkened by `f`, with `alpha`.
+// The colour darkened by `f` (at most 1), with `alpha`.
 engine::Vec4 Darker(engine::Vec4 c, float f = 0.6f, float alpha = 1.f);
 // A rectangle of painted lines on the floor, `w` x `d`, centred on the parent's origin.
 void FloorFrame(std::vector<engine::PropPart>& parts, float w, float d, float line, engine::Vec4 color);

@@ -133,7 +133,7 @@ engine::SceneObject* Forklift(engine::Scene& s, const Vec3& position, float yaw)
 engine::SceneObject* Truck(engine::Scene& s, const Vec3& position, float yaw, Vec4 cabColor, bool openRear) {
   const Vec4 box{0.92f, 0.92f, 0.9f, 1.f};
   const Vec4 glass{0.16f, 0.24f, 0.32f, 1.f};
-  const Vec4 stripe{0.231f, 0.698f, 0.451f, 1.f};
+  const Vec4 stripe = palette::kGreen;
   std::vector<PropPart> parts = {
       {"Chassis", meshes::Box({2.1f, 0.35f, 7.6f}), kDark, {0.f, 0.72f, 0.3f}},
       {"Cab", meshes::RoundedBox({2.4f, 2.1f, 1.9f}, 0.18f), cabColor, {0.f, 1.9f, 3.15f}},
@@ -179,7 +179,7 @@ engine::SceneObject* Truck(engine::Scene& s, const Vec3& position, float yaw, Ve
 void Hall(engine::Scene& s, float width, float depth, float height) {
   const Vec4 concrete{0.5f, 0.5f, 0.49f, 1.f};
   const Vec4 wall{0.8f, 0.78f, 0.73f, 1.f};
-  const Vec4 base{0.169f, 0.204f, 0.251f, 1.f};
+  const Vec4 base = palette::kSlate;
   const Vec4 door{0.6f, 0.64f, 0.68f, 1.f};
   engine::MakeMeshObject(s, "Floor", meshes::Plane({width, depth}), concrete);
   const float hw = width * 0.5f, hd = depth * 0.5f;
@@ -199,7 +199,7 @@ void Hall(engine::Scene& s, float width, float depth, float height) {
       {"Ceiling", meshes::Box({width, 0.3f, depth}), {0.72f, 0.73f, 0.76f, 1.f}, {0.f, height + 0.15f, 0.f}}};
   for (float x = -hw + 4.f; x < hw - 1.f; x += 6.f) {
     roof.push_back(
-        {"Truss", meshes::Box({0.35f, 0.7f, depth}), {0.4f, 0.52f, 0.7f, 1.f}, {x, height - 0.35f, 0.f}});
+        {"Truss", meshes::Box({0.35f, 0.7f, depth}), palette::kTruss, {x, height - 0.35f, 0.f}});
     roof.push_back({"Lamp",
                     meshes::Box({0.5f, 0.12f, depth * 0.7f}),
                     {1.f, 0.97f, 0.88f, 1.f},

@@ -168,7 +168,7 @@ ShowCurrency* MakeCurrencyCounter(engine::Scene& s, engine::SceneObject* parent,
   engine::SceneObject* pill = ui::Element(s, currency, parent, {0.f, 1.f}, position, kPillSize);
   ui::AddImage(pill, ui::kPanel, kPillSize.y * 0.5f);
   engine::SceneObject* icon = ui::Element(s, "Icon", pill, {0.f, 0.5f}, {14.f, 0.f}, {60.f, 60.f});
-  ui::AddImage(icon, isEnergy ? ui::kOrange : Vec4{1.f, 0.83f, 0.25f, 1.f})->sprite =
+  ui::AddImage(icon, isEnergy ? ui::kOrange : palette::kCoinGold)->sprite =
       std::string(isEnergy ? engine::icons::kEnergy : engine::icons::kCoin);
   engine::SceneObject* counter = s.CreateObject("Counter", pill);
   counter->AddComponent<engine::RectNode>()->Stretch(88.f, 0.f, 26.f, 0.f);
@@ -232,7 +232,7 @@ void BuildPauseMenu(engine::Scene& s, engine::SceneObject* hud, PauseMenu* menu,
   ui::MakeText(s, "Title", panel, {0.5f, 1.f}, {0.f, -44.f}, {560.f, 90.f}, "Paused", ui::kHeadingSize,
                TextAnchor::MiddleCenter, ui::kText, true);
   engine::SceneObject* rule = ui::Element(s, "Rule", panel, {0.5f, 1.f}, {0.f, -150.f}, {520.f, 4.f});
-  ui::AddImage(rule, {1.f, 1.f, 1.f, 0.12f});
+  ui::AddImage(rule, palette::kRule);
   engine::Button* resume = PanelButton(s, panel, "Resume", "Resume", -190.f, ui::kGreen);
   engine::Button* settings = PanelButton(s, panel, "Settings", "Settings", -320.f, ui::kSwitchOff);
   engine::Button* home = PanelButton(s, panel, "Home", "Home", -450.f, ui::kOrange);

@@ -308,7 +308,7 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDe
       0.f, kTitleBarHeight};
   titleBar->GetComponent<engine::RectNode>()->pivot = {0.5f, 1.f};
   NoHit(ui::AddImage(titleBar, kTitleBarColor, ui::kPanelRadius));
-  Icon(s, "Icon", titleBar, {0.f, 0.5f}, {28.f, 0.f}, 56.f, engine::icons::kCoin, {1.f, 0.83f, 0.25f, 1.f});
+  Icon(s, "Icon", titleBar, {0.f, 0.5f}, {28.f, 0.f}, 56.f, engine::icons::kCoin, palette::kCoinGold);
   TextIn(s, "Title", titleBar, {0.f, 0.5f}, {100.f, 0.f}, {800.f, 80.f}, "Deal Shop", ui::kHeadingSize * 0.8f,
          TextAnchor::MiddleLeft, ui::kText, true);
   engine::Button* close = TappableButton(s, "Close", titleBar, {1.f, 0.5f}, {-20.f, 0.f}, {72.f, 72.f}, "X",

@@ -86,7 +86,7 @@ void BuildMainMenu(engine::Scene& s) {
   ui::MakeText(s, "Subtitle", menu, {0.5f, 1.f}, {0.f, -212.f}, {640.f, 50.f}, "RECYCLING  WAREHOUSE",
                ui::kSmallSize, TextAnchor::MiddleCenter, ui::kGreen, true);
   engine::SceneObject* rule = ui::Element(s, "Rule", menu, {0.5f, 1.f}, {0.f, -282.f}, {560.f, 4.f});
-  ui::AddImage(rule, {1.f, 1.f, 1.f, 0.12f});
+  ui::AddImage(rule, palette::kRule);
 
   engine::Button* cont =
       ui::MakeButton(s, "Continue", menu, {0.5f, 1.f}, {0.f, -322.f}, {560.f, 110.f}, "Continue", ui::kGreen);
