@@ -342,6 +342,8 @@ void GameManager::UnlockMachine(const std::string& itemName, engine::SceneObject
 
 void GameManager::DayOrNight(bool isNight) {
   if (Store().GetInt(kTutorialKey, 0) != 1) return;
+  if (nightShown_ == isNight) return;
+  nightShown_ = isNight;
   UIManager* ui = UIManager::instance.Get();
   Show(ui ? ui->DealsPanel.Get() : nullptr, !isNight);
   Show(ui ? ui->SleepWarning.Get() : nullptr, isNight);

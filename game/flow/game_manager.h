@@ -2,6 +2,7 @@
 // GameManager: the spine of the gameplay scene. It holds the deal in flight, knows whether the
 // player is at the warehouse or at a client site, runs the two travel sequences between them,
 // saves a visit in progress so a restart resumes it, and counts the deals brought home.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ class GameManager : public engine::Behaviour {
   void ShowReward();
   void DetectEnergy();
   void UnlockMachine();
+  // Called on every tick of the clock; acts only when the time of day turns (or on the first
+  // call after the tutorial), so a page the player chose in between stays as it is.
   void DayOrNight(bool isNight);
 
   // Each of the two waits of a travel sequence.
@@ -142,6 +145,8 @@ class GameManager : public engine::Behaviour {
   // Runs `onReward` when a rewarded advertisement is watched to its end. There is no
   // advertising manager in the game yet, so nothing is shown and nothing is granted.
   void RequestRewardedAd(void (GameManager::*onReward)());
+
+  std::optional<bool> nightShown_;  // what DayOrNight last switched the panels to
 };
 
 }  // namespace Quillmoor

@@ -346,8 +346,11 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
   SceneObject* pages = s.CreateObject("Pages", window);
   pages->AddComponent<engine::RectNode>()->Stretch(kTabsWidth, 20.f, 20.f, kTitleBarHeight + 10.f);
   SceneObject* deals = ui::Fill(s, "Deals", pages);
+  // The cards have a panel of their own inside the page: the tabs show and hide the page, the
+  // time of day the panel (UIManager.DealsPanel), so neither undoes the other.
+  SceneObject* cards = ui::Fill(s, "Cards", deals);
   const ItemCatalog* items = &GameItemCatalog();
-  for (int i = 0; i < kShopDealCount; ++i) shop.cards.push_back(BuildCard(s, deals, i, items));
+  for (int i = 0; i < kShopDealCount; ++i) shop.cards.push_back(BuildCard(s, cards, i, items));
   SceneObject* market = BuildComingSoonPage(s, pages, "Market", engine::icons::kCoin,
                                             "Selling your sorted and pressed stock opens here.");
   SceneObject* machines = BuildComingSoonPage(s, pages, "Machines", engine::icons::kGear,
@@ -447,7 +450,7 @@ LaptopShop BuildLaptopShop(engine::Scene& s, UIManager* registry) {
   laptop->canvasRaycaster = shop.canvas->GetComponent<engine::CanvasGroup>();
 
   if (registry) {
-    registry->DealsPanel = shop.canvas->FindChild("Desktop/Window/Pages/Deals");
+    registry->DealsPanel = shop.canvas->FindChild("Desktop/Window/Pages/Deals/Cards");
     if (SceneObject* tab = shop.canvas->FindChild("Desktop/Window/Tabs/Deals"))
       registry->shopDealsButton = tab->GetComponent<engine::Button>();
     if (SceneObject* tab = shop.canvas->FindChild("Desktop/Window/Tabs/Market"))

@@ -436,6 +436,26 @@ TEST_F(GameManagerTest, DayAndNightSwitchThePanelsAndTheBedOnlyAfterTheTutorial)
   EXPECT_FALSE(bed->Enabled());
 }
 
+// The clock reports the time of day on every tick; panels change only when it turns.
+TEST_F(GameManagerTest, TheDayOrNightSwitchActsOnlyWhenTheTimeOfDayTurns) {
+  Store().SetInt("IsTutorialCompleted", 1);
+  Load();
+  gm->DayOrNight(false);
+  deals->SetActive(false);  // hidden by its own screen meanwhile
+  bed->SetEnabled(true);
+  gm->DayOrNight(false);  // the next tick of the same day
+  EXPECT_FALSE(deals->ActiveSelf());
+  EXPECT_TRUE(bed->Enabled());
+  gm->DayOrNight(true);
+  EXPECT_TRUE(sleepWarning->ActiveSelf());
+  sleepWarning->SetActive(false);
+  gm->DayOrNight(true);
+  EXPECT_FALSE(sleepWarning->ActiveSelf());
+  gm->DayOrNight(false);
+  EXPECT_TRUE(deals->ActiveSelf());
+  EXPECT_FALSE(bed->Enabled());
+}
+
 TEST_F(GameManagerTest, SkippingADeliveryCostsSixEnergyAndNeedsAllSix) {
   struct Case {
     float energy, left;

@@ -32,7 +32,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-const std::string kDeals = "LaptopScreen/Desktop/Window/Pages/Deals/";
+const std::string kDeals = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/";
 
 TEST(ShopDealFormat, CountdownText) {
   struct Case {
