@@ -208,6 +208,22 @@ class LaptopShopFromStoreTest : public LaptopShopTest {
   bool BuyCard(int i) { return UiQuery::Click(Card(i)->buyButton->Owner().Path()); }
 };
 
+TEST_F(LaptopShopFromStoreTest, ACoolDownCarriedOverLocksItsCardOnTheFrameTheScreenShows) {
+  Start({}, {{"Deal1_RemainingTime", "600"}});
+  // No energy to skip the lock: its button sits where the buy button is.
+  auto* wallet = Tessary::CurrencyManager::instance.Get();
+  wallet->SubtractCurrencyValue("Energy", wallet->TotalCurrencyFor("Energy"));
+  const float cash = wallet->TotalCurrencyFor("Cash");
+  OpenLaptop();
+  EXPECT_TRUE(Card(0)->isTimerRunning);
+  EXPECT_TRUE(UiQuery::IsVisible(Card(0)->timerLockPanel->Path()));
+  EXPECT_FALSE(BuyCard(0));
+  EXPECT_FALSE(UiQuery::IsVisible("HUD/BargainPanel"));
+  EXPECT_FLOAT_EQ(wallet->TotalCurrencyFor("Cash"), cash);
+  EXPECT_TRUE(Card(0)->isTimerRunning);
+  EXPECT_FALSE(Card(1)->isTimerRunning);
+}
+
 TEST_F(LaptopShopFromStoreTest, TheClockLeavesTheChosenTabAloneDuringTheDay) {
   Start({{"IsTutorialCompleted", 1}});
   OpenLaptop();
