@@ -115,6 +115,8 @@ class GameManager : public engine::Behaviour {
   // Called on every tick of the clock; acts only when the time of day turns (or on the first
   // call after the tutorial), so a page the player chose in between stays as it is.
   void DayOrNight(bool isNight);
+  // A travel sequence (out to a site or back) is running; the cabs do nothing meanwhile.
+  bool IsTravelling() const;
 
   // Each of the two waits of a travel sequence.
   float TravelWait() const { return transitionDuration * 0.5f + 0.5f; }
@@ -146,6 +148,7 @@ class GameManager : public engine::Behaviour {
   // advertising manager in the game yet, so nothing is shown and nothing is granted.
   void RequestRewardedAd(void (GameManager::*onReward)());
 
+  engine::SequenceId travel_ = 0;   // the travel sequence started last
   std::optional<bool> nightShown_;  // what DayOrNight last switched the panels to
 };
 
