@@ -267,6 +267,7 @@ int main(int argc, char** argv) {
   services.remoteSettingsPath = opt.remoteSettings;
   services.offline = opt.offline;
   services.pushLaunchMessageId = opt.pushMessageId;
+  services.servicesConfigPath = SORTYARD_ASSET_DIR "/services.json";
   engine::InstallServices(eng, services);
   if (!opt.headless) {
     engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
