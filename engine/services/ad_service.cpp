@@ -178,8 +178,9 @@ void AdService::InitializeSdk() {
   if (initialized_ || initializing_) return;
   const bool ok = ValidKey(sdkKey_);
   if (!ok) {
-    Log::Error(std::string("ads: cannot initialise: the SDK key (ads.sdk_key of the services configuration) is ") +
-               (sdkKey_.empty() ? "missing" : "not a valid key"));
+    Log::Error(
+        std::string("ads: cannot initialise: the SDK key (ads.sdk_key of the services configuration) is ") +
+        (sdkKey_.empty() ? "missing" : "not a valid key"));
   }
   initializing_ = true;
   Post([this, ok] {

@@ -55,7 +55,8 @@ void Apply(const std::string& path, const json& doc, ServiceConfiguration& confi
 
 }  // namespace
 
-ServiceConfiguration LoadServiceConfiguration(const std::string& builtInPath, const std::string& overridePath) {
+ServiceConfiguration LoadServiceConfiguration(const std::string& builtInPath,
+                                              const std::string& overridePath) {
   ServiceConfiguration config;
   json doc;
   if (ReadDocument(builtInPath, doc)) Apply(builtInPath, doc, config);

@@ -16,6 +16,7 @@ struct ServiceConfiguration {
 // Reads `builtInPath`, then `overridePath` over it. A missing override is the usual case and
 // silent; a missing built-in file, unreadable JSON or a field of the wrong type is reported in
 // one line naming the file and the field, and the field keeps its earlier value.
-ServiceConfiguration LoadServiceConfiguration(const std::string& builtInPath, const std::string& overridePath);
+ServiceConfiguration LoadServiceConfiguration(const std::string& builtInPath,
+                                              const std::string& overridePath);
 
 }  // namespace engine

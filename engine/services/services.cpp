@@ -21,8 +21,9 @@ void InstallServices(Engine& engine, const ServicesConfig& config) {
   Settings& settings = engine.GetSettings();
   if (settings.HasKey(ads::AdService::kLegacySdkKeySetting)) {
     settings.DeleteKey(ads::AdService::kLegacySdkKeySetting);
-    Log::Info("services: removed the advertising key from the settings store (it is read from the services "
-              "configuration)");
+    Log::Info(
+        "services: removed the advertising key from the settings store (it is read from the services "
+        "configuration)");
   }
   const std::string overridePath =
       config.dataDir.empty() ? "" : (std::filesystem::path(config.dataDir) / "services.json").string();

@@ -10,10 +10,10 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/outline.h"
 #include "engine/services/haptics.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_query.h"
-#include "engine/settings/settings.h"
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
@@ -203,7 +203,9 @@ class LaptopShopFromStoreTest : public LaptopShopTest {
     for (int frame = 0; frame < 200 && !ScreenShown(); ++frame) world.Step();
     ASSERT_TRUE(ScreenShown());
   }
-  Quillmoor::ShopDeal* Card(int i) { return Quillmoor::ShopManager::instance->shopDeals[static_cast<size_t>(i)].Get(); }
+  Quillmoor::ShopDeal* Card(int i) {
+    return Quillmoor::ShopManager::instance->shopDeals[static_cast<size_t>(i)].Get();
+  }
   bool CardShown(int i) { return Card(i)->Owner().ActiveInHierarchy(); }
   bool BuyCard(int i) { return UiQuery::Click(Card(i)->buyButton->Owner().Path()); }
 };
