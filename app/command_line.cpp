@@ -66,6 +66,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--export-sounds", opt.exportSounds,
                  "Write every synthesised sound as a WAV file into DIR and exit")
       ->type_name("DIR");
+  app.add_option("--assets", opt.assets,
+                 "The assets directory (default: found from the executable's directory)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory);
   app.add_option("--remote-settings", opt.remoteSettings, "JSON document of the remote settings")
       ->type_name("FILE");
   app.add_option("--push", opt.pushMessageId, "Start as if opened from the push notification of message ID")

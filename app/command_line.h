@@ -22,6 +22,7 @@ struct Options {
   std::string font;
   bool inspector = false;
   std::string exportSounds;
+  std::string assets;          // empty: found from the executable's directory
   std::string remoteSettings;  // empty: the assets' remote_settings.json
   std::string pushMessageId;
   bool offline = false;

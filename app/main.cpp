@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "engine/ads_ui/ui_ad_presenter.h"
@@ -33,6 +34,7 @@
 #include "game/autoplay/pointer_routing.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/step_watch.h"
+#include "game/data/data_files.h"
 #include "game/scenes/client_sites.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/laptop_screen.h"
@@ -52,6 +54,13 @@ std::string DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/sortyard";
   return ".sortyard";
+}
+
+std::string ExecutableDirectory() {
+  char* base = SDL_GetBasePath();  // needs no SDL_Init
+  std::string dir = base ? base : ".";
+  SDL_free(base);
+  return dir;
 }
 
 bool HaveDisplay() {
@@ -96,7 +105,6 @@ int main(int argc, char** argv) {
     return *parsed.exitCode;
   }
   sortyard::Options& opt = parsed.options;
-  if (opt.remoteSettings.empty()) opt.remoteSettings = SORTYARD_ASSET_DIR "/remote_settings.json";
 
   game::autoplay::RegisterBuiltInScenarios();
   const game::autoplay::Scenario* scenario = nullptr;
@@ -149,6 +157,28 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The assets: --assets, or found from where the executable is, never from the build tree.
+  std::string assets = opt.assets;
+  if (assets.empty()) {
+    std::vector<std::string> tried;
+    assets = game::FindAssetDirectory(ExecutableDirectory(), &tried);
+    if (assets.empty()) {
+      std::string list;
+      for (auto& t : tried) list += (list.empty() ? "" : ", ") + t;
+      std::fprintf(stderr, "sortyard: no assets found (looked in %s); name them with --assets DIR\n",
+                   list.c_str());
+      return 1;
+    }
+  }
+  game::SetAssetDirectory(assets);
+  if (opt.remoteSettings.empty()) opt.remoteSettings = assets + "/remote_settings.json";
+  engine::Log::Debug("assets: " + assets + "; remote settings: " + opt.remoteSettings);
+  // A shipped data file that cannot be used is a packaging fault: say which and stop.
+  if (const std::string error = game::LoadShippedData(); !error.empty()) {
+    std::fprintf(stderr, "sortyard: %s\n", error.c_str());
+    return 1;
+  }
+
   if (!opt.headless && !HaveDisplay()) {
     std::fprintf(stderr,
                  "sortyard: no display found (DISPLAY is not set); to run without a window: "
