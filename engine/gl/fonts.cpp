@@ -70,7 +70,8 @@ std::string FontSet::FontFileProblem(const std::string& path) {
   if (!in || static_cast<uintmax_t>(in.gcount()) != size) return "cannot be read";
   // The checks the atlas builder makes (and asserts on), on the same bytes, first.
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+  // stb reads a collection header up to byte 16 before it checks anything.
+  const int offset = bytes.size() >= 16 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
   stbtt_fontinfo info;
   if (offset < 0 || !TablesInside(bytes, static_cast<size_t>(offset)) || !stbtt_InitFont(&info, data, offset))
     return "is not a TrueType or OpenType font";

@@ -49,7 +49,8 @@ TEST_F(FontSetTest, AFileThatIsNotAFontIsReportedAndTheDefaultIsUsed) {
     std::string bytes;  // the file's contents; the missing case writes none
   } cases[] = {
       {"text.ttf", "this is not a font\n"},   {"empty.ttf", ""},   {"truncated.ttf", Head(kDejaVu, 2000)},
-      {"header-only.ttf", Head(kDejaVu, 12)}, {"missing.ttf", ""},
+      {"header-only.ttf", Head(kDejaVu, 12)},
+      {"collection-header.ttc", std::string("ttcf\0\1\0\0", 8)}, {"missing.ttf", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
