@@ -1,95 +1,88 @@
 #include "game/data/tuning.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/text/json_input.h"
+#include "game/data/data_fields.h"
 #include "game/data/data_files.h"
-#include "game/data/json_fields.h"
 
 namespace game {
 
 namespace {
 
 using json = nlohmann::json;
-using namespace json_fields;
 
-constexpr int kMostDeals = 10000;
-constexpr int kLongestCoolDown = 7 * 24 * 3600;  // a week of game time
-constexpr int kHeaviestDeal = 10000;             // kg
-constexpr double kMostEnergy = 1000.0;
+constexpr IntRange kDealsToUnlockRange{0, 10000};
+constexpr FloatRange kTravelSecondsRange{0.f, 60.f, "s"};
+constexpr IntRange kCoolDownRange{0, 7 * 24 * 3600};  // up to a week of game time
+constexpr IntRange kDealWeightRange{1, 10000};        // kg
+constexpr FloatRange kBargainFloorRange{0.01f, 1.f};  // of the list price
 
-float NumberField(const json& obj, const std::string& path, const char* key, double lo, double hi) {
-  return Number(Field(obj, path, key), Join(path, key), lo, hi);
-}
-
-int IntegerField(const json& obj, const std::string& path, const char* key, int lo, int hi) {
-  return Integer(Field(obj, path, key), Join(path, key), lo, hi);
+TuningResult FromDocument(const json& doc, const std::string& file) {
+  TuningResult result;
+  try {
+    RequireObject(doc, "");
+    TuningValues v;
+    const json& unlocks = RequireField(doc, "", "machineUnlocks");
+    if (!unlocks.is_array())
+      throw DataFieldError{"machineUnlocks: must be a list (got " + engine::JsonExcerpt(unlocks) + ")"};
+    v.machineUnlocks.clear();
+    for (size_t i = 0; i < unlocks.size(); ++i) {
+      const std::string path = "machineUnlocks[" + std::to_string(i) + "]";
+      RequireObject(unlocks[i], path);
+      const std::string name = ReadText(unlocks[i], path, "machine");
+      for (const MachineUnlock& seen : v.machineUnlocks)
+        if (seen.machine == name)
+          throw DataFieldError{path + ".machine: " + engine::JsonExcerpt(json(name)) + " is listed twice"};
+      v.machineUnlocks.push_back({name, ReadInt(unlocks[i], path, "totalDealsToUnlock", kDealsToUnlockRange)});
+    }
+    const json& travel = RequireField(doc, "", "travel");
+    RequireObject(travel, "travel");
+    v.travelTransitionSeconds = ReadFloat(travel, "travel", "transitionSeconds", kTravelSecondsRange);
+    v.detectEnergyCost = ReadFloat(travel, "travel", "detectEnergyCost", kEnergyRange);
+    const json& shop = RequireField(doc, "", "shop");
+    RequireObject(shop, "shop");
+    v.dealCoolDownSeconds = ReadInt(shop, "shop", "dealCoolDownSeconds", kCoolDownRange);
+    v.dealUnlockEnergy = ReadFloat(shop, "shop", "dealUnlockEnergy", kEnergyRange);
+    v.minDealWeight = ReadInt(shop, "shop", "minDealWeight", kDealWeightRange);
+    v.maxDealWeight = ReadInt(shop, "shop", "maxDealWeight", kDealWeightRange);
+    if (v.maxDealWeight < v.minDealWeight) {
+      throw DataFieldError{"shop.maxDealWeight: must be at least shop.minDealWeight (" +
+                           std::to_string(v.minDealWeight) + "; got " + std::to_string(v.maxDealWeight) + ")"};
+    }
+    v.bargainFloor = ReadFloat(shop, "shop", "bargainFloor", kBargainFloorRange);
+    result.values = v;
+  } catch (const DataFieldError& e) {
+    result.error = file + ": " + e.message;
+  }
+  return result;
 }
 
 }  // namespace
 
 TuningResult ParseTuning(const std::string& text, const std::string& file) {
   TuningResult result;
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    result.error = file + ": not valid JSON";
-    return result;
-  }
-  try {
-    RequireObject(doc, "");
-    TuningValues v;
-    const json& unlocks = Field(doc, "", "machineUnlocks");
-    if (!unlocks.is_array())
-      throw JsonFieldError{"machineUnlocks: must be a list (got " + Excerpt(unlocks) + ")"};
-    v.machineUnlocks.clear();
-    for (size_t i = 0; i < unlocks.size(); ++i) {
-      const std::string path = "machineUnlocks[" + std::to_string(i) + "]";
-      const json& machine = Field(unlocks[i], path, "machine");
-      if (!machine.is_string() || machine.get<std::string>().empty())
-        throw JsonFieldError{path + ".machine: must be a non-empty string (got " + Excerpt(machine) + ")"};
-      const std::string name = machine.get<std::string>();
-      for (const MachineUnlock& seen : v.machineUnlocks)
-        if (seen.machine == name) throw JsonFieldError{path + ".machine: '" + name + "' is listed twice"};
-      v.machineUnlocks.push_back({name, IntegerField(unlocks[i], path, "totalDealsToUnlock", 0, kMostDeals)});
-    }
-    const json& travel = Field(doc, "", "travel");
-    RequireObject(travel, "travel");
-    v.travelTransitionSeconds = NumberField(travel, "travel", "transitionSeconds", 0.0, 60.0);
-    v.detectEnergyCost = NumberField(travel, "travel", "detectEnergyCost", 0.0, kMostEnergy);
-    const json& shop = Field(doc, "", "shop");
-    RequireObject(shop, "shop");
-    v.dealCoolDownSeconds = IntegerField(shop, "shop", "dealCoolDownSeconds", 0, kLongestCoolDown);
-    v.dealUnlockEnergy = NumberField(shop, "shop", "dealUnlockEnergy", 0.0, kMostEnergy);
-    v.minDealWeight = IntegerField(shop, "shop", "minDealWeight", 1, kHeaviestDeal);
-    v.maxDealWeight = IntegerField(shop, "shop", "maxDealWeight", 1, kHeaviestDeal);
-    if (v.maxDealWeight < v.minDealWeight) {
-      throw JsonFieldError{"shop.maxDealWeight: must be at least shop.minDealWeight (" +
-                           std::to_string(v.minDealWeight) + "; got " + std::to_string(v.maxDealWeight) +
-                           ")"};
-    }
-    v.bargainFloor = NumberField(shop, "shop", "bargainFloor", 0.0, 1.0);
-    if (v.bargainFloor <= 0.f) throw JsonFieldError{"shop.bargainFloor: must be greater than 0 (got 0)"};
-    result.values = v;
-  } catch (const JsonFieldError& e) {
-    result.error = file + ": " + e.message;
-  }
-  return result;
+  json doc;
+  if (!ParseDataText(text, file, doc, result.error)) return result;
+  return FromDocument(doc, file);
 }
 
 TuningResult LoadTuning(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot be read"};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseTuning(ss.str(), path);
+  TuningResult result;
+  json doc;
+  if (!ReadDataFile(path, doc, result.error)) return result;
+  return FromDocument(doc, path);
+}
+
+const TuningResult& ShippedTuningFile() {
+  static const TuningResult result = LoadTuning(DataFilePath("tuning.json"));
+  return result;
 }
 
 const TuningValues& ShippedTuning() {
   static const TuningValues values = [] {
-    TuningResult r = LoadTuning(DataFilePath("tuning.json"));
+    const TuningResult& r = ShippedTuningFile();
     if (!r.values) {
       engine::Log::Error(r.error + " (the built-in designer values stand in)");
       return TuningValues{};

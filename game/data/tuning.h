@@ -38,8 +38,10 @@ struct TuningResult {
 TuningResult LoadTuning(const std::string& path);
 TuningResult ParseTuning(const std::string& jsonText, const std::string& fileName);
 
-// tuning.json from the data directory; when it cannot be used, the error is logged once and the
-// built-in values stand in.
+// tuning.json from the data directory, loaded once (LoadShippedData checks it at start).
+const TuningResult& ShippedTuningFile();
+// Its values; when the file cannot be used, the error is logged once and the built-in values
+// stand in (tests and tools; the game refuses to start).
 const TuningValues& ShippedTuning();
 
 }  // namespace game

@@ -67,8 +67,10 @@ struct WarehouseLayoutResult {
 WarehouseLayoutResult LoadWarehouseLayout(const std::string& path);
 WarehouseLayoutResult ParseWarehouseLayout(const std::string& jsonText, const std::string& fileName);
 
-// warehouse.json from the data directory; when it cannot be used, the error is logged once and
-// the built-in layout stands in.
+// warehouse.json from the data directory, loaded once (LoadShippedData checks it at start).
+const WarehouseLayoutResult& ShippedWarehouseLayoutFile();
+// Its layout; when the file cannot be used, the error is logged once and the built-in layout
+// stands in (tests and tools; the game refuses to start).
 const WarehouseLayout& ShippedWarehouseLayout();
 
 }  // namespace game

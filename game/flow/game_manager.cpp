@@ -72,6 +72,12 @@ void GameManager::ResetCurrentDeal() {
 }
 
 void GameManager::SitInTruck(TruckType truckType) {
+  // A second trip started during the fade would run both: the deal spawned twice, or brought
+  // home and counted twice.
+  if (IsTravelling()) {
+    engine::Log::Warning("GameManager: a travel is already under way; the truck stays put");
+    return;
+  }
   switch (truckType) {
     case TruckType::WarehouseSide:
       if (engine::AudioSource* a = truckStart.Get()) a->Play();
@@ -104,12 +110,12 @@ void GameManager::OnTravelToClientSite() {
   } else {
     siteIndex = engine::Random::Range(1, count);  // upper bound exclusive: 1..count-1
   }
-  StartSequence(GoToClientSite(clientSites[static_cast<size_t>(siteIndex)], currentDeal));
+  travel_ = StartSequence(GoToClientSite(clientSites[static_cast<size_t>(siteIndex)], currentDeal));
   SaveSiteAndDeal(siteIndex, currentDeal);
 }
 
 void GameManager::OnTravelToWarehouse() {
-  StartSequence(GoToWarehouseSite());
+  travel_ = StartSequence(GoToWarehouseSite());
   if (ShopManager* shop = ShopManager::instance.Get()) shop->OnReturnFromCleaning();
   UnSaveSiteAndDeal();
   Store().SetInt(kPurchasedDealKey, Store().GetInt(kPurchasedDealKey, 0) + 1);
@@ -263,7 +269,7 @@ void GameManager::LoadSiteAndDeal() {
                          " does not exist; resuming at site 0");
     index = 0;
   }
-  StartSequence(GoToClientSite(clientSites[static_cast<size_t>(index)], deal));
+  travel_ = StartSequence(GoToClientSite(clientSites[static_cast<size_t>(index)], deal));
 }
 
 void GameManager::MachinesAvailableToBuy() {
@@ -340,8 +346,15 @@ void GameManager::UnlockMachine(const std::string& itemName, engine::SceneObject
   }
 }
 
+bool GameManager::IsTravelling() const {
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  return travel_ != 0 && e && e->Sequences().IsRunning(travel_);
+}
+
 void GameManager::DayOrNight(bool isNight) {
   if (Store().GetInt(kTutorialKey, 0) != 1) return;
+  if (nightShown_ == isNight) return;
+  nightShown_ = isNight;
   UIManager* ui = UIManager::instance.Get();
   Show(ui ? ui->DealsPanel.Get() : nullptr, !isNight);
   Show(ui ? ui->SleepWarning.Get() : nullptr, isNight);

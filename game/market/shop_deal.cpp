@@ -8,7 +8,6 @@
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
-#include "game/core/function_timer.h"
 #include "game/flow/player_return_checker.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
@@ -18,8 +17,6 @@
 namespace Quillmoor {
 
 namespace {
-
-constexpr float kLoadDelay = 0.1f;  // the saved time is read this long after the card shows
 
 std::string PercentLabel(const char* material, float fraction) {
   return std::string(material) + ": " +
@@ -68,10 +65,11 @@ void ShopDeal::Awake() {
 }
 
 void ShopDeal::OnEnable() {
-  engine::Ref<ShopDeal> self = this;
-  FunctionTimer::CreateTimer(kLoadDelay)->OnComplete([self] {
-    if (ShopDeal* card = self.Get()) card->LoadTimer();
-  });
+  // The remaining time is brought up to date before the countdown takes its first step, so a
+  // cool-down carried over from the last run, or one that ran on while the screen was hidden,
+  // locks the card from the first frame it shows: read any later, the card would be buyable
+  // until then.
+  LoadTimer();
   StartSequence(DealTimer());
 }
 
@@ -220,10 +218,6 @@ void ShopDeal::LoadTimer() {
     remainingUnlockTime -= hidden;
   }
   if (remainingUnlockTime < 0) remainingUnlockTime = 0;
-  // The countdown started before the saved time was read. After a restart it has already
-  // found nothing to count and unlocked the card; a cool-down still left must lock it now,
-  // or a restart would let the player buy through it.
-  if (remainingUnlockTime > 0 && !isTimerRunning && IsActiveAndEnabled()) StartSequence(DealTimer());
 }
 
 void ShopDeal::SaveTimer() {

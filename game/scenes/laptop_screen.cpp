@@ -319,8 +319,11 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDe
   SceneObject* pages = s.CreateObject("Pages", window);
   pages->AddComponent<engine::RectNode>()->Stretch(kTabsWidth, 20.f, 20.f, kTitleBarHeight + 10.f);
   SceneObject* deals = ui::Fill(s, "Deals", pages);
+  // The cards have a panel of their own inside the page: the tabs show and hide the page, the
+  // time of day the panel (UIManager.DealsPanel), so neither undoes the other.
+  SceneObject* cards = ui::Fill(s, "Cards", deals);
   const ItemCatalog* items = &GameItemCatalog();
-  for (int i = 0; i < kShopDealCount; ++i) shop.cards.push_back(BuildCard(s, deals, i, items));
+  for (int i = 0; i < kShopDealCount; ++i) shop.cards.push_back(BuildCard(s, cards, i, items));
   SceneObject* market = BuildComingSoonPage(s, pages, "Market", engine::icons::kCoin,
                                             "Selling your sorted and pressed stock opens here.");
   SceneObject* machines = BuildComingSoonPage(s, pages, "Machines", engine::icons::kGear,
@@ -339,7 +342,7 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDe
       BuildTab(s, tabs, "Market", engine::icons::kCoin, 1, market),
       BuildTab(s, tabs, "Machines", engine::icons::kGear, 2, machines),
       BuildTab(s, tabs, "Contracts", engine::icons::kTick, 3, contracts)};
-  shop.dealsPage = deals;
+  shop.dealCards = cards;
   shop.dealsTab = radios[0]->GetComponent<engine::Button>();
   shop.marketTab = radios[1]->GetComponent<engine::Button>();
   // One tab selected at a time. The deals tab is set up selected here rather than by a
@@ -409,7 +412,7 @@ LaptopShop BuildLaptopShop(engine::Scene& s, const WarehouseRefs& hall, const Hu
   laptop->canvasRaycaster = shop.canvas->GetComponent<engine::CanvasGroup>();
 
   if (registry) {
-    registry->DealsPanel = shop.dealsPage;
+    registry->DealsPanel = shop.dealCards;
     registry->shopDealsButton = shop.dealsTab;
     registry->shopMarketButton = shop.marketTab;
   }

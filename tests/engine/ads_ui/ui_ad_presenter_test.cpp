@@ -36,7 +36,7 @@ class UiAdPresenterTest : public ::testing::Test {
     });
     e.Scenes().Load("Game");
     UiSystem::Get(e);
-    e.GetSettings().SetString(AdService::kSdkKeySetting, "test-sdk-key-0001");
+    ads.SetSdkKey("test-sdk-key-0001");
     e.GetSettings().SetFloat("ads.load_latency", 0.1f);
     e.GetSettings().SetFloat("ads.rewarded_duration", 3.f);
     e.GetSettings().SetFloat("ads.close_delay", 1.f);

@@ -124,7 +124,7 @@ TEST(WarehouseLayoutTest, ABadValueIsRefusedNamingFileFieldAndReason) {
        "warehouse.json: hireDesk.position: outside the hall (x from -20 to 20, y from 0 to 9, z from -15 to "
        "15; got "
        "[30.0,0.0,0.0])"},
-      {"/palletTrolley/yaw", 720, "warehouse.json: palletTrolley.yaw: must be from -360 to 360 (got 720)"},
+      {"/palletTrolley/yaw", 720, "warehouse.json: palletTrolley.yaw: must be from -360 to 360 degrees (got 720)"},
       {"/palletTrolley/yaw", nullptr, "warehouse.json: palletTrolley.yaw: missing"},
       {"/restCorner/bed/yaw", "x", R"(warehouse.json: restCorner.bed.yaw: must be a number (got "x"))"},
       {"/sortingMachine/baskets/2/position", nullptr,
@@ -156,7 +156,7 @@ TEST(WarehouseLayoutTest, ABadValueIsRefusedNamingFileFieldAndReason) {
     EXPECT_FALSE(r.layout) << c.pointer;
     EXPECT_EQ(r.error, c.error) << c.pointer;
   }
-  EXPECT_EQ(game::ParseWarehouseLayout("{", "warehouse.json").error, "warehouse.json: not valid JSON");
+  EXPECT_EQ(game::ParseWarehouseLayout("{", "warehouse.json").error.rfind("warehouse.json: not valid JSON", 0), 0u);
   EXPECT_EQ(game::LoadWarehouseLayout("/nonexistent/warehouse.json").error,
             "/nonexistent/warehouse.json: cannot be read");
 }
