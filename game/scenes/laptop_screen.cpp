@@ -21,6 +21,7 @@
 #include "game/data/item_catalog.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/ui_manager.h"
+#include "game/items/material.h"
 #include "game/market/laptop.h"
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
@@ -30,7 +31,6 @@
 #include "game/scenes/game_items.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/ui_style.h"
-#include "game/scenes/warehouse_scene.h"
 
 namespace game {
 
@@ -124,20 +124,10 @@ engine::Button* TappableButton(engine::Scene& s, const std::string& name, SceneO
   return b;
 }
 
-struct MaterialRow {
-  const char* name;
-  InventoryItemType type;
-};
-// Legend order on the card (as the labels are filled): paper, plastic, metal, wood.
-constexpr std::array<MaterialRow, 4> kMaterialRows{{{"Paper", InventoryItemType::Paper},
-                                                    {"Plastic", InventoryItemType::Plastic},
-                                                    {"Metal", InventoryItemType::Metal},
-                                                    {"Wood", InventoryItemType::Wood}}};
-
 // One bar layer: a horizontally filled strip of the material's colour.
-engine::Image* BarLayer(engine::Scene& s, SceneObject* bar, const char* material) {
-  SceneObject* o = ui::Fill(s, material, bar, 6.f);
-  engine::Image* image = NoHit(ui::AddImage(o, MaterialColor(material)));
+engine::Image* BarLayer(engine::Scene& s, SceneObject* bar, const Quillmoor::MaterialInfo& material) {
+  SceneObject* o = ui::Fill(s, material.name, bar, 6.f);
+  engine::Image* image = NoHit(ui::AddImage(o, material.color));
   image->fillMethod = engine::FillMethod::Horizontal;
   image->fillAmount = 0.f;
   return image;
@@ -177,49 +167,33 @@ Quillmoor::ShopDeal* BuildCard(engine::Scene& s, SceneObject* page, int index, c
   auto* deal = card->AddComponent<Quillmoor::ShopDeal>();
   deal->dealName = name;
   deal->timerPrice = kDealUnlockEnergy;
-  if (items) {
-    deal->paperInventoryItem = &items->Get(InventoryItemType::Paper);
-    deal->plasticInventoryItem = &items->Get(InventoryItemType::Plastic);
-    deal->metalInventoryItem = &items->Get(InventoryItemType::Metal);
-    deal->woodInventoryItem = &items->Get(InventoryItemType::Wood);
-  }
+  if (items)
+    for (InventoryItemType type : Quillmoor::RawMaterials()) deal->MaterialItem(type) = &items->Get(type);
 
   Icon(s, "Icon", card, {0.f, 1.f}, {30.f, -22.f}, 52.f, engine::icons::kTruck, ui::kOrange);
   TextIn(s, "Title", card, {0.f, 1.f}, {96.f, -20.f}, {300.f, 56.f}, "Deal " + std::to_string(index + 1),
          ui::kHeadingSize * 0.75f, TextAnchor::MiddleLeft, ui::kText, true);
 
-  // The material bar: four layers drawn wood first, so each shorter layer shows on top.
+  // The material bar: one layer per material, drawn last-in-order first, so each shorter layer
+  // shows on top.
   SceneObject* bar = ui::Element(s, "Bar", card, {0.5f, 1.f}, {0.f, -92.f}, {kCardInner, kBarHeight});
   NoHit(ui::AddImage(bar, ui::kWell, 10.f));
-  deal->woodFillImage = BarLayer(s, bar, "Wood");
-  deal->metalFillImage = BarLayer(s, bar, "Metal");
-  deal->plasticFillImage = BarLayer(s, bar, "Plastic");
-  deal->paperFillImage = BarLayer(s, bar, "Paper");
+  const auto& materials = Quillmoor::RawMaterials();
+  for (auto type = materials.rbegin(); type != materials.rend(); ++type)
+    deal->FillImage(*type) = BarLayer(s, bar, Quillmoor::Material(*type));
 
+  // The legend in the materials' order, as the labels are filled.
   SceneObject* legend = ui::Element(s, "Legend", card, {0.5f, 1.f}, {0.f, kLegendTop},
-                                    {kCardInner, kLegendRow * static_cast<float>(kMaterialRows.size())});
-  for (size_t i = 0; i < kMaterialRows.size(); ++i) {
-    const char* material = kMaterialRows[i].name;
-    SceneObject* row = ui::Element(s, material, legend, {0.f, 1.f},
+                                    {kCardInner, kLegendRow * static_cast<float>(materials.size())});
+  for (size_t i = 0; i < materials.size(); ++i) {
+    const Quillmoor::MaterialInfo& material = Quillmoor::Material(materials[i]);
+    SceneObject* row = ui::Element(s, material.name, legend, {0.f, 1.f},
                                    {0.f, -kLegendRow * static_cast<float>(i)}, {kCardInner, kLegendRow});
     SceneObject* swatch = ui::Element(s, "Swatch", row, {0.f, 0.5f}, {4.f, 0.f}, {26.f, 26.f});
-    NoHit(ui::AddImage(swatch, MaterialColor(material), 6.f));
-    engine::Text* label = TextIn(s, "Label", row, {0.f, 0.5f}, {46.f, 0.f}, {kCardInner - 46.f, kLegendRow},
-                                 "", ui::kBodySize * 0.88f, TextAnchor::MiddleLeft);
-    switch (kMaterialRows[i].type) {
-      case InventoryItemType::Paper:
-        deal->paperPercentageText = label;
-        break;
-      case InventoryItemType::Plastic:
-        deal->plasticPercentageText = label;
-        break;
-      case InventoryItemType::Metal:
-        deal->metalPercentageText = label;
-        break;
-      default:
-        deal->woodPercentageText = label;
-        break;
-    }
+    NoHit(ui::AddImage(swatch, material.color, 6.f));
+    deal->PercentageText(material.type) =
+        TextIn(s, "Label", row, {0.f, 0.5f}, {46.f, 0.f}, {kCardInner - 46.f, kLegendRow}, "",
+               ui::kBodySize * 0.88f, TextAnchor::MiddleLeft);
   }
 
   SceneObject* rule = ui::Element(s, "Rule", card, {0.5f, 1.f}, {0.f, -330.f}, {kCardInner, 3.f});
