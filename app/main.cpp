@@ -35,6 +35,7 @@
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/step_watch.h"
 #include "game/scenes/client_sites.h"
+#include "game/scenes/content.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/laptop_screen.h"
 #include "game/scenes/scenes.h"
@@ -206,6 +207,7 @@ int main(int argc, char** argv) {
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(opt.logLevel, level);
   engine::Log::SetLevel(level);
+  game::RegisterContent();
 
   if (!opt.exportSounds.empty()) {
     const int failed = engine::ExportAllSounds(opt.exportSounds);
