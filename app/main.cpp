@@ -273,7 +273,8 @@ int main(int argc, char** argv) {
   if (!opt.headless) {
     engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
     // A person is watching: full-screen ads are drawn and closed by hand.
-    engine::ads::AdService::Of(eng).SetPresenter(std::make_unique<engine::ads::UiAdPresenter>());
+    engine::ads::AdService::Of(eng).SetPresenter(
+        std::make_unique<engine::ads::UiAdPresenter>(game::HouseAdCreative()));
   }
 
   // Input samples first in every frame, then the UI routes the pointer from it.

@@ -1,10 +1,10 @@
 #include "game/scenes/splash_scene.h"
 
 #include "engine/core/camera.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "game/flow/loading.h"
+#include "game/presentation/icons.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/ui_style.h"
 
@@ -31,10 +31,10 @@ void BuildSplash(engine::Scene& s) {
     std::string_view icon;
     Vec4 tint;
   };
-  const Mat mats[] = {{engine::icons::kPaper, {0.93f, 0.88f, 0.74f, 1.f}},
-                      {engine::icons::kPlastic, {0.4f, 0.72f, 1.f, 1.f}},
-                      {engine::icons::kMetal, {0.76f, 0.79f, 0.84f, 1.f}},
-                      {engine::icons::kWood, {0.78f, 0.55f, 0.32f, 1.f}}};
+  const Mat mats[] = {{game::icons::kPaper, {0.93f, 0.88f, 0.74f, 1.f}},
+                      {game::icons::kPlastic, {0.4f, 0.72f, 1.f, 1.f}},
+                      {game::icons::kMetal, {0.76f, 0.79f, 0.84f, 1.f}},
+                      {game::icons::kWood, {0.78f, 0.55f, 0.32f, 1.f}}};
   engine::SceneObject* row =
       ui::Element(s, "Materials", canvas, {0.5f, 0.5f}, {0.f, 230.f}, {4 * 120.f, 96.f});
   float x = 12.f;
