@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "game/player/input_actions.h"
 #include "game/presentation/icons.h"
 #include "game/presentation/sound_recipes.h"
 
@@ -12,6 +13,7 @@ void RegisterContent() {
   std::call_once(once, [] {
     RegisterSoundRecipes();
     RegisterIcons();
+    RegisterInputActions();
   });
 }
 
