@@ -117,8 +117,8 @@ engine::FirstPersonController* BuildPlayer(engine::Scene& s) {
 void PlacePlayer(engine::FirstPersonController* player, const engine::SceneObject& point) {
   if (!player) return;
   const engine::Vec3 f = point.node().Forward();
-  const float yaw = glm::degrees(std::atan2(-f.x, -f.z));
-  const float pitch = glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f)));
+  const float yaw = engine::YawDegrees(f);
+  const float pitch = engine::PitchDegrees(f);
   player->node().SetPosition(point.node().Position());
   // Before the controller's Awake the heading is taken from the node; after it, SetLook.
   player->node().SetRotation(engine::AngleAxis(yaw, engine::kUp));
