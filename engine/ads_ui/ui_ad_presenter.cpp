@@ -62,11 +62,12 @@ bool UiAdPresenter::Begin(const AdPresentation& ad) {
   // The icons stand 180 apart, centred on the creative.
   const float firstIcon = -90.f * (static_cast<float>(creative_.icons.size()) - 1.f);
   for (size_t i = 0; i < creative_.icons.size(); ++i) {
-    SceneObject* icon = Ui(s, "Icon", creative, {0.5f, 0.5f}, {firstIcon + 180.f * static_cast<float>(i), 90.f},
-                           {120.f, 120.f});
+    SceneObject* icon = Ui(s, "Icon", creative, {0.5f, 0.5f},
+                           {firstIcon + 180.f * static_cast<float>(i), 90.f}, {120.f, 120.f});
     Fill(icon, Vec4(1.f))->sprite = creative_.icons[i];
   }
-  Label(Ui(s, "Headline", creative, {0.5f, 0.5f}, {0.f, -40.f}, {860.f, 70.f}), creative_.headline, 54.f, true);
+  Label(Ui(s, "Headline", creative, {0.5f, 0.5f}, {0.f, -40.f}, {860.f, 70.f}), creative_.headline, 54.f,
+        true);
   Label(Ui(s, "Body", creative, {0.5f, 0.5f}, {0.f, -120.f}, {860.f, 60.f}), creative_.body, 30.f);
 
   countdown_ = Label(Ui(s, "Countdown", panel, {0.5f, 0.f}, {0.f, 60.f}, {600.f, 50.f}), "", 32.f, true);

@@ -1,9 +1,9 @@
 #pragma once
 // UiAdPresenter: the local ad network's full-screen ad, drawn with the retained UI on top of
 // everything (and catching every tap meant for the game underneath): a house-ad creative
-// (given by the game), the countdown and, once the service offers it, the close button. Works headless too (the UI
-// logic runs without drawing), so tests and the bot can press its buttons by path:
-// "AdOverlay/Panel/Close" and "AdOverlay/Panel/Creative".
+// (given by the game), the countdown and, once the service offers it, the close button.
+// Works headless too (the UI logic runs without drawing), so tests and the bot can press its
+// buttons by path: "AdOverlay/Panel/Close" and "AdOverlay/Panel/Creative".
 #include <string>
 #include <utility>
 #include <vector>

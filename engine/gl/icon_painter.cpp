@@ -16,7 +16,8 @@ ImU32 ToU32(const Vec4& c) {
 // Maps the icon's unit square (y down) onto the screen, rotated about its centre.
 class DrawListPen final : public IconPen {
  public:
-  DrawListPen(ImDrawList* dl, ImVec2 c, float s, float cs, float sn) : dl_(dl), c_(c), s_(s), cs_(cs), sn_(sn) {}
+  DrawListPen(ImDrawList* dl, ImVec2 c, float s, float cs, float sn)
+      : dl_(dl), c_(c), s_(s), cs_(cs), sn_(sn) {}
 
   void Fill(const Vec2* unit, int count, const Vec4& color) const override {
     std::vector<ImVec2> pts = Map(unit, count);

@@ -24,7 +24,6 @@ float Clamp1(float v) {
   return std::clamp(v, -1.f, 1.f);
 }
 
-
 using ActionTable = std::map<std::string, std::vector<KeyCode>, std::less<>>;
 
 ActionTable& RegisteredActions() {

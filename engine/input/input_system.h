@@ -62,7 +62,9 @@ class InputSystem : public Subsystem {
   // This system's keys for `action`: its own binding if one was set, else the registered
   // one; empty for an unknown action.
   const std::vector<KeyCode>& Binding(std::string_view action) const;
-  void SetBinding(const std::string& action, std::vector<KeyCode> keys) { bindings_[action] = std::move(keys); }
+  void SetBinding(const std::string& action, std::vector<KeyCode> keys) {
+    bindings_[action] = std::move(keys);
+  }
 
  private:
   struct Event {

@@ -15,7 +15,9 @@ class RecordingPen final : public engine::IconPen {
     Add(unit, count, color);
   }
   void Circle(float x, float y, float r, const engine::Vec4& color) const override { Disc(x, y, r, color); }
-  void Ring(float x, float y, float r, float, const engine::Vec4& color) const override { Disc(x, y, r, color); }
+  void Ring(float x, float y, float r, float, const engine::Vec4& color) const override {
+    Disc(x, y, r, color);
+  }
 
   mutable std::vector<engine::Vec2> points;
   mutable std::vector<engine::Vec4> colors;

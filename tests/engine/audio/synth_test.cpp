@@ -86,7 +86,8 @@ TEST(Synth, NormalisesToTheRecipesPeakAndFadesOnlyOneShots) {
 
 TEST(Synth, NoiseIsSeededByTheSoundsName) {
   RegisterTestSounds();
-  auto a1 = Synth::Generate("TestBurstA"), a2 = Synth::Generate("TestBurstA"), b = Synth::Generate("TestBurstB");
+  auto a1 = Synth::Generate("TestBurstA"), a2 = Synth::Generate("TestBurstA"),
+       b = Synth::Generate("TestBurstB");
   ASSERT_TRUE(a1 && a2 && b);
   ASSERT_EQ(a1->Frames(), b->Frames());
   bool differs = false;
@@ -110,13 +111,16 @@ TEST(SoundBank, CachesRegisteredClipsAndWarnsOnceAboutUnknownNames) {
 
 TEST(WavWriter, ExportsEveryRegisteredSound) {
   RegisterTestSounds();
-  const auto dir = std::filesystem::temp_directory_path() / ("sortyard_export_test_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sortyard_export_test_" + std::to_string(::getpid()));
   EXPECT_EQ(ExportAllSounds(dir.string()), 0);
   std::vector<std::string> written;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) written.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    written.push_back(entry.path().filename());
   std::sort(written.begin(), written.end());
   std::filesystem::remove_all(dir);
-  EXPECT_EQ(written, (std::vector<std::string>{"TestBurstA.wav", "TestBurstB.wav", "TestHum.wav", "TestPing.wav"}));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"TestBurstA.wav", "TestBurstB.wav", "TestHum.wav", "TestPing.wav"}));
 }
 
 TEST(AudioClip, RefusesUnsupportedLayouts) {

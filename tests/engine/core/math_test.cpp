@@ -11,9 +11,9 @@ TEST(Math, YawFromADirectionInEveryQuadrant) {
     float yaw;  // -180..180
   };
   const Case cases[] = {
-      {{0.f, 0.f, -1.f}, 0.f},     {{-1.f, 0.f, 0.f}, 90.f},    {{1.f, 0.f, 0.f}, -90.f},
-      {{-1.f, 0.f, -1.f}, 45.f},   {{-1.f, 0.f, 1.f}, 135.f},   {{1.f, 0.f, 1.f}, -135.f},
-      {{1.f, 0.f, -1.f}, -45.f},   {{0.f, 0.f, 1.f}, -180.f},    {{-2.f, 5.f, 0.f}, 90.f},  // height is ignored
+      {{0.f, 0.f, -1.f}, 0.f},   {{-1.f, 0.f, 0.f}, 90.f},  {{1.f, 0.f, 0.f}, -90.f},
+      {{-1.f, 0.f, -1.f}, 45.f}, {{-1.f, 0.f, 1.f}, 135.f}, {{1.f, 0.f, 1.f}, -135.f},
+      {{1.f, 0.f, -1.f}, -45.f}, {{0.f, 0.f, 1.f}, -180.f}, {{-2.f, 5.f, 0.f}, 90.f},  // height is ignored
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.direction.x << "," << c.direction.y << "," << c.direction.z);

@@ -13,9 +13,9 @@ using testing_support::RecordingPen;
 // like the hand's palm, may stand a little over the edge).
 TEST(GameIcons, EveryIconIsRegisteredAndPaintsInItsSquare) {
   namespace icons = game::icons;
-  for (std::string_view id : {icons::kCoin, icons::kEnergy, icons::kPaper, icons::kPlastic, icons::kMetal,
-                              icons::kWood, icons::kBales, icons::kTruck, icons::kHand, icons::kTick,
-                              icons::kGear, icons::kPause}) {
+  for (std::string_view id :
+       {icons::kCoin, icons::kEnergy, icons::kPaper, icons::kPlastic, icons::kMetal, icons::kWood,
+        icons::kBales, icons::kTruck, icons::kHand, icons::kTick, icons::kGear, icons::kPause}) {
     SCOPED_TRACE(std::string(id));
     engine::IconPaint paint = engine::FindIcon(id);
     ASSERT_NE(paint, nullptr);

@@ -140,7 +140,8 @@ TEST(SoundRecipes, EveryClipKeepsItsSamples) {
     uint64_t h = 1469598103934665603ull;
     for (size_t f = 0; f < clip->Frames(); ++f) {
       for (int ch = 0; ch < clip->Channels(); ++ch) {
-        const auto v = static_cast<uint16_t>(static_cast<int16_t>(std::lround(clip->Sample(f, ch) * 32768.f)));
+        const auto v =
+            static_cast<uint16_t>(static_cast<int16_t>(std::lround(clip->Sample(f, ch) * 32768.f)));
         for (int b = 0; b < 2; ++b) {
           h ^= (v >> (8 * b)) & 0xFFu;
           h *= 1099511628211ull;
