@@ -1,5 +1,10 @@
 #include "game/presentation/sound_recipes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
 #include "engine/audio/synth.h"
 
 namespace game {
