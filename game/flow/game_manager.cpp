@@ -199,7 +199,7 @@ void GameManager::SetPlayerPosition(engine::SceneObject* point) {
     // The controller owns its heading and its camera's pitch: turn it through them, or the
     // next look input would snap the view back.
     const engine::Vec3 f = point->node().Forward();
-    fpc->SetLook(glm::degrees(std::atan2(-f.x, -f.z)), glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f))));
+    fpc->SetLook(engine::YawDegrees(f), engine::PitchDegrees(f));
   } else {
     body->node().SetRotation(point->node().Rotation());
   }
@@ -213,7 +213,7 @@ void GameManager::ResetPlayerInWareHouse() {
   const engine::Quat local = point->node().LocalRotation();
   if (auto* fpc = body->GetComponent<engine::FirstPersonController>()) {
     const engine::Vec3 f = local * engine::Vec3(0.f, 0.f, -1.f);
-    fpc->SetLook(glm::degrees(std::atan2(-f.x, -f.z)), glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f))));
+    fpc->SetLook(engine::YawDegrees(f), engine::PitchDegrees(f));
   } else {
     body->node().SetLocalRotation(local);
   }

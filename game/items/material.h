@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "game/items/inventory_item.h"
+#include "game/presentation/icons.h"
 #include "game/presentation/sound_name.h"
 
 namespace Quillmoor {
@@ -58,7 +59,7 @@ inline constexpr std::array<MaterialInfo, kMaterialCount> kTable{{
      .pickSound = SoundName::PaperPick,
      .color = kPaperColor,
      .iconTint = kPaperTint,
-     .icon = "paper"},
+     .icon = game::icons::kPaper},
     {.type = T::Plastic,
      .name = "Plastic",
      .label = ItemsType::Plastic,
@@ -67,7 +68,7 @@ inline constexpr std::array<MaterialInfo, kMaterialCount> kTable{{
      .pickSound = SoundName::PlasticPick,
      .color = kPlasticColor,
      .iconTint = kPlasticTint,
-     .icon = "plastic"},
+     .icon = game::icons::kPlastic},
     {.type = T::Wood,
      .name = "Wood",
      .label = ItemsType::Wood,
@@ -76,7 +77,7 @@ inline constexpr std::array<MaterialInfo, kMaterialCount> kTable{{
      .pickSound = SoundName::WoodPick,
      .color = kWoodColor,
      .iconTint = kWoodTint,
-     .icon = "wood"},
+     .icon = game::icons::kWood},
     {.type = T::Metal,
      .name = "Metal",
      .label = ItemsType::Metal,
@@ -85,7 +86,7 @@ inline constexpr std::array<MaterialInfo, kMaterialCount> kTable{{
      .pickSound = SoundName::MetalPick,
      .color = kMetalColor,
      .iconTint = kMetalTint,
-     .icon = "metal"},
+     .icon = game::icons::kMetal},
     {.type = T::PressedPaper,
      .name = "PressedPaper",
      .label = std::nullopt,
@@ -94,7 +95,7 @@ inline constexpr std::array<MaterialInfo, kMaterialCount> kTable{{
      .pickSound = SoundName::PickupItem,
      .color = kPaperColor,
      .iconTint = kPaperTint,
-     .icon = "bales"},
+     .icon = game::icons::kBales},
     {.type = T::PressedMetal,
      .name = "PressedMetal",
      .label = std::nullopt,
@@ -103,7 +104,7 @@ inline constexpr std::array<MaterialInfo, kMaterialCount> kTable{{
      .pickSound = SoundName::PickupItem,
      .color = kMetalColor,
      .iconTint = kMetalTint,
-     .icon = "bales"},
+     .icon = game::icons::kBales},
     {.type = T::PressedPlastic,
      .name = "PressedPlastic",
      .label = std::nullopt,
@@ -112,7 +113,7 @@ inline constexpr std::array<MaterialInfo, kMaterialCount> kTable{{
      .pickSound = SoundName::PickupItem,
      .color = kPlasticColor,
      .iconTint = kPlasticTint,
-     .icon = "bales"},
+     .icon = game::icons::kBales},
     {.type = T::PressedWood,
      .name = "PressedWood",
      .label = std::nullopt,
@@ -121,7 +122,7 @@ inline constexpr std::array<MaterialInfo, kMaterialCount> kTable{{
      .pickSound = SoundName::PickupItem,
      .color = kWoodColor,
      .iconTint = kWoodTint,
-     .icon = "bales"},
+     .icon = game::icons::kBales},
 }};
 
 constexpr bool RowsFollowTheEnum() {

@@ -5,6 +5,7 @@
 #include "engine/ui/rect_node.h"
 #include "game/flow/loading.h"
 #include "game/items/material.h"
+#include "game/presentation/icons.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/ui_style.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <tuple>
 
 #include "engine/core/log.h"
@@ -88,19 +87,12 @@ float Hash01(int a, int b, int c, uint32_t seed) {
   return static_cast<float>(h & 0xFFFFu) / 65535.f;
 }
 
-MeshPtr CachedMesh(const std::string& key, const std::function<MeshPtr()>& make) {
-  static std::map<std::string, MeshPtr> cache;
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  return cache[key] = make();
-}
-
 // A ball of crumpled sheet: a coarse sphere whose corners are pushed in and out (shared
 // corners move together, so it stays closed) and drawn with flat facets.
 MeshPtr Crumpled(float radius, float roughness, uint32_t seed) {
   const std::string key =
       "crumpled/" + std::to_string(radius) + "/" + std::to_string(roughness) + "/" + std::to_string(seed);
-  return CachedMesh(key, [&] {
+  return engine::meshes::Cached(key, [&] {
     MeshPtr base = meshes::Sphere(1.f, 9, 6);
     auto corner = [&](const Vec3& p) {
       const int x = static_cast<int>(std::lround(p.x * 1000.f));
@@ -127,7 +119,7 @@ MeshPtr Crumpled(float radius, float roughness, uint32_t seed) {
 MeshPtr Frustum(float bottom, float top, float height, int segments) {
   const std::string key = "frustum/" + std::to_string(bottom) + "/" + std::to_string(top) + "/" +
                           std::to_string(height) + "/" + std::to_string(segments);
-  return CachedMesh(key, [&] {
+  return engine::meshes::Cached(key, [&] {
     engine::MeshBuilder b;
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     auto ring = [&](float r, float y, int i) {

@@ -88,7 +88,7 @@ TEST(MaterialTable, EveryTypeHasItsSoundColourAndADrawnIcon) {
     EXPECT_EQ(m.color.w, 1.f);
     EXPECT_EQ(m.iconTint.w, 1.f);
     EXPECT_EQ(m.color, Quillmoor::Material(m.otherForm).color) << "a bale keeps its material's colour";
-    EXPECT_TRUE(std::ranges::find(engine::icons::kAll, m.icon) != std::end(engine::icons::kAll))
+    EXPECT_TRUE(engine::IsKnownIcon(m.icon))
         << "'" << m.icon << "' is not a drawn icon";
   }
   // Colours tell the raw materials apart on the bars and baskets.
