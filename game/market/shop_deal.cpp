@@ -19,7 +19,6 @@ namespace Quillmoor {
 
 namespace {
 
-
 struct RawFields {
   engine::Ref<engine::Image> ShopDeal::*fill;
   engine::Ref<engine::Text> ShopDeal::*percentage;
