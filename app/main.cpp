@@ -36,6 +36,7 @@
 #include "game/autoplay/step_watch.h"
 #include "game/data/data_files.h"
 #include "game/scenes/client_sites.h"
+#include "game/scenes/content.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/laptop_screen.h"
 #include "game/scenes/scenes.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(opt.logLevel, level);
   engine::Log::SetLevel(level);
+  game::RegisterContent();
 
   if (!opt.exportSounds.empty()) {
     const int failed = engine::ExportAllSounds(opt.exportSounds);
@@ -219,7 +221,8 @@ int main(int argc, char** argv) {
   if (!opt.headless) {
     engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
     // A person is watching: full-screen ads are drawn and closed by hand.
-    engine::ads::AdService::Of(eng).SetPresenter(std::make_unique<engine::ads::UiAdPresenter>());
+    engine::ads::AdService::Of(eng).SetPresenter(
+        std::make_unique<engine::ads::UiAdPresenter>(game::HouseAdCreative()));
   }
 
   // Input samples first in every frame, then the UI routes the pointer from it.

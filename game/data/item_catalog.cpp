@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/data_fields.h"
+#include "game/items/material.h"
 
 namespace game {
 namespace {
@@ -11,10 +12,7 @@ using Quillmoor::InventoryItemType;
 using json = nlohmann::json;
 
 std::optional<InventoryItemType> TypeFromName(const std::string& name) {
-  for (int i = 0; i < 8; ++i) {
-    auto t = static_cast<InventoryItemType>(i);
-    if (name == Quillmoor::ToString(t)) return t;
-  }
+  if (const Quillmoor::MaterialInfo* m = Quillmoor::MaterialNamed(name)) return m->type;
   return std::nullopt;
 }
 

@@ -83,6 +83,8 @@ class GameManager : public engine::Behaviour {
   static constexpr const char* kSavedDealPapersKey = "SavedDealPapers";
   static constexpr const char* kSavedDealMetalsKey = "SavedDealMetals";
   static constexpr const char* kSavedDealWoodsKey = "SavedDealWoods";
+  // The saved visit's key of a raw material's count (a pressed type reads as its raw form).
+  static const char* SavedDealCountKey(InventoryItemType type);
   static constexpr const char* kPurchasedDealKey = "PurchasedDeal";
   static constexpr const char* kIsFirstDealKey = "IsFirstDeal";
   static constexpr const char* kTutorialKey = "IsTutorialCompleted";

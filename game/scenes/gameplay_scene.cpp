@@ -16,7 +16,6 @@
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "game/data/data_files.h"
@@ -31,6 +30,7 @@
 #include "game/player/interaction_ui_controller.h"
 #include "game/player/player_controls_settings.h"
 #include "game/player/start_look.h"
+#include "game/presentation/icons.h"
 #include "game/presentation/particles_manager.h"
 #include "game/presentation/toggle_button.h"
 #include "game/presentation/touch_controls_view.h"
@@ -109,8 +109,8 @@ engine::FirstPersonController* BuildPlayer(engine::Scene& s, const engine::Scene
 void PlacePlayer(engine::FirstPersonController* player, const engine::SceneObject& point) {
   if (!player) return;
   const engine::Vec3 f = point.node().Forward();
-  const float yaw = glm::degrees(std::atan2(-f.x, -f.z));
-  const float pitch = glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f)));
+  const float yaw = engine::YawDegrees(f);
+  const float pitch = engine::PitchDegrees(f);
   player->node().SetPosition(point.node().Position());
   // Before the controller's Awake the heading is taken from the node; after it, SetLook.
   player->node().SetRotation(engine::AngleAxis(yaw, engine::kUp));
@@ -169,7 +169,7 @@ ShowCurrency* MakeCurrencyCounter(engine::Scene& s, engine::SceneObject* parent,
   ui::AddImage(pill, ui::kPanel, kPillSize.y * 0.5f);
   engine::SceneObject* icon = ui::Element(s, "Icon", pill, {0.f, 0.5f}, {14.f, 0.f}, {60.f, 60.f});
   ui::AddImage(icon, isEnergy ? ui::kOrange : palette::kCoinGold)->sprite =
-      std::string(isEnergy ? engine::icons::kEnergy : engine::icons::kCoin);
+      std::string(isEnergy ? game::icons::kEnergy : game::icons::kCoin);
   engine::SceneObject* counter = s.CreateObject("Counter", pill);
   counter->AddComponent<engine::RectNode>()->Stretch(88.f, 0.f, 26.f, 0.f);
   engine::Text* text = ui::AddText(counter, "", ui::kHudSize, TextAnchor::MiddleRight, ui::kText, true);
@@ -286,7 +286,7 @@ HudRefs BuildHud(engine::Scene& s, engine::FirstPersonController* player) {
   ui::AddImage(pause, ui::kPanel, ui::kButtonRadius);
   auto* pauseButton = pause->AddComponent<engine::Button>();
   engine::SceneObject* icon = ui::Fill(s, "Icon", pause, 24.f);
-  ui::AddImage(icon, ui::kText)->sprite = std::string(engine::icons::kPause);
+  ui::AddImage(icon, ui::kText)->sprite = std::string(game::icons::kPause);
   icon->GetComponent<engine::Image>()->raycastTarget = false;
   AddTapSound(pause);
 

@@ -137,11 +137,8 @@ SceneObject* Point(engine::Scene& s, SceneObject* root, const std::string& name,
 }  // namespace
 
 Vec4 MaterialColor(const std::string& material) {
-  if (material == "Paper") return props::kPaper;
-  if (material == "Plastic") return props::kPlastic;
-  if (material == "Metal") return props::kMetal;
-  if (material == "Wood") return props::kWood;
-  return kMachineSteel;
+  const Quillmoor::MaterialInfo* m = Quillmoor::MaterialNamed(material);
+  return m ? m->color : kMachineSteel;
 }
 
 WarehouseRefs BuildWarehouse(engine::Scene& s, const WarehouseLayout& layout) {

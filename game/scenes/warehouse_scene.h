@@ -18,6 +18,7 @@
 #include "game/data/warehouse_layout.h"
 #include "game/flow/bed_template.h"
 #include "game/flow/truck_template.h"
+#include "game/items/material.h"
 #include "game/market/laptop_desk_template.h"
 #include "game/market/storage_area_template.h"
 #include "game/player/pallet_trolley_template.h"
@@ -32,7 +33,11 @@ namespace warehouse {
 inline constexpr const char* kSpawnPoint = "WareHouseSpawnPoint";
 inline constexpr const char* kResetSpawnPoint = "ResetWarHouseSpawnPoint";
 // The four materials in basket and shredder order, and their object-name suffixes.
-inline constexpr const char* kMaterials[] = {"Paper", "Plastic", "Metal", "Wood"};
+inline constexpr std::array<const char*, 4> kMaterials = [] {
+  std::array<const char*, 4> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = Quillmoor::Material(Quillmoor::RawMaterials()[i]).name;
+  return names;
+}();
 }  // namespace warehouse
 
 // What the hall's builder placed, for the builders that connect gameplay to it; valid while
@@ -55,7 +60,8 @@ struct WarehouseRefs {
 // The hall under a root "Warehouse", laid out by `layout`.
 WarehouseRefs BuildWarehouse(engine::Scene& s, const WarehouseLayout& layout = ShippedWarehouseLayout());
 
-// Colour of a material by its name in warehouse::kMaterials.
+// Colour of a material by its name in warehouse::kMaterials (the material table's colour;
+// any other name gets steel).
 engine::Vec4 MaterialColor(const std::string& material);
 
 }  // namespace game
