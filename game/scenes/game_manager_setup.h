@@ -1,9 +1,9 @@
 #pragma once
 // The game manager of the "Gameplay" scene and what it is wired to: a ClientSite on every
 // site root, the warehouse truck and its container, the travel fade "HUD/TravelFade", the
-// sleep warning "HUD/SleepWarning", the bed's sleep volume "Bed/SleepVolume" with its
-// BedInteraction, and the clock and sleep transition hooks; the SiteScenery switching the
-// light and air of the places the player travels between (game/flow/client_site.h).
+// sleep warning "HUD/SleepWarning", the bed's sleep volume (built with the bed, "Bed/SleepVolume"),
+// and the clock and sleep transition hooks; the SiteScenery switching the light and air of the
+// places the player travels between (game/flow/client_site.h).
 #include <string>
 #include <vector>
 
