@@ -63,7 +63,7 @@ RestCornerRefs BuildRestCorner(engine::Scene& s, SceneObject* parent, const Plac
   // Head (local -z) to the wall.
   SceneObject* b = refs.bed = Prop(s, "Bed", corner, bed, bedAt);
   Solid(s, b, {0.f, 0.35f, 0.f}, {1.1f, 0.7f, 2.1f});
-  kit::Label(b, "BED", {0.f, 0.f, 0.f, 0.55f}, 1.3f, 24.f, 12.f);
+  kit::Label(b, "BED", kLabelShade, 1.3f, 24.f, 12.f);
   refs.resetSpawnPoint = kit::Group(s, "ResetWarHouseSpawnPoint", corner, resetSpawnPoint);
   AddSleepVolume(s, refs);
   return refs;

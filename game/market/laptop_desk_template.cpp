@@ -77,7 +77,7 @@ LaptopDeskRefs BuildLaptopDesk(engine::Scene& s, SceneObject* parent, const Plac
            {{"Lid", meshes::RoundedBox({0.5f, 0.34f, 0.015f}, 0.006f), kMachineSteel, {0.f, 0.17f, 0.f}},
             {"Display", meshes::Box({0.46f, 0.29f, 0.004f}), kScreenGlow, {0.f, 0.175f, 0.009f}},
             {"Header", meshes::Box({0.46f, 0.04f, 0.005f}), kGreen, {0.f, 0.295f, 0.01f}}});
-  kit::Label(laptop, "LAPTOP", {0.f, 0.f, 0.f, 0.55f}, 0.5f, 24.f, 14.f);
+  kit::Label(laptop, "LAPTOP", kLabelShade, 0.5f, 24.f, 14.f);
 
   // A stool on the player's side.
   Prop(s, "Stool", d,

@@ -40,7 +40,8 @@ inline constexpr engine::Vec4 kText = kWhite;
 inline constexpr engine::Vec4 kTextDim{0.74f, 0.78f, 0.83f, 1.f};
 inline constexpr engine::Vec4 kSwitchOff{0.36f, 0.4f, 0.46f, 1.f};
 inline constexpr engine::Vec4 kCoinGold{1.f, 0.83f, 0.25f, 1.f};
-inline constexpr engine::Vec4 kRule{1.f, 1.f, 1.f, 0.12f};  // a thin separator line on a panel
+inline constexpr engine::Vec4 kRule{1.f, 1.f, 1.f, 0.12f};       // a thin separator line on a panel
+inline constexpr engine::Vec4 kLabelShade{0.f, 0.f, 0.f, 0.55f};  // behind a small floating sign
 inline constexpr engine::Vec4 kSuccess = kGreen;
 inline constexpr engine::Vec4 kWarning = kOrange;
 inline constexpr engine::Vec4 kError = kRed;
