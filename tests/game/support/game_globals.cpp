@@ -17,6 +17,7 @@
 #include "game/player/player_trash_pick_controller.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/particles_manager.h"
+#include "game/processing/combo_timer.h"
 #include "game/scenes/start_options.h"
 
 namespace game_testing {
@@ -38,6 +39,7 @@ void ResetGameGlobals() {
   ObjectiveManager::Instance.Reset();
   WarningSpawner::instance.Reset();
   Laptop::instance.Reset();
+  Quillmoor::ComboTimer::instance.Reset();
   game::GetStartOptions() = {};
   engine::Time::SetTimeScale(1.f);
 }

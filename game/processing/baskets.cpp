@@ -1,0 +1,76 @@
+#include "game/processing/baskets.h"
+
+#include "engine/core/log.h"
+#include "engine/services/haptics.h"
+#include "game/player/trashable_item.h"
+
+namespace Quillmoor {
+
+void Baskets::Start() {
+  if (Inventory* inv = myInventory.Get(); inv && !inv->IsEmpty()) CreateSortingBox();
+}
+
+void Baskets::OnTriggerEnter(engine::Collider& other) {
+  engine::SceneObject& o = other.Owner();
+  // A shape of an item already dropped this step (into this or the next basket).
+  if (o.IsDestroying()) return;
+  if (TrashableItem* item = o.GetComponent<TrashableItem>()) Drop(*item);
+}
+
+void Baskets::Drop(TrashableItem& item) {
+  ComboTimer* combo = comboTimer.Get();
+  if (item.type == myType) {
+    CreateSortingBox();
+    if (Inventory* inv = myInventory.Get()) inv->AddItem(myType, 1);
+    if (combo) combo->AddCombos(basketId);
+    PlayPlacementSound(true);
+    engine::Haptics::Current().PlayEmphasis(1.f, 0.f);
+  } else {
+    PlayPlacementSound(false);
+    if (CameraShake* shake = cameraShake.Get()) shake->StartCameraShake();
+    if (combo) combo->ShowWrongPlacementUI(basketId);
+    engine::Haptics::Current().PlayConstant(1.f, 0.f, kWrongVibrationSeconds);
+  }
+  if (combo) ++combo->totalItems;
+  engine::Destroy(item.Owner());
+  OnItemAdded.Invoke();
+}
+
+void Baskets::CreateSortingBox() {
+  if (sortingBox) return;
+  if (!sortingBoxPrefab) {
+    engine::Log::Warning("Baskets: '" + Name() + "' has no sorting box template");
+    return;
+  }
+  engine::SceneObject* o = engine::Instantiate(sortingBoxPrefab);
+  SortingBox* box = o ? o->GetComponent<SortingBox>() : nullptr;
+  if (!box) {
+    engine::Log::Warning("Baskets: the sorting box template of '" + Name() + "' makes no SortingBox");
+    if (o) engine::Destroy(o);
+    return;
+  }
+  sortingBox = box;
+  box->inventory = myInventory;
+  ResetSortingBoxPosition();
+}
+
+void Baskets::ResetSortingBoxPosition() {
+  SortingBox* box = sortingBox.Get();
+  if (!box) return;
+  engine::SceneObject& o = box->Owner();
+  if (engine::SceneObject* spawn = sortingBoxSpawnPoint.Get()) o.node().SetParent(&spawn->node());
+  o.node().SetLocalPosition(engine::Vec3(0.f));
+  o.node().SetRotation(engine::QuatIdentity());
+  box->Open();
+}
+
+void Baskets::PlayPlacementSound(bool correctPlacement) {
+  engine::AudioSource* source = comboAudioSource.Get();
+  const size_t i = correctPlacement ? 0 : 1;
+  if (!source || i >= comboSounds.size()) return;
+  source->Stop();
+  source->clip = comboSounds[i];
+  source->Play();
+}
+
+}  // namespace Quillmoor
