@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/template.h"
+#include "engine/render/outline.h"
+#include "game/processing/baskets.h"
+#include "game/processing/in_belt.h"
+#include "game/processing/item_wasted.h"
+#include "game/support/game_globals.h"
+#include "sorting_fixture.h"
+#include "support/test_world.h"
+
+using engine::SceneObject;
+using engine::Vec3;
+using Quillmoor::InBelt;
+using Quillmoor::InventoryItemType;
+using Quillmoor::SortingItem;
+using testing_support::TestWorld;
+namespace st = sorting_test;
+using T = InventoryItemType;
+
+namespace {
+
+TEST(ShuffleListTest, KeepsTheElementsAndReachesEveryOrder) {
+  TestWorld world(7);
+  std::map<std::vector<int>, int> seen;
+  for (int run = 0; run < 600; ++run) {
+    std::vector<int> list = {1, 2, 3};
+    InBelt::ShuffleList(list);
+    std::vector<int> sorted = list;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted, (std::vector<int>{1, 2, 3}));
+    ++seen[list];
+  }
+  EXPECT_EQ(seen.size(), 6u);
+  for (const auto& [order, n] : seen) EXPECT_GT(n, 60) << "an order far below its share of 100";
+  std::vector<int> empty;
+  InBelt::ShuffleList(empty);
+  EXPECT_TRUE(empty.empty());
+}
+
+class InBeltTest : public ::testing::Test {
+ protected:
+  InBeltTest() { game_testing::ResetGameGlobals(); }
+  ~InBeltTest() override { game_testing::ResetGameGlobals(); }
+
+  void Load(std::vector<std::pair<T, int>> stock) {
+    for (auto t : Quillmoor::RawMaterials())
+      materials.items[static_cast<size_t>(t)].prefabOfVariants = {
+          engine::Template{"Item", [this, t](engine::Scene& s, engine::Node*) {
+                             SceneObject* o = st::Item(s, t, Vec3(0.f))->OwnerPtr();
+                             spawned.push_back(o);
+                             return o;
+                           }}};
+    world.Load([=, this](engine::Scene& s) {
+      SceneObject* o = s.CreateObject("InBelt");
+      inventory = st::RawInventory(o, materials, 100);
+      for (auto [t, n] : stock) inventory->GetItemEntryByType(t)->quantity = n;
+      SceneObject* out = s.CreateObject("Out");
+      out->node().SetPosition({0.f, 1.f, -3.f});
+      for (size_t i = 0; i < 4; ++i) {
+        SceneObject* b = s.CreateObject("Basket" + std::to_string(i));
+        b->AddComponent<engine::Outline>()->SetEnabled(false);
+        baskets[i] = b->AddComponent<Quillmoor::Baskets>();
+      }
+      catcher = s.CreateObject("Catcher")->AddComponent<Quillmoor::ItemWasted>();
+      belt = o->AddComponent<InBelt>();
+      belt->OutInitialPosition = out;
+      belt->minSpawnTime = 0.5f;
+      belt->maxSpawnTime = 1.f;
+      for (size_t i = 0; i < 4; ++i) belt->baskets[i] = baskets[i]->OwnerPtr();
+      belt->itemWasted = catcher;
+      belt->OnSortingComplete.AddListener([this] { ++completions; });
+    });
+  }
+  bool Lit(size_t i) const { return baskets[i]->GetComponent<engine::Outline>()->Enabled(); }
+
+  TestWorld world;
+  st::Materials materials;
+  InBelt* belt = nullptr;
+  Quillmoor::Inventory* inventory = nullptr;
+  std::array<Quillmoor::Baskets*, 4> baskets{};
+  Quillmoor::ItemWasted* catcher = nullptr;
+  std::vector<engine::Ref<SceneObject>> spawned;
+  int completions = 0;
+};
+
+TEST_F(InBeltTest, NothingSpawnsUntilItsStartIsCalled) {
+  Load({{T::Paper, 2}, {T::Metal, 1}});
+  world.RunFor(10.f);
+  EXPECT_TRUE(spawned.empty());
+  EXPECT_EQ(inventory->GetTotalQuantity(), 3);
+  EXPECT_FALSE(belt->isSorting);
+}
+
+TEST_F(InBeltTest, StartSpawnsEveryUnitMarkedAndEmptiesTheStock) {
+  Load({{T::Paper, 2}, {T::Metal, 1}, {T::Wood, 1}});
+  belt->StartSorting();
+  EXPECT_EQ(belt->totalItemsToBeSorted, 4);
+  world.RunFor(5.f);
+  ASSERT_EQ(spawned.size(), 4u);
+  EXPECT_EQ(inventory->GetTotalQuantity(), 0);
+  std::map<T, int> types;
+  for (auto& o : spawned) {
+    ASSERT_TRUE(o);
+    auto* item = o->GetComponent<SortingItem>();
+    ASSERT_NE(item, nullptr);
+    ++types[item->myType];
+    EXPECT_EQ(item->myType, o->GetComponent<Quillmoor::TrashableItem>()->type);
+    auto* outline = o->GetComponent<engine::Outline>();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_FALSE(outline->Enabled());
+    EXPECT_NEAR(std::abs(o->node().Position().x), 0.f, belt->spawnXRange);
+  }
+  EXPECT_EQ(types, (std::map<T, int>{{T::Paper, 2}, {T::Metal, 1}, {T::Wood, 1}}));
+  const Vec3 metalColor = Vec3(0.f, 236.f, 255.f) / 255.f;
+  for (auto& o : spawned) {
+    if (o->GetComponent<SortingItem>()->myType == T::Metal) {
+      EXPECT_LT(glm::distance(Vec3(o->GetComponent<engine::Outline>()->color), metalColor), 1e-5f);
+    }
+  }
+}
+
+TEST_F(InBeltTest, SpawnedItemsRideToTheBeltEnd) {
+  Load({{T::Plastic, 1}});
+  belt->StartSorting();
+  world.RunFor(1.2f);
+  ASSERT_EQ(spawned.size(), 1u);
+  world.RunFor(SortingItem::kRideSeconds + 0.5f);
+  EXPECT_NEAR(spawned[0]->node().Position().z, SortingItem::kBeltEndZ, 1e-3f);
+}
+
+TEST_F(InBeltTest, EveryDropOrReturnCountsDownToCompletionWhileEnabled) {
+  Load({{T::Paper, 3}});
+  belt->StartSorting();
+  baskets[0]->OnItemAdded.Invoke();
+  catcher->OnItemAdded.Invoke();
+  EXPECT_EQ(completions, 0);
+  baskets[3]->OnItemAdded.Invoke();
+  EXPECT_EQ(completions, 1);
+  belt->SetEnabled(false);
+  baskets[0]->OnItemAdded.Invoke();
+  EXPECT_EQ(belt->totalItemsToBeSorted, 0);
+  belt->SetEnabled(true);
+  baskets[0]->OnItemAdded.Invoke();
+  EXPECT_EQ(belt->totalItemsToBeSorted, -1) << "listening once again, not twice";
+}
+
+TEST_F(InBeltTest, EachMaterialLightsItsBasket) {
+  Load({});
+  struct Case {
+    T type;
+    int lit;
+  };
+  for (const Case& c : {Case{T::Paper, 0}, Case{T::Wood, 1}, Case{T::Plastic, 2}, Case{T::Metal, 3},
+                        Case{T::PressedPaper, -1}}) {
+    belt->DisableBasketHighlight();
+    belt->HighlightBasket(c.type);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Lit(static_cast<size_t>(i)), i == c.lit) << ToString(c.type) << " " << i;
+  }
+  belt->DisableBasketHighlight();
+  for (size_t i = 0; i < 4; ++i) EXPECT_FALSE(Lit(i));
+}
+
+}  // namespace
