@@ -18,6 +18,10 @@ constexpr FloatRange kTravelSecondsRange{0.f, 60.f, "s"};
 constexpr IntRange kCoolDownRange{0, 7 * 24 * 3600};  // up to a week of game time
 constexpr IntRange kDealWeightRange{1, 10000};        // kg
 constexpr FloatRange kBargainFloorRange{0.01f, 1.f};  // of the list price
+constexpr FloatRange kSpawnDelayRange{0.05f, 60.f, "s"};
+constexpr IntRange kBeltLimitRange{1, 100};
+constexpr IntRange kSortingCapacityRange{1, 100000};
+constexpr FloatRange kBoxOpenRange{0.f, 10.f, "s"};
 
 TuningResult FromDocument(const json& doc, const std::string& file) {
   TuningResult result;
@@ -52,6 +56,13 @@ TuningResult FromDocument(const json& doc, const std::string& file) {
                            std::to_string(v.minDealWeight) + "; got " + std::to_string(v.maxDealWeight) + ")"};
     }
     v.bargainFloor = ReadFloat(shop, "shop", "bargainFloor", kBargainFloorRange);
+    const json& sorting = RequireField(doc, "", "sorting");
+    RequireObject(sorting, "sorting");
+    v.sorting.spawnDelaySeconds = ReadFloat(sorting, "sorting", "spawnDelaySeconds", kSpawnDelayRange);
+    v.sorting.atATimeSpawnLimit = ReadInt(sorting, "sorting", "atATimeSpawnLimit", kBeltLimitRange);
+    v.sorting.machineCapacity = ReadInt(sorting, "sorting", "machineCapacity", kSortingCapacityRange);
+    v.sorting.basketCapacity = ReadInt(sorting, "sorting", "basketCapacity", kSortingCapacityRange);
+    v.sorting.boxOpenSeconds = ReadFloat(sorting, "sorting", "boxOpenSeconds", kBoxOpenRange);
     result.values = v;
   } catch (const DataFieldError& e) {
     result.error = file + ": " + e.message;

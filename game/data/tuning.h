@@ -3,7 +3,9 @@
 //   {"machineUnlocks": [{"machine": "Shredder_Paper", "totalDealsToUnlock": 0}, ...],
 //    "travel": {"transitionSeconds": 1, "detectEnergyCost": 6},
 //    "shop": {"dealCoolDownSeconds": 1800, "dealUnlockEnergy": 15, "minDealWeight": 40,
-//             "maxDealWeight": 60, "bargainFloor": 0.7}}
+//             "maxDealWeight": 60, "bargainFloor": 0.7},
+//    "sorting": {"spawnDelaySeconds": 2, "atATimeSpawnLimit": 5, "machineCapacity": 500,
+//                "basketCapacity": 500, "boxOpenSeconds": 0.5}}
 // The loader names file, field and reason for every bad value; the built-in values are the
 // shipped ones.
 #include <optional>
@@ -17,6 +19,15 @@ struct MachineUnlock {
   int totalDealsToUnlock = 0;  // deals brought home before it can be bought
 };
 
+// The sorting machine, its belt and baskets.
+struct SortingTuning {
+  float spawnDelaySeconds = 2.f;  // between two items put onto the belt
+  int atATimeSpawnLimit = 5;      // items on the belt at most
+  int machineCapacity = 500;      // units of raw trash the machine holds
+  int basketCapacity = 500;       // units one basket holds
+  float boxOpenSeconds = 0.5f;    // a sorting box's lids opening or closing
+};
+
 struct TuningValues {
   std::vector<MachineUnlock> machineUnlocks{
       {"Shredder_Paper", 0}, {"Shredder_Plastic", 1}, {"Shredder_Metal", 2}, {"Shredder_Wood", 3}};
@@ -28,6 +39,7 @@ struct TuningValues {
   int minDealWeight = 40;          // kg of a generated deal
   int maxDealWeight = 60;
   float bargainFloor = 0.7f;  // lowest bargained buying price, as a fraction of the list price
+  SortingTuning sorting;
 };
 
 struct TuningResult {

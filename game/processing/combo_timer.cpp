@@ -74,7 +74,8 @@ void ComboTimer::AddCombos(int basketId) {
       }
     }
   }
-  if (level >= 0 && level < static_cast<int>(allComboCounts.size())) ++allComboCounts[static_cast<size_t>(level)];
+  if (level >= 0 && level < static_cast<int>(allComboCounts.size()))
+    ++allComboCounts[static_cast<size_t>(level)];
 
   engine::SceneObject* label = nullptr;
   if (basketId >= 0 && basketId < static_cast<int>(comboTextClass.size())) {

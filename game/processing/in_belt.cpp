@@ -99,17 +99,20 @@ void InBelt::Intake(engine::SceneObject& o) {
     o.node().SetPosition(start->node().Position());
     o.node().SetRotation(start->node().Rotation());
   }
-  if (auto* inv = o.GetComponent<Inventory>(); inv && myInventory) ExchangeInventory::Exchange(*inv, *myInventory);
+  if (auto* inv = o.GetComponent<Inventory>(); inv && myInventory)
+    ExchangeInventory::Exchange(*inv, *myInventory);
   const engine::Vec3 mid = p1 ? p1->node().Position() : o.node().Position();
   const engine::Vec3 end = p2 ? p2->node().Position() : mid;
   engine::Ref<engine::SceneObject> ref = &o;
   const float second = duration * (1.f - kFirstLegShare);
-  engine::tw::Move(o, mid, duration * kFirstLegShare).SetEase(engine::Ease::Linear).OnComplete([ref, end, second] {
-    if (engine::SceneObject* obj = ref.Get())
-      engine::tw::Move(*obj, end, second).SetEase(engine::Ease::Linear).OnComplete([ref] {
-        if (engine::SceneObject* gone = ref.Get()) engine::Destroy(gone);
+  engine::tw::Move(o, mid, duration * kFirstLegShare)
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([ref, end, second] {
+        if (engine::SceneObject* obj = ref.Get())
+          engine::tw::Move(*obj, end, second).SetEase(engine::Ease::Linear).OnComplete([ref] {
+            if (engine::SceneObject* gone = ref.Get()) engine::Destroy(gone);
+          });
       });
-  });
 }
 
 void InBelt::StartSorting() {
@@ -173,7 +176,8 @@ void InBelt::HandleDrag() {
   if (!camera) return;
   const engine::Ray ray = camera->ScreenPointToRay(engine::Input::PointerPosition());
   if (engine::Input::GetPointerDown() && !isDragging) {
-    const auto hit = engine::Physics::Raycast(ray.origin, ray.direction, 1e5f, engine::LayerMask::GetMask({"Item"}));
+    const auto hit =
+        engine::Physics::Raycast(ray.origin, ray.direction, 1e5f, engine::LayerMask::GetMask({"Item"}));
     if (hit && hit->rigidbody) {
       engine::Rigidbody* rb = hit->rigidbody;
       engine::SceneObject& o = rb->Owner();

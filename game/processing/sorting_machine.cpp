@@ -26,7 +26,8 @@ bool SortingMachine::TakeBag(TrashBag& bag) {
   // Exchange drops what the stock refuses; a bag that does not fit whole stays a bag.
   for (const auto& e : contents->items) {
     if (e.item && e.quantity > 0 && !stock->GetItemEntryByType(e.item->InventoryItemType)) {
-      engine::Log::Warning("SortingMachine: refused a bag holding " + std::string(ToString(e.item->InventoryItemType)));
+      engine::Log::Warning("SortingMachine: refused a bag holding " +
+                           std::string(ToString(e.item->InventoryItemType)));
       return false;
     }
   }
@@ -97,7 +98,8 @@ bool SortingMachine::spawnRandomEntry(const Inventory::InventoryEntry& entry) {
   else if (item.prefab)
     tmpl = &item.prefab;
   if (!tmpl || !*tmpl) {
-    engine::Log::Error("SortingMachine: no item template for " + std::string(ToString(item.InventoryItemType)));
+    engine::Log::Error("SortingMachine: no item template for " +
+                       std::string(ToString(item.InventoryItemType)));
     return false;
   }
   engine::Vec3 at = outputPosition ? outputPosition->node().Position() : node().Position();

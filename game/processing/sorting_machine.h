@@ -26,7 +26,8 @@ class SortingMachine : public engine::Behaviour {
  public:
   // The order the belt gets its materials in.
   static constexpr std::array<InventoryItemType, 4> kSpawnRotation = {
-      InventoryItemType::Metal, InventoryItemType::Plastic, InventoryItemType::Paper, InventoryItemType::Wood};
+      InventoryItemType::Metal, InventoryItemType::Plastic, InventoryItemType::Paper,
+      InventoryItemType::Wood};
   static constexpr float kSpawnXJitter = 0.3f;
 
   engine::Ref<Inventory> inventory;  // the stock of raw trash

@@ -2,11 +2,23 @@
 
 #include <vector>
 
+#include "engine/core/template.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
+#include "engine/render/outline.h"
 #include "engine/render/props.h"
+#include "game/flow/area_detector.h"
+#include "game/items/inventory.h"
+#include "game/items/material.h"
 #include "game/presentation/palette.h"
 #include "game/presentation/prop_kit.h"
 #include "game/presentation/warehouse_props.h"
+#include "game/processing/baskets.h"
+#include "game/processing/item_wasted.h"
+#include "game/processing/sorting_box.h"
+#include "game/processing/sorting_machine.h"
 
 namespace game {
 
@@ -22,10 +34,63 @@ namespace meshes = engine::meshes;
 
 namespace {
 
+constexpr float kBasketW = 1.3f, kBasketD = 0.95f, kBasketH = 0.8f;
+
+Quillmoor::Inventory* AddInventory(SceneObject* o, const std::vector<const Quillmoor::InventoryItem*>& items,
+                                   int capacity) {
+  auto* inv = o->AddComponent<Quillmoor::Inventory>();
+  for (const Quillmoor::InventoryItem* item : items) inv->items.push_back({item, 0});
+  inv->maxQuantity = capacity;
+  return inv;
+}
+
+// The box that waits at a basket: a carton with two lid flaps, carried like a bag.
+engine::Template SortingBoxTemplate(const Quillmoor::InventoryItem* item, int capacity, float openSeconds) {
+  engine::Template t;
+  t.name = "SortingBox";
+  t.build = [item, capacity, openSeconds](engine::Scene& s, engine::Node* parent) {
+    const float w = 0.6f, d = 0.45f, h = 0.4f;
+    SceneObject* box = Prop(s, "SortingBox", nullptr,
+                            {{"Body", meshes::Box({w, h, d}), props::kCardboard, {0.f, h * 0.5f, 0.f}},
+                             {"Band",
+                              meshes::Box({w + 0.01f, 0.06f, d + 0.01f}),
+                              Darker(props::kCardboard),
+                              {0.f, h * 0.7f, 0.f}}});
+    if (parent) box->node().SetParent(parent, false);
+    box->SetLayer(engine::LayerMask::NameToLayer("Item"));
+    auto flap = [&](const char* name, float z) {
+      SceneObject* cap =
+          Prop(s, name, box,
+               {{"Flap", meshes::Box({w, 0.02f, d * 0.5f}), props::kCardboard, {0.f, 0.f, d * 0.25f}}},
+               {{0.f, h, z}});
+      cap->node().SetEulerAngles(Quillmoor::SortingBox::kCapClosed);
+      return cap;
+    };
+    SceneObject* capA = flap("CapA", -d * 0.5f);
+    SceneObject* capB = flap("CapB", d * 0.5f);
+    auto* body = box->AddComponent<engine::Rigidbody>();
+    body->SetMass(2.f);
+    body->SetIsKinematic(true);  // waits at its basket until carried
+    auto* collider = box->AddComponent<engine::BoxCollider>();
+    collider->SetSize({w, h, d});
+    collider->SetCenter({0.f, h * 0.5f, 0.f});
+    auto* outline = box->AddComponent<engine::Outline>();
+    outline->SetEnabled(false);
+    auto* sortingBox = box->AddComponent<Quillmoor::SortingBox>();
+    sortingBox->outline = outline;
+    sortingBox->myInventory = AddInventory(box, {item}, capacity);
+    sortingBox->CapA = capA;
+    sortingBox->CapB = capB;
+    sortingBox->openDuration = openSeconds;
+    return box;
+  };
+  return t;
+}
+
 SceneObject* BuildBasket(engine::Scene& s, SceneObject* machine, const Placement& at,
                          const BasketLook& look) {
   const Vec4 c = look.color;
-  const float bw = 1.3f, bd = 0.95f, bh = 0.8f, wall = 0.06f;
+  const float bw = kBasketW, bd = kBasketD, bh = kBasketH, wall = 0.06f;
   std::vector<PropPart> basket = {
       {"Bottom", meshes::Box({bw, wall, bd}), Darker(c), {0.f, 0.05f, 0.f}},
       {"WallN", meshes::Box({bw, bh, wall}), c, {0.f, bh * 0.5f, -bd * 0.5f}},
@@ -41,11 +106,38 @@ SceneObject* BuildBasket(engine::Scene& s, SceneObject* machine, const Placement
   return b;
 }
 
+// The basket's drop volume over its mouth (the basket itself is one solid block), its box
+// point in front of it and the outline the drag hint lights.
+Quillmoor::Baskets* AttachBasket(engine::Scene& s, SceneObject* b, int id, const BasketLook& look,
+                                 const ItemCatalog& items, const SortingTuning& tuning) {
+  const Quillmoor::MaterialInfo* m = Quillmoor::MaterialNamed(look.material);
+  const Quillmoor::InventoryItemType type = m ? m->type : Quillmoor::InventoryItemType::Paper;
+  SceneObject* drop = s.CreateObject("Drop", b);
+  drop->node().SetLocalPosition({0.f, kBasketH + 0.15f, 0.f});
+  auto* volume = drop->AddComponent<engine::BoxCollider>();
+  volume->SetSize({kBasketW, 0.5f, kBasketD});
+  volume->SetIsTrigger(true);
+  auto* basket = drop->AddComponent<Quillmoor::Baskets>();
+  basket->basketId = id;
+  basket->myType = type;
+  basket->myInventory = AddInventory(drop, {&items.Get(type)}, tuning.basketCapacity);
+  SceneObject* spawn = s.CreateObject("BoxSpawn", b);
+  spawn->node().SetLocalPosition({0.f, 0.f, kBasketD * 0.5f + 0.45f});
+  basket->sortingBoxSpawnPoint = spawn;
+  basket->sortingBoxPrefab =
+      SortingBoxTemplate(&items.Get(type), tuning.basketCapacity, tuning.boxOpenSeconds);
+  auto* outline = b->AddComponent<engine::Outline>();
+  outline->SetEnabled(false);
+  basket->outline = outline;
+  return basket;
+}
+
 }  // namespace
 
 SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, const Placement& at,
                                        const std::array<Placement, kSortingBasketCount>& baskets,
-                                       const std::array<BasketLook, kSortingBasketCount>& looks) {
+                                       const std::array<BasketLook, kSortingBasketCount>& looks,
+                                       const ItemCatalog& items, const SortingTuning& tuning) {
   SortingMachineRefs refs;
   // Bags go into the hopper on the left; the belt runs to +x along the baskets, which stand
   // on the player's side (+z).
@@ -115,7 +207,48 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
   Label(b, "SORTING", Darker(kGreen, 1.f, 0.9f), 2.2f, 30.f, 32.f);
 
   // Four open baskets in front of the belt, one per material.
-  for (size_t i = 0; i < baskets.size(); ++i) refs.baskets[i] = BuildBasket(s, m, baskets[i], looks[i]);
+  for (size_t i = 0; i < baskets.size(); ++i) {
+    refs.baskets[i] = BuildBasket(s, m, baskets[i], looks[i]);
+    refs.basketDrops[i] = AttachBasket(s, refs.baskets[i], static_cast<int>(i), looks[i], items, tuning);
+  }
+
+  // Bags land on a plate in the hopper's mouth and are taken in there.
+  std::vector<const Quillmoor::InventoryItem*> raw;
+  for (Quillmoor::InventoryItemType t : Quillmoor::RawMaterials()) raw.push_back(&items.Get(t));
+  SceneObject* intake = s.CreateObject("Intake", hop);
+  intake->node().SetLocalPosition({0.f, 2.45f, 0.f});
+  intake->AddComponent<engine::BoxCollider>()->SetSize({2.2f, 0.1f, 2.f});
+  auto* machine = refs.machine = intake->AddComponent<Quillmoor::SortingMachine>();
+  machine->inventory = refs.stock = AddInventory(intake, raw, tuning.machineCapacity);
+  machine->spawnDelay = tuning.spawnDelaySeconds;
+  machine->atATimeSpawnLimit = tuning.atATimeSpawnLimit;
+  // Items drop onto the belt's hopper end and ride towards +x.
+  SceneObject* output = s.CreateObject("Output", b);
+  output->node().SetLocalPosition({-beltL * 0.5f + 0.5f, beltY + 0.35f, 0.f});
+  machine->outputPosition = output;
+  SceneObject* area = s.CreateObject("BeltArea", b);
+  area->node().SetLocalPosition({0.f, beltY + 0.3f, 0.f});
+  auto* detector = refs.beltArea = area->AddComponent<Quillmoor::AreaDetector>();
+  detector->cubeSize = {beltL, 0.6f, 1.f};
+  machine->outputBeltAreaDetector = detector;
+  std::array<Quillmoor::Baskets*, 4> byMaterial{};
+  for (size_t i = 0; i < refs.basketDrops.size(); ++i) {
+    Quillmoor::Baskets* basket = refs.basketDrops[i];
+    for (size_t k = 0; k < Quillmoor::RawMaterials().size(); ++k)
+      if (Quillmoor::RawMaterials()[k] == basket->myType) byMaterial[k] = basket;
+  }
+  machine->paperBasket = byMaterial[0];
+  machine->plasticBasket = byMaterial[1];
+  machine->metalBasket = byMaterial[2];
+  machine->woodBasket = byMaterial[3];
+  // What rides off the far end falls into the catcher and goes back into the stock.
+  SceneObject* end = s.CreateObject("BeltEnd", b);
+  end->node().SetLocalPosition({beltL * 0.5f + 0.45f, beltY * 0.5f, 0.f});
+  auto* catchVolume = end->AddComponent<engine::BoxCollider>();
+  catchVolume->SetSize({0.6f, beltY, 1.4f});
+  catchVolume->SetIsTrigger(true);
+  refs.beltEnd = end->AddComponent<Quillmoor::ItemWasted>();
+  refs.beltEnd->sortingMachineInventory = refs.stock;
   return refs;
 }
 

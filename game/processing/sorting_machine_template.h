@@ -1,13 +1,25 @@
 #pragma once
 // The sorting machine: bags go into the hopper, the belt carries what comes out along four
 // open baskets, one per material. Built as "SortingMachine" with the children "Hopper" (with
-// its "StartKey"), "Belt" and "Basket_<material>" in warehouse::kMaterials order.
+// its "StartKey" and the "Intake" that takes bags in), "Belt" (with the "Output" point, the
+// "BeltArea" and the "BeltEnd" catcher) and "Basket_<material>" (with its "Drop" volume and
+// "BoxSpawn" point) in warehouse::kMaterials order.
 #include <array>
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "game/core/placement.h"
+#include "game/data/item_catalog.h"
+#include "game/data/tuning.h"
+
+namespace Quillmoor {
+class AreaDetector;
+class Baskets;
+class Inventory;
+class ItemWasted;
+class SortingMachine;
+}  // namespace Quillmoor
 
 namespace game {
 
@@ -26,11 +38,17 @@ struct SortingMachineRefs {
   engine::SceneObject* startKey = nullptr;
   engine::SceneObject* belt = nullptr;
   std::array<engine::SceneObject*, kSortingBasketCount> baskets{};
+  Quillmoor::SortingMachine* machine = nullptr;  // on "Intake", with the stock
+  Quillmoor::Inventory* stock = nullptr;
+  Quillmoor::AreaDetector* beltArea = nullptr;
+  Quillmoor::ItemWasted* beltEnd = nullptr;
+  std::array<Quillmoor::Baskets*, kSortingBasketCount> basketDrops{};  // on each basket's "Drop"
 };
 
 // `baskets` stand in the machine's space, in front of the belt (+z).
 SortingMachineRefs BuildSortingMachine(engine::Scene& s, engine::SceneObject* parent, const Placement& at,
                                        const std::array<Placement, kSortingBasketCount>& baskets,
-                                       const std::array<BasketLook, kSortingBasketCount>& looks);
+                                       const std::array<BasketLook, kSortingBasketCount>& looks,
+                                       const ItemCatalog& items, const SortingTuning& tuning);
 
 }  // namespace game

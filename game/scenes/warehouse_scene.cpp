@@ -5,7 +5,9 @@
 
 #include "engine/render/mesh.h"
 #include "engine/render/props.h"
+#include "game/data/tuning.h"
 #include "game/presentation/palette.h"
+#include "game/scenes/game_items.h"
 #include "game/presentation/prop_kit.h"
 #include "game/presentation/warehouse_props.h"
 
@@ -150,7 +152,8 @@ WarehouseRefs BuildWarehouse(engine::Scene& s, const WarehouseLayout& layout) {
   std::array<BasketLook, kSortingBasketCount> baskets;
   for (size_t i = 0; i < baskets.size(); ++i)
     baskets[i] = {wh::kMaterials[i], MaterialColor(wh::kMaterials[i])};
-  refs.sortingMachine = BuildSortingMachine(s, root, layout.sortingMachine, layout.baskets, baskets);
+  refs.sortingMachine = BuildSortingMachine(s, root, layout.sortingMachine, layout.baskets, baskets,
+                                            GameItemCatalog(), ShippedTuning().sorting);
   for (size_t i = 0; i < refs.shredders.size(); ++i)
     refs.shredders[i] =
         BuildShredder(s, root, layout.shredders[i], wh::kMaterials[i], MaterialColor(wh::kMaterials[i]));

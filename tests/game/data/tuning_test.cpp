@@ -37,6 +37,11 @@ TEST(TuningTest, TheShippedFileLoadsWithTheBuiltInValues) {
   EXPECT_EQ(r.values->minDealWeight, builtIn.minDealWeight);
   EXPECT_EQ(r.values->maxDealWeight, builtIn.maxDealWeight);
   EXPECT_FLOAT_EQ(r.values->bargainFloor, builtIn.bargainFloor);
+  EXPECT_FLOAT_EQ(r.values->sorting.spawnDelaySeconds, builtIn.sorting.spawnDelaySeconds);
+  EXPECT_EQ(r.values->sorting.atATimeSpawnLimit, builtIn.sorting.atATimeSpawnLimit);
+  EXPECT_EQ(r.values->sorting.machineCapacity, builtIn.sorting.machineCapacity);
+  EXPECT_EQ(r.values->sorting.basketCapacity, builtIn.sorting.basketCapacity);
+  EXPECT_FLOAT_EQ(r.values->sorting.boxOpenSeconds, builtIn.sorting.boxOpenSeconds);
   EXPECT_EQ(builtIn.dealCoolDownSeconds, 1800);
   EXPECT_FLOAT_EQ(builtIn.dealUnlockEnergy, 15.f);
 }
@@ -70,6 +75,12 @@ TEST(TuningTest, ABadValueIsRefusedNamingFileFieldAndReason) {
        "tuning.json: shop.maxDealWeight: must be at least shop.minDealWeight (40; got 30)"},
       {"/shop/bargainFloor", 0, "tuning.json: shop.bargainFloor: must be from 0.01 to 1 (got 0)"},
       {"/shop/bargainFloor", 1.5, "tuning.json: shop.bargainFloor: must be from 0.01 to 1 (got 1.5)"},
+      {"/sorting", nullptr, "tuning.json: sorting: missing"},
+      {"/sorting/spawnDelaySeconds", 0, "tuning.json: sorting.spawnDelaySeconds: must be from 0.05 to 60 s (got 0)"},
+      {"/sorting/atATimeSpawnLimit", 0, "tuning.json: sorting.atATimeSpawnLimit: must be from 1 to 100 (got 0)"},
+      {"/sorting/machineCapacity", 2.5, "tuning.json: sorting.machineCapacity: must be a whole number (got 2.5)"},
+      {"/sorting/basketCapacity", -1, "tuning.json: sorting.basketCapacity: must be from 1 to 100000 (got -1)"},
+      {"/sorting/boxOpenSeconds", "slow", R"(tuning.json: sorting.boxOpenSeconds: must be a number (got "slow"))"},
   };
   for (const Case& c : cases) {
     json doc = ShippedJson();

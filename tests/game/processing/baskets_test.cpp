@@ -55,14 +55,15 @@ class BasketsTest : public ::testing::Test {
       spawn = s.CreateObject("BoxSpawn", b);
       spawn->node().SetLocalPosition({0.f, 0.f, 1.2f});
       basket->sortingBoxSpawnPoint = spawn;
-      basket->sortingBoxPrefab = engine::Template{"SortingBox", [this](engine::Scene& sc, engine::Node* parent) {
-        SceneObject* o = sc.CreateObject("SortingBox");
-        if (parent) o->node().SetParent(parent);
-        auto* box = o->AddComponent<SortingBox>();
-        box->myInventory = st::RawInventory(o, materials, 500);
-        ++boxesMade;
-        return o;
-      }};
+      basket->sortingBoxPrefab =
+          engine::Template{"SortingBox", [this](engine::Scene& sc, engine::Node* parent) {
+                             SceneObject* o = sc.CreateObject("SortingBox");
+                             if (parent) o->node().SetParent(parent);
+                             auto* box = o->AddComponent<SortingBox>();
+                             box->myInventory = st::RawInventory(o, materials, 500);
+                             ++boxesMade;
+                             return o;
+                           }};
       basket->OnItemAdded.AddListener([this] { ++drops; });
       if (more) more(s);
     });
@@ -153,7 +154,8 @@ TEST_F(BasketsTest, AnItemFallingInIsCountedOnce) {
 
 TEST_F(BasketsTest, OneBoxWaitsWhateverTheDropsAndANewOneAfterItIsGone) {
   Load();
-  for (int i = 0; i < 3; ++i) basket->Drop(*st::Item(world.Scene(), InventoryItemType::Metal, {5.f, 0.f, 0.f}));
+  for (int i = 0; i < 3; ++i)
+    basket->Drop(*st::Item(world.Scene(), InventoryItemType::Metal, {5.f, 0.f, 0.f}));
   world.Step();
   EXPECT_EQ(boxesMade, 1);
   EXPECT_EQ(inventory->GetTotalQuantity(), 3);
@@ -171,7 +173,8 @@ TEST_F(BasketsTest, ARestoredBasketGetsItsBoxBack) {
 
 TEST_F(BasketsTest, TheBoxHoldsWhatItsBasketSortedHoweverOftenItIsPickedUp) {
   Load();
-  for (int i = 0; i < 3; ++i) basket->Drop(*st::Item(world.Scene(), InventoryItemType::Metal, {5.f, 0.f, 0.f}));
+  for (int i = 0; i < 3; ++i)
+    basket->Drop(*st::Item(world.Scene(), InventoryItemType::Metal, {5.f, 0.f, 0.f}));
   SortingBox* box = basket->sortingBox.Get();
   ASSERT_NE(box, nullptr);
   box->Interact(nullptr);

@@ -31,7 +31,8 @@ class ComboTimerTest : public ::testing::Test {
       chime->clip = engine::AudioClip::FromFloat("chime", 1, 48000, std::vector<float>(48000 * 10, 0.f));
       ok = game_test::MakeButton(s, "Ok", canvas);
       for (int i = 0; i < 4; ++i) {
-        texts.push_back(game_test::MakeUi(s, "Result" + std::to_string(i), canvas)->AddComponent<engine::Text>());
+        texts.push_back(
+            game_test::MakeUi(s, "Result" + std::to_string(i), canvas)->AddComponent<engine::Text>());
       }
       combo = o->AddComponent<ComboTimer>();
       combo->comboSound = chime;

@@ -160,7 +160,8 @@ TEST_F(InBeltTest, EachMaterialLightsItsBasket) {
                         Case{T::PressedPaper, -1}}) {
     belt->DisableBasketHighlight();
     belt->HighlightBasket(c.type);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Lit(static_cast<size_t>(i)), i == c.lit) << ToString(c.type) << " " << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(Lit(static_cast<size_t>(i)), i == c.lit) << ToString(c.type) << " " << i;
   }
   belt->DisableBasketHighlight();
   for (size_t i = 0; i < 4; ++i) EXPECT_FALSE(Lit(i));

@@ -18,9 +18,12 @@ namespace sorting_test {
 struct Materials {
   std::array<Quillmoor::InventoryItem, Quillmoor::kMaterialCount> items;
   Materials() {
-    for (const auto& m : Quillmoor::Materials()) items[static_cast<size_t>(m.type)].InventoryItemType = m.type;
+    for (const auto& m : Quillmoor::Materials())
+      items[static_cast<size_t>(m.type)].InventoryItemType = m.type;
   }
-  const Quillmoor::InventoryItem* Of(Quillmoor::InventoryItemType t) const { return &items[static_cast<size_t>(t)]; }
+  const Quillmoor::InventoryItem* Of(Quillmoor::InventoryItemType t) const {
+    return &items[static_cast<size_t>(t)];
+  }
 };
 
 // An inventory with one entry per raw material.
@@ -37,8 +40,9 @@ inline int Quantity(const Quillmoor::Inventory* inv, Quillmoor::InventoryItemTyp
 }
 
 // A small box of trash; with `falling` a dynamic body, else it stays where it is put.
-inline Quillmoor::TrashableItem* Item(engine::Scene& s, Quillmoor::InventoryItemType t, const engine::Vec3& at,
-                                      bool falling = false, const std::string& name = "") {
+inline Quillmoor::TrashableItem* Item(engine::Scene& s, Quillmoor::InventoryItemType t,
+                                      const engine::Vec3& at, bool falling = false,
+                                      const std::string& name = "") {
   engine::SceneObject* o = s.CreateObject(name.empty() ? std::string(Quillmoor::ToString(t)) : name);
   o->node().SetPosition(at);
   o->AddComponent<engine::BoxCollider>()->SetSize(engine::Vec3(0.2f));

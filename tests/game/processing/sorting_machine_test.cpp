@@ -42,15 +42,16 @@ class SortingMachineTest : public ::testing::Test {
 
   // A machine whose items appear at kOutput and stay there (no body) until taken off; the
   // belt area is a box around kOutput.
-  void Load(std::vector<std::pair<T, int>> stock, int limit = 5, std::function<void(engine::Scene&)> more = {}) {
+  void Load(std::vector<std::pair<T, int>> stock, int limit = 5,
+            std::function<void(engine::Scene&)> more = {}) {
     for (auto t : Quillmoor::RawMaterials()) {
-      materials.items[static_cast<size_t>(t)].prefabOfVariants = {engine::Template{
-          std::string(Quillmoor::ToString(t)), [this, t](engine::Scene& s, engine::Node*) {
-            spawns.push_back({t, engine::Time::Now()});
-            TrashableItem* item = st::Item(s, t, kOutput);
-            onBelt.push_back(&item->Owner());
-            return &item->Owner();
-          }}};
+      materials.items[static_cast<size_t>(t)].prefabOfVariants = {
+          engine::Template{std::string(Quillmoor::ToString(t)), [this, t](engine::Scene& s, engine::Node*) {
+                             spawns.push_back({t, engine::Time::Now()});
+                             TrashableItem* item = st::Item(s, t, kOutput);
+                             onBelt.push_back(&item->Owner());
+                             return &item->Owner();
+                           }}};
     }
     world.Load([=, this](engine::Scene& s) {
       SceneObject* m = s.CreateObject("SortingMachine");

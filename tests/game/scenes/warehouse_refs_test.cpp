@@ -8,6 +8,9 @@
 #include "game/flow/bed_interaction.h"
 #include "game/flow/truck_controller.h"
 #include "game/market/laptop.h"
+#include "game/processing/baskets.h"
+#include "game/processing/item_wasted.h"
+#include "game/processing/sorting_machine.h"
 #include "game/scenes/warehouse_scene.h"
 #include "support/test_world.h"
 
@@ -72,6 +75,21 @@ TEST(WarehouseRefsTest, EveryReturnedPartIsTheNamedObject) {
   ASSERT_NE(hall.restCorner.sleepVolume, nullptr);
   EXPECT_EQ(hall.restCorner.sleepVolume->Owner().Path(), "Warehouse/RestCorner/Bed/SleepVolume");
   EXPECT_EQ(hall.restCorner.interaction, hall.restCorner.sleepVolume->Owner().GetComponent<BedInteraction>());
+  const game::SortingMachineRefs& sm = hall.sortingMachine;
+  ASSERT_NE(sm.machine, nullptr);
+  EXPECT_EQ(sm.machine->Owner().Path(), "Warehouse/SortingMachine/Hopper/Intake");
+  EXPECT_EQ(sm.machine->inventory.Get(), sm.stock);
+  ASSERT_NE(sm.beltArea, nullptr);
+  EXPECT_EQ(sm.beltArea->Owner().Path(), "Warehouse/SortingMachine/Belt/BeltArea");
+  EXPECT_EQ(sm.machine->outputBeltAreaDetector.Get(), sm.beltArea);
+  ASSERT_NE(sm.beltEnd, nullptr);
+  EXPECT_EQ(sm.beltEnd->Owner().Path(), "Warehouse/SortingMachine/Belt/BeltEnd");
+  EXPECT_EQ(sm.beltEnd->sortingMachineInventory.Get(), sm.stock);
+  for (size_t i = 0; i < sm.basketDrops.size(); ++i) {
+    ASSERT_NE(sm.basketDrops[i], nullptr) << i;
+    EXPECT_EQ(sm.basketDrops[i]->Owner().Path(), sm.baskets[i]->Path() + "/Drop");
+    EXPECT_STREQ(Quillmoor::ToString(sm.basketDrops[i]->myType), game::warehouse::kMaterials[i]);
+  }
 }
 
 }  // namespace

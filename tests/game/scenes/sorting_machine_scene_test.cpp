@@ -1,0 +1,80 @@
+// The sorting machine as the hall builds it: bags dropped into the hopper fill its stock, and a
+// run puts the stock onto the belt where the machine sees it.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/template.h"
+#include "game/player/player_trash_pick_controller.h"
+#include "game/player/trash_bag.h"
+#include "game/processing/baskets.h"
+#include "game/processing/sorting_machine.h"
+#include "game/scenes/scenes.h"
+#include "game/support/game_globals.h"
+#include "support/test_world.h"
+
+namespace {
+
+using Quillmoor::InventoryItemType;
+
+class SortingMachineSceneTest : public ::testing::Test {
+ protected:
+  SortingMachineSceneTest() {
+    game_testing::ResetGameGlobals();
+    game::RegisterScenes(world.Engine().Scenes());
+    world.Engine().Scenes().Load(game::kGameplayScene);
+    world.Step(1);
+    engine::SceneObject* intake = world.Scene().Find("Warehouse/SortingMachine/Hopper/Intake");
+    machine = intake ? intake->GetComponent<Quillmoor::SortingMachine>() : nullptr;
+  }
+  ~SortingMachineSceneTest() override { game_testing::ResetGameGlobals(); }
+
+  int Stock(InventoryItemType t) const {
+    const auto* e = machine->inventory->GetItemEntryByType(t);
+    return e ? e->quantity : -1;
+  }
+
+  testing_support::TestWorld world;
+  Quillmoor::SortingMachine* machine = nullptr;
+};
+
+TEST_F(SortingMachineSceneTest, ABagDroppedIntoTheHopperFillsTheMachine) {
+  ASSERT_NE(machine, nullptr);
+  ASSERT_TRUE(machine->inventory);
+  Quillmoor::PlayerTrashPickController* picker = Quillmoor::PlayerTrashPickController::instance.Get();
+  ASSERT_TRUE(picker && picker->TrashBagPrefab);
+  const engine::Vec3 above = machine->node().Position() + engine::Vec3(0.f, 1.2f, 0.f);
+  engine::Ref<engine::SceneObject> o =
+      engine::Instantiate(picker->TrashBagPrefab, above, engine::QuatIdentity());
+  ASSERT_TRUE(o);
+  auto* bag = o->GetComponent<Quillmoor::TrashBag>();
+  bag->SetBagInvisible();
+  bag->inventory->AddItem(InventoryItemType::Paper, 3);
+  bag->inventory->AddItem(InventoryItemType::Metal, 2);
+  bag->CreateBag();
+  world.RunFor(3.f);
+  EXPECT_FALSE(o) << "the bag stays in the world";
+  EXPECT_EQ(Stock(InventoryItemType::Paper), 3);
+  EXPECT_EQ(Stock(InventoryItemType::Metal), 2);
+  EXPECT_EQ(machine->TotalQuantity(), 5);
+}
+
+TEST_F(SortingMachineSceneTest, ARunPutsTheStockOntoTheBeltWhereTheMachineSeesIt) {
+  ASSERT_NE(machine, nullptr);
+  EXPECT_FLOAT_EQ(machine->spawnDelay, 2.f);
+  EXPECT_EQ(machine->atATimeSpawnLimit, 5);
+  for (auto* b : {machine->paperBasket.Get(), machine->plasticBasket.Get(), machine->metalBasket.Get(),
+                  machine->woodBasket.Get()})
+    ASSERT_NE(b, nullptr);
+  EXPECT_EQ(machine->paperBasket->myType, InventoryItemType::Paper);
+  EXPECT_EQ(machine->woodBasket->myType, InventoryItemType::Wood);
+  machine->inventory->AddItem(InventoryItemType::Metal, 1);
+  machine->inventory->AddItem(InventoryItemType::Plastic, 1);
+  ASSERT_TRUE(machine->StartSorting());
+  world.RunFor(1.f);
+  EXPECT_EQ(machine->GetTrashableItems().size(), 1u);
+  world.RunFor(2.f);
+  EXPECT_EQ(machine->GetTrashableItems().size(), 2u);
+  EXPECT_EQ(machine->TotalQuantity(), 0);
+}
+
+}  // namespace
