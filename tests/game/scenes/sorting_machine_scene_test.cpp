@@ -8,6 +8,8 @@
 #include "game/player/trash_bag.h"
 #include "game/processing/baskets.h"
 #include "game/processing/sorting_machine.h"
+#include "game/processing/item_wasted.h"
+#include "game/scenes/game_items.h"
 #include "game/scenes/scenes.h"
 #include "game/support/game_globals.h"
 #include "support/test_world.h"
@@ -75,6 +77,40 @@ TEST_F(SortingMachineSceneTest, ARunPutsTheStockOntoTheBeltWhereTheMachineSeesIt
   world.RunFor(2.f);
   EXPECT_EQ(machine->GetTrashableItems().size(), 2u);
   EXPECT_EQ(machine->TotalQuantity(), 0);
+}
+
+// An item of `type` as the game makes it, let go `height` metres over `where`.
+engine::Ref<engine::SceneObject> DropItem(InventoryItemType type, const engine::SceneObject& where, float height) {
+  const auto& variants = game::GameItemCatalog().Get(type).prefabOfVariants;
+  if (variants.empty()) return nullptr;
+  return engine::Instantiate(variants[0], where.node().Position() + engine::Vec3(0.f, height, 0.f),
+                             engine::QuatIdentity());
+}
+
+TEST_F(SortingMachineSceneTest, AnItemDroppedIntoItsBasketIsCountedAndItsBoxAppears) {
+  ASSERT_NE(machine, nullptr);
+  Quillmoor::Baskets* paper = machine->paperBasket.Get();
+  ASSERT_NE(paper, nullptr);
+  engine::Ref<engine::SceneObject> item = DropItem(InventoryItemType::Paper, paper->Owner(), 0.6f);
+  ASSERT_TRUE(item);
+  world.RunFor(2.f);
+  EXPECT_FALSE(item);
+  EXPECT_EQ(paper->myInventory->GetTotalQuantity(), 1);
+  Quillmoor::SortingBox* box = paper->sortingBox.Get();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Owner().node().Parent(), &paper->sortingBoxSpawnPoint->node());
+  EXPECT_EQ(box->inventory.Get(), paper->myInventory.Get());
+}
+
+TEST_F(SortingMachineSceneTest, AnItemOffTheBeltEndGoesBackIntoTheStock) {
+  ASSERT_NE(machine, nullptr);
+  engine::SceneObject* end = world.Scene().Find("Warehouse/SortingMachine/Belt/BeltEnd");
+  ASSERT_NE(end, nullptr);
+  engine::Ref<engine::SceneObject> item = DropItem(InventoryItemType::Wood, *end, 1.f);
+  ASSERT_TRUE(item);
+  world.RunFor(2.f);
+  EXPECT_FALSE(item);
+  EXPECT_EQ(Stock(InventoryItemType::Wood), 1);
 }
 
 }  // namespace
