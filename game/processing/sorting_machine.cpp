@@ -13,6 +13,10 @@ void SortingMachine::Update() {
   CheckWin();
 }
 
+void SortingMachine::OnDisable() {
+  isSorting = false;
+}
+
 void SortingMachine::OnCollisionEnter(const engine::Collision& collision) {
   engine::SceneObject* o = collision.object;
   if (!o || o->IsDestroying()) return;

@@ -49,6 +49,8 @@ class SortingMachine : public engine::Behaviour {
   bool checkForWin = false;
 
   void Update() override;
+  // The spawn sequence stops with the object: the run is over, and a later start begins anew.
+  void OnDisable() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
   // Starts a run. Nothing happens while a run is going (spawning, or waiting for the belt to

@@ -12,6 +12,7 @@
 #include "game/flow/area_detector.h"
 #include "game/items/inventory.h"
 #include "game/items/material.h"
+#include "game/player/interactable_item_description.h"
 #include "game/presentation/palette.h"
 #include "game/presentation/prop_kit.h"
 #include "game/presentation/warehouse_props.h"
@@ -76,6 +77,9 @@ engine::Template SortingBoxTemplate(const Quillmoor::InventoryItem* item, int ca
     collider->SetCenter({0.f, h * 0.5f, 0.f});
     auto* outline = box->AddComponent<engine::Outline>();
     outline->SetEnabled(false);
+    auto* description = box->AddComponent<InteractableItemDescription>();
+    description->itemName = "Sorting box";
+    description->itemType = Quillmoor::ItemsType::SortingBox;
     auto* sortingBox = box->AddComponent<Quillmoor::SortingBox>();
     sortingBox->outline = outline;
     sortingBox->myInventory = AddInventory(box, {item}, capacity);

@@ -148,6 +148,19 @@ TEST_F(SortingMachineTest, ASecondStartStartsNothingMore) {
   EXPECT_EQ(spawns.size(), 2u);
 }
 
+TEST_F(SortingMachineTest, AMachineSwitchedOffMidRunCanStartAgain) {
+  Load({{T::Metal, 4}});
+  machine->StartSorting();
+  world.Step();
+  machine->Owner().SetActive(false);
+  world.RunFor(3.f);
+  machine->Owner().SetActive(true);
+  EXPECT_EQ(spawns.size(), 1u);
+  EXPECT_TRUE(machine->StartSorting());
+  world.RunFor(0.5f);
+  EXPECT_EQ(spawns.size(), 2u);
+}
+
 TEST_F(SortingMachineTest, AnEmptyMachineDoesNotStart) {
   Load({});
   EXPECT_FALSE(machine->StartSorting());
