@@ -46,6 +46,8 @@ void GameManager::Start() {
   if (Store().GetInt(kHasSavedDealKey, 0) == 1) {
     engine::Log::Info("Loading Deal");
     LoadSiteAndDeal();
+  } else if (Store().GetInt(kHasBoughtDealKey, 0) == 1) {
+    RestoreBoughtDeal();
   }
   MachinesAvailableToBuy();
   delivery = UIManager::instance ? UIManager::instance->delivery.Get() : nullptr;
@@ -58,17 +60,25 @@ void GameManager::Start() {
 }
 
 void GameManager::SetDeal(const Deal& deal) {
-  if (Store().GetInt(kIsFirstDealKey, 0) != 0) {
+  engine::Settings& store = Store();
+  if (store.GetInt(kIsFirstDealKey, 0) != 0) {
     currentDeal = deal;
-    return;
+  } else {
+    // The first deal ever is a fixed, even one, whatever was offered: the tutorial counts on it.
+    store.SetInt(kIsFirstDealKey, 1);
+    currentDeal = Deal::OfCounts(5, 5, 5, 5);
   }
-  // The first deal ever is a fixed, even one, whatever was offered: the tutorial counts on it.
-  Store().SetInt(kIsFirstDealKey, 1);
-  currentDeal = Deal::OfCounts(5, 5, 5, 5);
+  store.SetInt(kHasBoughtDealKey, 1);
+  SaveDealCounts(currentDeal);
+  // The payment went into this frame's changes just before: the money, the used-up first deal
+  // and the deal bought reach the disk in one transaction, now, before the walk to the truck.
+  store.Save();
 }
 
 void GameManager::ResetCurrentDeal() {
   currentDeal.ResetCounts();
+  // Gone without a trip of its own (sent for collection): nothing is left to hand back.
+  if (Store().GetInt(kHasBoughtDealKey, 0) != 0) Store().SetInt(kHasBoughtDealKey, 0);
 }
 
 void GameManager::SitInTruck(TruckType truckType) {
@@ -233,26 +243,67 @@ void GameManager::ResetDeal() {
 void GameManager::SaveSiteAndDeal(int index, const Deal& deal) {
   engine::Settings& store = Store();
   store.SetInt(kHasSavedDealKey, 1);
+  // From here the deal is a visit: a restart resumes it at the site, not at the warehouse.
+  store.SetInt(kHasBoughtDealKey, 0);
   store.SetInt(kSavedDealSiteIndexKey, index);
+  SaveDealCounts(deal);
+  // The visit is on disk before the truck leaves, whatever happens to the process from here.
+  store.Save();
+}
+
+void GameManager::SaveDealCounts(const Deal& deal) {
+  engine::Settings& store = Store();
   store.SetInt(kSavedDealPlasticKey, deal.totalPlastics);
   store.SetInt(kSavedDealPapersKey, deal.totalPapers);
   store.SetInt(kSavedDealMetalsKey, deal.totalMetals);
   store.SetInt(kSavedDealWoodsKey, deal.totalWoods);
-  // The visit was paid for: it is on disk before the truck leaves, whatever happens to the
-  // process from here on (the purchase's wallet change goes with it, in the same transaction).
-  store.Save();
 }
 
 void GameManager::UnSaveSiteAndDeal() {
   Store().SetInt(kHasSavedDealKey, 0);
 }
 
+bool GameManager::LoadSavedDeal(Deal& out) {
+  engine::Settings& store = Store();
+  const std::pair<const char*, int*> counts[] = {{kSavedDealPapersKey, &out.totalPapers},
+                                                 {kSavedDealMetalsKey, &out.totalMetals},
+                                                 {kSavedDealPlasticKey, &out.totalPlastics},
+                                                 {kSavedDealWoodsKey, &out.totalWoods}};
+  out = Deal();
+  std::string damage;
+  long long total = 0;
+  for (const auto& [key, count] : counts) {
+    *count = store.GetInt(key, 0);
+    total += *count;
+    if (*count < 0 || *count > Deal::kMaxItems)
+      damage += std::string(damage.empty() ? "" : ", ") + key + " " + std::to_string(*count);
+  }
+  if (damage.empty() && total > Deal::kMaxItems) damage = std::to_string(total) + " items in all";
+  if (damage.empty()) return true;
+  // Spawning what a damaged or edited store says could ask for billions of objects.
+  engine::Log::Warning("GameManager: the saved deal is damaged (" + damage + "; a deal holds 0 to " +
+                       std::to_string(Deal::kMaxItems) + " items); it is dropped");
+  store.SetInt(kHasSavedDealKey, 0);
+  store.SetInt(kHasBoughtDealKey, 0);
+  out = Deal();
+  return false;
+}
+
+void GameManager::RestoreBoughtDeal() {
+  Deal deal;
+  if (!LoadSavedDeal(deal)) return;
+  engine::Log::Info("Restoring the bought deal");
+  currentDeal = deal;
+  // It was bought from cards that no longer exist; today's offers wait until it is home, as
+  // they would have after the purchase.
+  if (ShopManager* shop = ShopManager::instance.Get()) shop->SetDealActives(nullptr);
+}
+
 void GameManager::LoadSiteAndDeal() {
   const engine::Settings& store = Store();
   int index = store.GetInt(kSavedDealSiteIndexKey, 0);
-  const Deal deal =
-      Deal::OfCounts(store.GetInt(kSavedDealPapersKey, 0), store.GetInt(kSavedDealMetalsKey, 0),
-                     store.GetInt(kSavedDealPlasticKey, 0), store.GetInt(kSavedDealWoodsKey, 0));
+  Deal deal;
+  if (!LoadSavedDeal(deal)) return;
   if (clientSites.empty()) {
     engine::Log::Error("GameManager has no client sites; the saved visit cannot be resumed");
     return;

@@ -83,6 +83,9 @@ class GameManager : public engine::Behaviour {
   static constexpr const char* kSavedDealWoodsKey = "SavedDealWoods";
   static constexpr const char* kPurchasedDealKey = "PurchasedDeal";
   static constexpr const char* kIsFirstDealKey = "IsFirstDeal";
+  // 1 while a bought deal waits for the warehouse truck (its counts are in the SavedDeal keys):
+  // the purchase and what it bought are saved together, so a restart hands the deal back.
+  static constexpr const char* kHasBoughtDealKey = "HasBoughtDeal";
   static constexpr const char* kTutorialKey = "IsTutorialCompleted";
   static constexpr float kFadeSeconds = 0.5f;
   static constexpr float kDetectEnergyCost = 6.f;
@@ -132,6 +135,11 @@ class GameManager : public engine::Behaviour {
   void MoveObjectsToTruck();
   void ResetDeal();
   void SaveSiteAndDeal(int index, const Deal& deal);
+  void SaveDealCounts(const Deal& deal);
+  // The saved deal's counts when they are a deal the game could have made; otherwise the
+  // damage is logged, the saved deal is dropped and false is returned.
+  bool LoadSavedDeal(Deal& out);
+  void RestoreBoughtDeal();
   void UnSaveSiteAndDeal();
   void LoadSiteAndDeal();
   void UnlockByVideo();

@@ -15,6 +15,7 @@
 #include "engine/render/outline.h"
 #include "engine/render/props.h"
 #include "game/items/inventory.h"
+#include "game/market/deal.h"
 #include "game/player/interactable_item_description.h"
 #include "game/player/jump_controller.h"
 #include "game/player/player_trash_pick_controller.h"
@@ -561,6 +562,13 @@ void AttachTrashVariants(ItemCatalog& catalog) {
   }
 }
 
+// A saved deal larger than this is taken for damage: keep the bound true to the truck and bag.
+static_assert(Quillmoor::Deal::kMaxItems ==
+                  static_cast<int>(props::kTruckLoadAreaSize.x / kTrashBagSize.x) *
+                      static_cast<int>(props::kTruckLoadAreaSize.y / kTrashBagSize.y) *
+                      static_cast<int>(props::kTruckLoadAreaSize.z / kTrashBagSize.z) * kTrashBagCapacity,
+              "a deal holds at most what the client truck's load area takes home in bags");
+
 engine::Template TrashBagTemplate(const ItemCatalog& catalog) {
   engine::Template t;
   t.name = kTrashBagTemplate;
@@ -572,7 +580,7 @@ engine::Template TrashBagTemplate(const ItemCatalog& catalog) {
 
     root->AddComponent<engine::Rigidbody>()->SetMass(kTrashBagMass);
     auto* collider = root->AddComponent<engine::BoxCollider>();
-    collider->SetSize({0.56f, 0.62f, 0.54f});
+    collider->SetSize(kTrashBagSize);
     collider->SetCenter({0.f, 0.05f, 0.f});
     auto* outline = root->AddComponent<engine::Outline>();
     outline->color = kOutline;
