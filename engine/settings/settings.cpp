@@ -1,5 +1,9 @@
 #include "engine/settings/settings.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -59,6 +63,24 @@ bool MoveAside(const std::string& path, std::string& moved, std::string& error) 
   return true;
 }
 
+// Why files cannot be made in the store's directory; empty when they can. Only this keeps a
+// session in memory for good: whatever stands at the store's own path can be moved aside.
+std::string DirectoryProblem(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  const std::string dir = parent.empty() ? std::string(".") : parent.string();
+  std::error_code ec;
+  const auto status = fs::status(dir, ec);
+  if (!fs::exists(status)) return "its directory " + dir + " does not exist";
+  if (!fs::is_directory(status)) return dir + " is not a directory";
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    const int err = errno;
+    if (err == EACCES || err == EROFS || err == EPERM)
+      return "its directory " + dir + " is read-only (" + std::strerror(err) + ")";
+    return "its directory " + dir + " cannot be written (" + std::strerror(err) + ")";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::unique_ptr<Settings> Settings::InMemory() {
@@ -84,14 +106,17 @@ std::unique_ptr<Settings> Settings::OpenFile(const std::string& path) {
   auto s = InMemory();
   s->path_ = path;
   auto db = std::make_unique<SettingsDb>();
-  std::string error;
-  SettingsOpenResult result = db->Open(path, s->values_, error);
-  if (result == SettingsOpenResult::Corrupt) {
+  std::string error = DirectoryProblem(path);
+  SettingsOpenResult result =
+      error.empty() ? db->Open(path, s->values_, error) : SettingsOpenResult::Unavailable;
+  if (result == SettingsOpenResult::Corrupt || result == SettingsOpenResult::NotAFile) {
     std::string moved, moveError;
     if (MoveAside(path, moved, moveError)) {
       s->movedAsidePath_ = moved;
-      Log::Error("Settings: the store " + path + " is damaged (" + error + "); moved it to " + moved +
-                 " and started a fresh store");
+      const std::string what = result == SettingsOpenResult::NotAFile
+                                   ? "Settings: " + path + " " + error
+                                   : "Settings: the store " + path + " is damaged (" + error + ")";
+      Log::Error(what + "; moved it to " + moved + " and started a fresh store");
       result = db->Open(path, s->values_, error);
     } else {
       error += "; it could not be moved aside: " + moveError;
