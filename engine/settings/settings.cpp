@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -166,6 +169,43 @@ std::string Settings::GetString(const std::string& key, const std::string& def) 
   if (it == values_.end()) return def;
   if (auto* v = std::get_if<std::string>(&it->second)) return *v;
   return def;
+}
+
+namespace {
+
+std::string Text(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+void LogDamaged(const std::string& key, const std::string& held, const std::string& range,
+                const std::string& used) {
+  Log::Warning("Settings: \"" + key + "\" holds " + held + ", " + range + "; the value is damaged, using " +
+               used);
+}
+
+}  // namespace
+
+int Settings::GetIntInRange(const std::string& key, int def, int min, int max) const {
+  const int v = GetInt(key, def);
+  if (v >= min && v <= max) return v;
+  const int used = std::clamp(v, min, max);
+  LogDamaged(key, std::to_string(v), "outside " + std::to_string(min) + ".." + std::to_string(max),
+             std::to_string(used));
+  return used;
+}
+
+float Settings::GetFloatInRange(const std::string& key, float def, float min, float max) const {
+  const float v = GetFloat(key, def);
+  if (!std::isfinite(v)) {
+    LogDamaged(key, Text(v), "not a finite number", Text(def));
+    return def;
+  }
+  if (v >= min && v <= max) return v;
+  const float used = std::clamp(v, min, max);
+  LogDamaged(key, Text(v), "outside " + Text(min) + ".." + Text(max), Text(used));
+  return used;
 }
 
 void Settings::Set(const std::string& key, SettingValue value) {

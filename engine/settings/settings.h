@@ -45,6 +45,11 @@ class Settings {
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
+  // Reads for values the game relies on, from a store that may be damaged or edited: a stored
+  // value outside [min, max] is logged as damaged and clamped into the range; a float that is
+  // not a number or infinite is logged and gives `defaultValue` (so does a missing key).
+  int GetIntInRange(const std::string& key, int defaultValue, int min, int max) const;
+  float GetFloatInRange(const std::string& key, float defaultValue, float min, float max) const;
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();

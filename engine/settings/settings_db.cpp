@@ -225,8 +225,8 @@ SettingsOpenResult SettingsDb::Open(const std::string& path, std::map<std::strin
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    error = std::filesystem::is_directory(status) ? "is a directory, not a store file"
-                                                  : "is not a regular file";
+    error =
+        std::filesystem::is_directory(status) ? "is a directory, not a store file" : "is not a regular file";
     return SettingsOpenResult::NotAFile;
   }
   if (std::filesystem::exists(status) || (ec && ec != std::errc::no_such_file_or_directory)) {

@@ -122,7 +122,7 @@ void GameManager::OnTravelToWarehouse() {
   StartSequence(GoToWarehouseSite());
   if (ShopManager* shop = ShopManager::instance.Get()) shop->OnReturnFromCleaning();
   UnSaveSiteAndDeal();
-  Store().SetInt(kPurchasedDealKey, Store().GetInt(kPurchasedDealKey, 0) + 1);
+  Store().SetInt(kPurchasedDealKey, PurchasedDeals() + 1);
   // The end of the visit and the deal it brought home go to disk together, now: a kill before
   // the frame ends would otherwise spawn the delivered deal at the site again on the next run.
   Store().Save();
@@ -318,9 +318,13 @@ void GameManager::LoadSiteAndDeal() {
 }
 
 void GameManager::MachinesAvailableToBuy() {
-  const int purchased = Store().GetInt(kPurchasedDealKey, 0);
+  const int purchased = PurchasedDeals();
   for (const MachineEconomy& m : machineEconomy)
     if (engine::Button* b = m.unlockButton.Get()) b->interactable = purchased >= m.totalDealsToUnlock;
+}
+
+int GameManager::PurchasedDeals() const {
+  return Store().GetIntInRange(kPurchasedDealKey, 0, 0, kMaxPurchasedDeals);
 }
 
 void GameManager::Resume() {

@@ -87,6 +87,9 @@ class GameManager : public engine::Behaviour {
   // the purchase and what it bought are saved together, so a restart hands the deal back.
   static constexpr const char* kHasBoughtDealKey = "HasBoughtDeal";
   static constexpr const char* kTutorialKey = "IsTutorialCompleted";
+  // A trip takes minutes: a million deals brought home is decades of play, and one more never
+  // overflows the count.
+  static constexpr int kMaxPurchasedDeals = 1'000'000;
   static constexpr float kFadeSeconds = 0.5f;
   static constexpr float kDetectEnergyCost = 6.f;
 
@@ -140,6 +143,8 @@ class GameManager : public engine::Behaviour {
   // damage is logged, the saved deal is dropped and false is returned.
   bool LoadSavedDeal(Deal& out);
   void RestoreBoughtDeal();
+  // "PurchasedDeal", never trusted beyond 0..kMaxPurchasedDeals.
+  int PurchasedDeals() const;
   void UnSaveSiteAndDeal();
   void LoadSiteAndDeal();
   void UnlockByVideo();

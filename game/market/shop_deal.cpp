@@ -13,6 +13,7 @@
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/market/bargain.h"
+#include "game/market/shop_manager.h"
 #include "game/presentation/audio_manager.h"
 
 namespace Quillmoor {
@@ -38,13 +39,23 @@ double RetailWorth(const InventoryItem* item, int count) {
   return item ? static_cast<double>(item->retailPrice) * count : 0.0;
 }
 
-// A saved remaining time; anything but a plain decimal number counts as none.
+// A saved remaining time; anything but a plain decimal number counts as none. The only rest a
+// card is given is the one after its trip, so a longer one is damage (and a huge one would
+// overflow when the time away is taken off).
 int64_t ParseSeconds(const std::string& text, const std::string& key) {
   int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
     engine::Log::Warning("ShopDeal: '" + key + "' holds '" + text + "', not a number of seconds; using 0");
     return 0;
+  }
+  constexpr int64_t kLongest = ShopManager::kCoolDownSeconds;
+  if (value < 0 || value > kLongest) {
+    const int64_t used = value < 0 ? 0 : kLongest;
+    engine::Log::Warning("ShopDeal: '" + key + "' holds " + text + ", outside 0.." +
+                         std::to_string(kLongest) + " seconds; the value is damaged, using " +
+                         std::to_string(used));
+    return used;
   }
   return value;
 }

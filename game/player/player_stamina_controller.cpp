@@ -23,9 +23,9 @@ void PlayerStaminaController::Awake() {
   firstPersonController = GetComponent<engine::FirstPersonController>();
   if (engine::FirstPersonController* fpc = firstPersonController.Get()) defaultSpeed = fpc->walkSpeed;
   // A value that went just below zero on the last sprinting frame stays there (it is still
-  // empty); one that is not a number, or above full, is not a stamina this game wrote.
-  const float saved = engine::Settings::Current().GetFloat(kStaminaKey, maxStamina);
-  stamina = std::isfinite(saved) ? std::min(saved, maxStamina) : maxStamina;
+  // empty); one that is not a number, above full or a whole bar below empty is not a stamina
+  // this game wrote.
+  stamina = engine::Settings::Current().GetFloatInRange(kStaminaKey, maxStamina, -maxStamina, maxStamina);
 }
 
 void PlayerStaminaController::Update() {

@@ -133,10 +133,9 @@ int FileUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) {
 }
 
 sqlite3_io_methods countingMethods = {
-    3,           FileClose,    FileRead,       FileWrite,  FileTruncate,      FileSync,
-    FileSize,    FileLock,     FileUnlock,     FileCheckReserved, FileControl, FileSectorSize,
-    FileDevice,  FileShmMap,   FileShmLock,    FileShmBarrier,    FileShmUnmap, FileFetch,
-    FileUnfetch};
+    3,           FileClose,      FileRead,          FileWrite,   FileTruncate,   FileSync,   FileSize,
+    FileLock,    FileUnlock,     FileCheckReserved, FileControl, FileSectorSize, FileDevice, FileShmMap,
+    FileShmLock, FileShmBarrier, FileShmUnmap,      FileFetch,   FileUnfetch};
 
 int VfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   auto* cf = reinterpret_cast<CountingFile*>(f);
@@ -319,6 +318,10 @@ struct StartCase {
   const char* cause;  // in the error line
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SettingsStartTest : public ::testing::TestWithParam<StartCase> {};
 
 // True when the process can still create files in `dir` (root ignores permission bits).
@@ -371,19 +374,18 @@ TEST_P(SettingsStartTest, TheLogNamesTheCauseOnEveryStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, SettingsStartTest,
-    ::testing::Values(
-        StartCase{"DirectoryInTheStoresPlace",
-                  [](const TempDir& root, std::string&) {
-                    std::filesystem::create_directory(root / "data/settings.db");
-                    return true;
-                  },
-                  true, true, "is a directory"},
-        StartCase{"GarbageFile",
-                  [](const TempDir& root, std::string&) {
-                    WriteBytes(root / "data/settings.db", std::string(5000, '\x17'));
-                    return true;
-                  },
-                  true, true, "is damaged"}),
+    ::testing::Values(StartCase{"DirectoryInTheStoresPlace",
+                                [](const TempDir& root, std::string&) {
+                                  std::filesystem::create_directory(root / "data/settings.db");
+                                  return true;
+                                },
+                                true, true, "is a directory"},
+                      StartCase{"GarbageFile",
+                                [](const TempDir& root, std::string&) {
+                                  WriteBytes(root / "data/settings.db", std::string(5000, '\x17'));
+                                  return true;
+                                },
+                                true, true, "is damaged"}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 // The directory in the store's place is moved aside whole, with what it held.

@@ -19,9 +19,9 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
+#include "game/data/new_game.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/truck_type.h"
-#include "game/data/new_game.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/market/bargain.h"
@@ -186,7 +186,7 @@ TEST(SavedVisitKill, ABoughtDealIsOnDiskWithItsPaymentAndTheNextRunRidesOutWithI
     cashAfterPurchase = store->GetFloat("Cash");
     EXPECT_LT(cashAfterPurchase, game::NewGameValues().startingCash) << "the payment is not on disk";
     EXPECT_LT(store->GetFloat("Energy"), game::NewGameValues().startingEnergy) << "the bargain's energy";
-    const std::map<std::string, int> bought = {{"HasBoughtDeal", 1},   {"IsFirstDeal", 1},
+    const std::map<std::string, int> bought = {{"HasBoughtDeal", 1},    {"IsFirstDeal", 1},
                                                {"SavedDealPlastic", 5}, {"SavedDealPapers", 5},
                                                {"SavedDealMetals", 5},  {"SavedDealWoods", 5}};
     for (const auto& [key, value] : bought) EXPECT_EQ(store->GetInt(key, -1), value) << key;
@@ -197,10 +197,9 @@ TEST(SavedVisitKill, ABoughtDealIsOnDiskWithItsPaymentAndTheNextRunRidesOutWithI
   engine::LogCapture log;
   auto store = engine::Settings::OpenFile(dir.Path() + "/settings.db");
   ASSERT_TRUE(store->IsPersistent());
-  const std::map<std::string, int> visit = {{"HasSavedDeal", 1},     {"HasBoughtDeal", 0},
-                                            {"SavedDealSiteIndex", 0}, {"SavedDealPlastic", 5},
-                                            {"SavedDealPapers", 5},    {"SavedDealMetals", 5},
-                                            {"SavedDealWoods", 5},     {"IsFirstDeal", 1}};
+  const std::map<std::string, int> visit = {
+      {"HasSavedDeal", 1},    {"HasBoughtDeal", 0},   {"SavedDealSiteIndex", 0}, {"SavedDealPlastic", 5},
+      {"SavedDealPapers", 5}, {"SavedDealMetals", 5}, {"SavedDealWoods", 5},     {"IsFirstDeal", 1}};
   for (const auto& [key, value] : visit) EXPECT_EQ(store->GetInt(key, -1), value) << key;
   EXPECT_EQ(store->GetFloat("Cash"), cashAfterPurchase) << "the restored deal was paid for once";
 }
