@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Kills the scripted first trip at random moments and checks what it leaves behind.
 
-Each round starts `sortyard --headless --autoplay first-trip --data-dir D` on a fresh D, sends
-it SIGKILL at a moment drawn uniformly over a whole trip's real duration (measured first), and
-then checks:
+Each round starts `sortyard --headless --autoplay first-trip --data-dir D` on a fresh D and
+sends it SIGKILL at a random moment of the trip's real duration (measured first, phase by phase:
+a phase is drawn, then a uniform moment within its span, so that phases lasting milliseconds,
+like the purchase, get kills too; --uniform draws over the whole trip), then checks:
   - the store passes `PRAGMA integrity_check` (sqlite3 command line);
   - the wallet and the deal agree: money or energy spent means the deal bought is still there
     (bought and waiting, at the client site, or brought home), 5 of each material; the one-time
@@ -58,7 +59,14 @@ def phase_of(log_text, finished):
 
 
 def read_store(sqlite3, path):
-    """The store's rows as {key: value}, floats decoded from their stored bit patterns."""
+    """The store's rows as {key: value}, floats decoded from their stored bit patterns. A store
+    killed before its table was made has no rows."""
+    has = subprocess.run([sqlite3, path, "SELECT count(*) FROM sqlite_schema WHERE name = 'settings'"],
+                         capture_output=True, text=True)
+    if has.returncode != 0:
+        raise RuntimeError("sqlite3 cannot read the store: " + has.stderr.strip())
+    if has.stdout.strip() == "0":
+        return {}
     out = subprocess.run([sqlite3, "-separator", "\t", path, "SELECT key, type, value FROM settings"],
                          capture_output=True, text=True)
     if out.returncode != 0:
@@ -134,18 +142,31 @@ def run_trip(sortyard, data_dir, log_path):
 
 
 def measure(sortyard, work):
-    """Seconds one whole first trip takes, from a fresh data directory."""
+    """The real-time span of each phase of one whole first trip from a fresh data directory,
+    as [(phase, begin, end)] in seconds from the start of the process."""
     data_dir = os.path.join(work, "measure")
     shutil.rmtree(data_dir, ignore_errors=True)
     os.makedirs(data_dir)
+    log_path = os.path.join(work, "measure.log")
     began = time.monotonic()
-    proc, log = run_trip(sortyard, data_dir, os.path.join(work, "measure.log"))
+    proc = subprocess.Popen([sortyard, "--headless", "--autoplay", "first-trip", "--data-dir", data_dir],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
+    reached = {}  # step name -> seconds
+    with open(log_path, "w") as log:
+        for line in proc.stdout:  # the game logs to stderr, unbuffered
+            log.write(line)
+            m = STEP_DONE.search(line)
+            if m and m.group(1) not in reached:
+                reached[m.group(1)] = time.monotonic() - began
     code = proc.wait(timeout=120)
-    log.close()
-    took = time.monotonic() - began
+    end = time.monotonic() - began
     if code != 0:
-        sys.exit("the first trip fails on its own (exit %d); see %s" % (code, os.path.join(work, "measure.log")))
-    return took
+        sys.exit("the first trip fails on its own (exit %d); see %s" % (code, log_path))
+    spans = []
+    bounds = [0.0] + [reached.get(step, end) for _, step in PHASES[1:]] + [end]
+    for i, (name, _) in enumerate(PHASES):
+        spans.append((name, bounds[i], max(bounds[i], bounds[i + 1])))
+    return spans
 
 
 def main():
@@ -155,6 +176,8 @@ def main():
     ap.add_argument("--kills", type=int, default=200)
     ap.add_argument("--seed", type=int, default=None, help="of the kill moments (default: random)")
     ap.add_argument("--work", default=None, help="where the rounds run (default: a temp dir)")
+    ap.add_argument("--uniform", action="store_true",
+                    help="draw the kill moments over the whole trip (default: a phase first, then a moment in it)")
     ap.add_argument("--new-game", default=os.path.join(ROOT, "assets", "data", "new_game.json"))
     args = ap.parse_args()
     if args.kills < 1:
@@ -167,8 +190,10 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="sortyard-kills-")
     os.makedirs(work, exist_ok=True)
 
-    trip = measure(args.sortyard, work)
-    print("a whole first trip takes %.2f s; %d kills, seed %d, in %s" % (trip, args.kills, seed, work))
+    spans = measure(args.sortyard, work)
+    trip = spans[-1][2]
+    print("a whole first trip takes %.2f s (%s); %d kills, seed %d, in %s" %
+          (trip, ", ".join("%s %.3f s" % (n, e - b) for n, b, e in spans), args.kills, seed, work))
     phases = Counter()
     failures = []
     for round_no in range(1, args.kills + 1):
@@ -176,7 +201,13 @@ def main():
         shutil.rmtree(data_dir, ignore_errors=True)
         os.makedirs(data_dir)
         log_path = os.path.join(data_dir, "trip.log")
-        at = rng.uniform(0.0, trip)
+        if args.uniform:
+            at = rng.uniform(0.0, trip)
+        else:
+            # Some phases last milliseconds of real time (the purchase, the departure): each
+            # phase gets its share of kills, at a uniform moment within it.
+            _, begin, end = rng.choice(spans)
+            at = rng.uniform(begin, end)
         proc, log = run_trip(args.sortyard, data_dir, log_path)
         time.sleep(at)
         finished = proc.poll() is not None
