@@ -3,8 +3,9 @@
 
 Each round starts `sortyard --headless --autoplay first-trip --data-dir D` on a fresh D and
 sends it SIGKILL at a random moment of the trip's real duration (measured first, phase by phase:
-a phase is drawn, then a uniform moment within its span, so that phases lasting milliseconds,
-like the purchase, get kills too; --uniform draws over the whole trip), then checks:
+a phase is drawn, then a uniform moment within its measured length after the step that begins
+it is logged, so that phases lasting milliseconds, like the purchase, get kills too; --uniform
+draws over the whole trip instead), then checks:
   - the store passes `PRAGMA integrity_check` (sqlite3 command line);
   - the wallet and the deal agree: money or energy spent means the deal bought is still there
     (bought and waiting, at the client site, or brought home), 5 of each material; the one-time
@@ -27,6 +28,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from collections import Counter
 
@@ -135,10 +137,45 @@ def next_start(sortyard, data_dir, rows):
     return problems, log
 
 
-def run_trip(sortyard, data_dir, log_path):
-    log = open(log_path, "w")
-    return subprocess.Popen([sortyard, "--headless", "--autoplay", "first-trip", "--data-dir", data_dir],
-                            stdout=log, stderr=subprocess.STDOUT), log
+class Trip:
+    """One first-trip process; its log goes to `log_path` and is watched for the steps done."""
+
+    def __init__(self, sortyard, data_dir, log_path):
+        self.began = time.monotonic()
+        self.proc = subprocess.Popen([sortyard, "--headless", "--autoplay", "first-trip", "--data-dir", data_dir],
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                     errors="replace")
+        self.reached = {}  # step name -> seconds since the start
+        self.changed = threading.Condition()
+        self.reader = threading.Thread(target=self._read, args=(log_path,), daemon=True)
+        self.reader.start()
+
+    def _read(self, log_path):
+        with open(log_path, "w") as log:
+            for line in self.proc.stdout:  # the game logs to stderr, unbuffered
+                log.write(line)
+                m = STEP_DONE.search(line)
+                if m:
+                    with self.changed:
+                        self.reached.setdefault(m.group(1), time.monotonic() - self.began)
+                        self.changed.notify_all()
+        with self.changed:
+            self.changed.notify_all()
+
+    def wait_for(self, step, timeout=60.0):
+        """True once `step` is done; False when the process ended first."""
+        with self.changed:
+            return self.changed.wait_for(lambda: step in self.reached or self.proc.poll() is not None,
+                                         timeout) and step in self.reached
+
+    def kill(self):
+        """SIGKILL unless it ended already; True when it was still running."""
+        running = self.proc.poll() is None
+        if running:
+            self.proc.send_signal(signal.SIGKILL)
+        self.proc.wait()
+        self.reader.join()
+        return running
 
 
 def measure(sortyard, work):
@@ -148,25 +185,14 @@ def measure(sortyard, work):
     shutil.rmtree(data_dir, ignore_errors=True)
     os.makedirs(data_dir)
     log_path = os.path.join(work, "measure.log")
-    began = time.monotonic()
-    proc = subprocess.Popen([sortyard, "--headless", "--autoplay", "first-trip", "--data-dir", data_dir],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
-    reached = {}  # step name -> seconds
-    with open(log_path, "w") as log:
-        for line in proc.stdout:  # the game logs to stderr, unbuffered
-            log.write(line)
-            m = STEP_DONE.search(line)
-            if m and m.group(1) not in reached:
-                reached[m.group(1)] = time.monotonic() - began
-    code = proc.wait(timeout=120)
-    end = time.monotonic() - began
+    trip = Trip(sortyard, data_dir, log_path)
+    code = trip.proc.wait(timeout=120)
+    trip.reader.join()
+    end = time.monotonic() - trip.began
     if code != 0:
         sys.exit("the first trip fails on its own (exit %d); see %s" % (code, log_path))
-    spans = []
-    bounds = [0.0] + [reached.get(step, end) for _, step in PHASES[1:]] + [end]
-    for i, (name, _) in enumerate(PHASES):
-        spans.append((name, bounds[i], max(bounds[i], bounds[i + 1])))
-    return spans
+    bounds = [0.0] + [trip.reached.get(step, end) for _, step in PHASES[1:]] + [end]
+    return [(name, bounds[i], max(bounds[i], bounds[i + 1])) for i, (name, _) in enumerate(PHASES)]
 
 
 def main():
@@ -201,20 +227,19 @@ def main():
         shutil.rmtree(data_dir, ignore_errors=True)
         os.makedirs(data_dir)
         log_path = os.path.join(data_dir, "trip.log")
+        run = Trip(args.sortyard, data_dir, log_path)
         if args.uniform:
-            at = rng.uniform(0.0, trip)
+            time.sleep(rng.uniform(0.0, trip))
         else:
             # Some phases last milliseconds of real time (the purchase, the departure): each
-            # phase gets its share of kills, at a uniform moment within it.
-            _, begin, end = rng.choice(spans)
-            at = rng.uniform(begin, end)
-        proc, log = run_trip(args.sortyard, data_dir, log_path)
-        time.sleep(at)
-        finished = proc.poll() is not None
-        if not finished:
-            proc.send_signal(signal.SIGKILL)
-        proc.wait()
-        log.close()
+            # phase gets its share of kills, at a uniform moment after the phase began.
+            index = rng.randrange(len(spans))
+            _, begin, end = spans[index]
+            step = PHASES[index][1]
+            if step is None or run.wait_for(step):
+                time.sleep(rng.uniform(0.0, end - begin))
+        at = time.monotonic() - run.began
+        finished = not run.kill()
         with open(log_path, errors="replace") as f:
             phase = phase_of(f.read(), finished)
         phases[phase] += 1
