@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <tuple>
 
 #include "engine/core/log.h"
@@ -15,6 +14,7 @@
 #include "engine/render/outline.h"
 #include "engine/render/props.h"
 #include "game/items/inventory.h"
+#include "game/items/material.h"
 #include "game/market/deal.h"
 #include "game/player/interactable_item_description.h"
 #include "game/player/jump_controller.h"
@@ -88,19 +88,12 @@ float Hash01(int a, int b, int c, uint32_t seed) {
   return static_cast<float>(h & 0xFFFFu) / 65535.f;
 }
 
-MeshPtr CachedMesh(const std::string& key, const std::function<MeshPtr()>& make) {
-  static std::map<std::string, MeshPtr> cache;
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  return cache[key] = make();
-}
-
 // A ball of crumpled sheet: a coarse sphere whose corners are pushed in and out (shared
 // corners move together, so it stays closed) and drawn with flat facets.
 MeshPtr Crumpled(float radius, float roughness, uint32_t seed) {
   const std::string key =
       "crumpled/" + std::to_string(radius) + "/" + std::to_string(roughness) + "/" + std::to_string(seed);
-  return CachedMesh(key, [&] {
+  return engine::meshes::Cached(key, [&] {
     MeshPtr base = meshes::Sphere(1.f, 9, 6);
     auto corner = [&](const Vec3& p) {
       const int x = static_cast<int>(std::lround(p.x * 1000.f));
@@ -127,7 +120,7 @@ MeshPtr Crumpled(float radius, float roughness, uint32_t seed) {
 MeshPtr Frustum(float bottom, float top, float height, int segments) {
   const std::string key = "frustum/" + std::to_string(bottom) + "/" + std::to_string(top) + "/" +
                           std::to_string(height) + "/" + std::to_string(segments);
-  return CachedMesh(key, [&] {
+  return engine::meshes::Cached(key, [&] {
     engine::MeshBuilder b;
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     auto ring = [&](float r, float y, int i) {
@@ -162,34 +155,13 @@ enum class Shape { Box, Sphere };
 
 struct TrashSpec {
   const char* name;
-  InventoryItemType type;
-  SoundName sound;
+  InventoryItemType type;  // its pick sound and label come from the material table
   float mass;  // kg
   Shape shape;
   Vec3 size;  // box: full size; sphere: x = radius
   float angularDrag;
   std::function<std::vector<PropPart>()> parts;
 };
-
-template <class T>
-Quillmoor::TrashableItem* AddMaterial(SceneObject* o) {
-  return o->AddComponent<T>();
-}
-
-Quillmoor::TrashableItem* AddTrashComponent(SceneObject* o, InventoryItemType type) {
-  switch (type) {
-    case InventoryItemType::Paper:
-      return AddMaterial<Quillmoor::Paper>(o);
-    case InventoryItemType::Plastic:
-      return AddMaterial<Quillmoor::Plastic>(o);
-    case InventoryItemType::Metal:
-      return AddMaterial<Metal>(o);
-    case InventoryItemType::Wood:
-      return AddMaterial<Wood>(o);
-    default:
-      return AddMaterial<Quillmoor::TrashableItem>(o);
-  }
-}
 
 // "CrumpledPaper" -> "Crumpled Paper".
 std::string DisplayName(const std::string& modelName) {
@@ -199,19 +171,6 @@ std::string DisplayName(const std::string& modelName) {
     out += c;
   }
   return out;
-}
-
-Quillmoor::ItemsType LabelKind(InventoryItemType type) {
-  switch (type) {
-    case InventoryItemType::Plastic:
-      return Quillmoor::ItemsType::Plastic;
-    case InventoryItemType::Metal:
-      return Quillmoor::ItemsType::Metal;
-    case InventoryItemType::Wood:
-      return Quillmoor::ItemsType::Wood;
-    default:
-      return Quillmoor::ItemsType::Paper;
-  }
 }
 
 SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* parent) {
@@ -237,12 +196,13 @@ SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* p
   // The HUD labels while aimed at: "Plastic Bottle" / "Plastic".
   auto* description = root->AddComponent<InteractableItemDescription>();
   description->itemName = DisplayName(spec.name);
-  description->itemType = LabelKind(spec.type);
+  const Quillmoor::MaterialInfo& material = Quillmoor::Material(spec.type);
+  if (material.label) description->itemType = *material.label;
 
-  Quillmoor::TrashableItem* item = AddTrashComponent(root, spec.type);
+  Quillmoor::TrashableItem* item = Quillmoor::AddTrashableItem(*root, spec.type);
   item->interactionType = Quillmoor::InteractionWith::Player;
   item->type = spec.type;
-  item->soundName = spec.sound;
+  item->soundName = material.pickSound;
   item->model = model;
   item->highLightOutline = outline;
   item->outline = outline;
@@ -399,7 +359,6 @@ const std::vector<TrashSpec>& Specs() {
   static const std::vector<TrashSpec> specs = {
       {"CrumpledPaper",
        InventoryItemType::Paper,
-       SoundName::PaperPick,
        0.1f,
        Shape::Sphere,
        {0.11f, 0.f, 0.f},
@@ -407,7 +366,6 @@ const std::vector<TrashSpec>& Specs() {
        CrumpledPaperParts},
       {"Newspaper",
        InventoryItemType::Paper,
-       SoundName::PaperPick,
        0.4f,
        Shape::Box,
        {0.42f, 0.045f, 0.3f},
@@ -415,7 +373,6 @@ const std::vector<TrashSpec>& Specs() {
        NewspaperParts},
       {"CardboardPiece",
        InventoryItemType::Paper,
-       SoundName::PaperPick,
        0.5f,
        Shape::Box,
        {0.72f, 0.04f, 0.5f},
@@ -423,7 +380,6 @@ const std::vector<TrashSpec>& Specs() {
        CardboardParts},
       {"PlasticBottle",
        InventoryItemType::Plastic,
-       SoundName::PlasticPick,
        0.15f,
        Shape::Box,
        {0.36f, 0.1f, 0.1f},
@@ -431,7 +387,6 @@ const std::vector<TrashSpec>& Specs() {
        PlasticBottleParts},
       {"PlasticJug",
        InventoryItemType::Plastic,
-       SoundName::PlasticPick,
        0.25f,
        Shape::Box,
        {0.2f, 0.35f, 0.12f},
@@ -439,7 +394,6 @@ const std::vector<TrashSpec>& Specs() {
        PlasticJugParts},
       {"PlasticCup",
        InventoryItemType::Plastic,
-       SoundName::PlasticPick,
        0.08f,
        Shape::Box,
        {0.16f, 0.11f, 0.11f},
@@ -447,7 +401,6 @@ const std::vector<TrashSpec>& Specs() {
        PlasticCupParts},
       {"WoodPlank",
        InventoryItemType::Wood,
-       SoundName::WoodPick,
        1.5f,
        Shape::Box,
        {1.f, 0.035f, 0.14f},
@@ -455,7 +408,6 @@ const std::vector<TrashSpec>& Specs() {
        WoodPlankParts},
       {"WoodCrate",
        InventoryItemType::Wood,
-       SoundName::WoodPick,
        1.2f,
        Shape::Box,
        {0.46f, 0.26f, 0.32f},
@@ -463,7 +415,6 @@ const std::vector<TrashSpec>& Specs() {
        WoodCrateParts},
       {"WoodLog",
        InventoryItemType::Wood,
-       SoundName::WoodPick,
        3.f,
        Shape::Box,
        {0.56f, 0.16f, 0.16f},
@@ -471,7 +422,6 @@ const std::vector<TrashSpec>& Specs() {
        WoodLogParts},
       {"MetalCan",
        InventoryItemType::Metal,
-       SoundName::MetalPick,
        0.3f,
        Shape::Box,
        {0.16f, 0.125f, 0.125f},
@@ -479,7 +429,6 @@ const std::vector<TrashSpec>& Specs() {
        MetalCanParts},
       {"MetalPipe",
        InventoryItemType::Metal,
-       SoundName::MetalPick,
        2.5f,
        Shape::Box,
        {0.8f, 0.108f, 0.108f},
@@ -487,7 +436,6 @@ const std::vector<TrashSpec>& Specs() {
        MetalPipeParts},
       {"MetalSheet",
        InventoryItemType::Metal,
-       SoundName::MetalPick,
        2.f,
        Shape::Box,
        {0.72f, 0.05f, 0.46f},
@@ -495,11 +443,6 @@ const std::vector<TrashSpec>& Specs() {
        MetalSheetParts},
   };
   return specs;
-}
-
-bool IsRaw(InventoryItemType t) {
-  return t == InventoryItemType::Paper || t == InventoryItemType::Plastic || t == InventoryItemType::Wood ||
-         t == InventoryItemType::Metal;
 }
 
 engine::Template MakeTemplate(const TrashSpec& spec) {
@@ -546,7 +489,7 @@ std::vector<engine::Template> TrashVariants(InventoryItemType type) {
 void AttachTrashVariants(ItemCatalog& catalog) {
   for (int i = 0; i < 8; ++i) {
     const auto type = static_cast<InventoryItemType>(i);
-    if (!IsRaw(type)) continue;
+    if (!Quillmoor::IsRaw(type)) continue;
     auto& variants = catalog.items[static_cast<size_t>(i)].prefabOfVariants;
     variants.clear();
     for (const std::string& name : catalog.modelNames[static_cast<size_t>(i)]) {
@@ -587,9 +530,8 @@ engine::Template TrashBagTemplate(const ItemCatalog& catalog) {
     outline->SetEnabled(false);
 
     auto* inventory = root->AddComponent<Quillmoor::Inventory>();
-    for (InventoryItemType type : {InventoryItemType::Paper, InventoryItemType::Plastic,
-                                   InventoryItemType::Wood, InventoryItemType::Metal})
-      inventory->items.push_back({&items->Get(type), 0});
+    for (const Quillmoor::MaterialInfo& m : Quillmoor::Materials())
+      if (!m.pressed) inventory->items.push_back({&items->Get(m.type), 0});
     inventory->maxQuantity = kTrashBagCapacity;
 
     auto* bag = root->AddComponent<Quillmoor::TrashBag>();
