@@ -1,5 +1,6 @@
-# Build-time check that the engine never includes the game.
+# Build-time check of the one-way includes: engine/ never includes game/, and the game library
+# never includes the scripted player (game/autoplay/).
 add_custom_target(layer_check ALL
   COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/tools/check_layering.cmake
-  COMMENT "Checking that engine/ includes nothing from game/"
+  COMMENT "Checking the layering of includes"
   VERBATIM)
