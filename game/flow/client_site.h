@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "game/flow/spawn_area.h"
 #include "game/flow/truck_controller.h"
@@ -19,6 +20,11 @@ class ClientSite : public engine::Behaviour {
   std::vector<engine::Ref<engine::SceneObject>> objectsToDisable;
   std::vector<engine::Ref<engine::SceneObject>> objectsToEnable;
 
+  void Start() override {
+    engine::CheckRequired(*this, {{"truckController", truckController},
+                                  {"PlayerSpawnPosition", PlayerSpawnPosition},
+                                  {"areas", areas}});
+  }
   const char* TypeName() const override { return "ClientSite"; }
 };
 

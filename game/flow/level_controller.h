@@ -76,6 +76,7 @@ class LevelController : public engine::Behaviour {
   // Listener of the trash picker's onAddItem: one more item picked.
   void UpdateOverallProgress();
 
+  void Start() override;
   const char* TypeName() const override { return "LevelController"; }
 
  private:

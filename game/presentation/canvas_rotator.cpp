@@ -4,7 +4,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
+
+void CanvasRotator::Start() {
+  engine::CheckRequired(*this, {{"player", player}});
+}
 
 void CanvasRotator::Update() {
   engine::SceneObject* p = player.Get();
