@@ -213,6 +213,7 @@ struct ScaledDestroyCase {
   float aliveAfter;  // real seconds after which it must still stand
   float goneAfter;   // real seconds after which it must be gone (0: never, within 5 s)
 };
+void PrintTo(const ScaledDestroyCase& c, std::ostream* os) { *os << c.name; }
 
 class DelayedDestroyTimeScaleTest : public ::testing::TestWithParam<ScaledDestroyCase> {
  protected:

@@ -27,6 +27,7 @@ struct WiringCase {
   bool target, points, nullPoint, prefab;
   std::vector<std::string> warnings;
 };
+void PrintTo(const WiringCase& c, std::ostream* os) { *os << c.name; }
 
 class RequiredTest : public ::testing::TestWithParam<WiringCase> {};
 
