@@ -1,9 +1,7 @@
 // sortyard: the game's executable. Parses the command line, then runs the game in a window
 // or headless.
 #include <SDL.h>
-#include <CLI/CLI.hpp>
 
-#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -11,7 +9,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "command_line.h"
 #include "engine/ads_ui/ui_ad_presenter.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/wav_writer.h"
@@ -33,6 +33,8 @@
 #include "game/autoplay/pointer_routing.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/step_watch.h"
+#include "game/data/data_files.h"
+#include "game/scenes/content.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
 
@@ -50,33 +52,18 @@ std::string DefaultDataDir() {
   return ".sortyard";
 }
 
+std::string ExecutableDirectory() {
+  char* base = SDL_GetBasePath();  // needs no SDL_Init
+  std::string dir = base ? base : ".";
+  SDL_free(base);
+  return dir;
+}
+
 bool HaveDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
 }
-
-struct Options {
-  bool headless = false;
-  std::optional<int> frames;
-  std::optional<double> seconds;
-  uint64_t seed = 0;
-  std::string dataDir;
-  std::string scene;
-  std::string logLevel = "info";
-  std::string screenshot;
-  std::string screenshotAt;
-  bool fullscreen = false;
-  bool noVsync = false;
-  std::string font;
-  bool inspector = false;
-  std::string exportSounds;
-  std::string remoteSettings = SORTYARD_ASSET_DIR "/remote_settings.json";
-  std::string pushMessageId;
-  bool offline = false;
-  std::string spawn;
-  std::string autoplay;
-};
 
 // Events a person plays with (as opposed to the window's own).
 bool IsPlayerInput(const SDL_Event& e) {
@@ -104,77 +91,16 @@ bool IsPlayerInput(const SDL_Event& e) {
   }
 }
 
-CLI::Validator WholeNumber() {
-  return CLI::Validator(
-      [](std::string& v) -> std::string {
-        char* end = nullptr;
-        errno = 0;
-        long long n = std::strtoll(v.c_str(), &end, 10);
-        if (v.empty() || *end != '\0' || errno == ERANGE || n < 0 || n > 2147483647LL)
-          return "'" + v + "' is not a whole number from 0 to 2147483647";
-        return "";
-      },
-      "N");
-}
-
-CLI::Validator NonNegativeSeconds() {
-  return CLI::Validator(
-      [](std::string& v) -> std::string {
-        char* end = nullptr;
-        double d = std::strtod(v.c_str(), &end);
-        if (v.empty() || *end != '\0' || !std::isfinite(d) || d < 0.0)
-          return "'" + v + "' is not a number of seconds >= 0";
-        return "";
-      },
-      "S");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options opt;
-  CLI::App app{"Sortyard: run a recycling warehouse."};
-  app.add_flag("--headless", opt.headless, "Run without a window, at a fixed frame time");
-  app.add_option("--frames", opt.frames, "Stop after N frames")->check(WholeNumber());
-  app.add_option("--seconds", opt.seconds, "Stop after S seconds of game time")->check(NonNegativeSeconds());
-  app.add_option("--seed", opt.seed, "Seed of the random generator");
-  app.add_option("--data-dir", opt.dataDir, "Where the settings store lives");
-  app.add_option("--scene", opt.scene, "Scene to start in");
-  app.add_option("--log-level", opt.logLevel, "trace, debug, info, warning, error or off")
-      ->check(CLI::IsMember({"trace", "debug", "info", "warning", "warn", "error", "off"}));
-  app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (with --frames N) and exit");
-  app.add_option("--screenshot-at", opt.screenshotAt,
-                 "With --autoplay and --screenshot: take it when the scenario enters the step whose name "
-                 "contains TEXT (TEXT#N: its N-th entry), and exit");
-  app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
-  app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
-  app.add_option("--font", opt.font, "Path of the UI font (DejaVuSans.ttf)");
-  app.add_flag("--inspector", opt.inspector, "Open the debug inspector at start (F1 toggles it)");
-  app.add_option("--export-sounds", opt.exportSounds,
-                 "Write every synthesised sound as a WAV file into DIR and exit")
-      ->type_name("DIR");
-  app.add_option("--remote-settings", opt.remoteSettings, "JSON document of the remote settings")
-      ->type_name("FILE");
-  app.add_option("--push", opt.pushMessageId, "Start as if opened from the push notification of message ID")
-      ->type_name("ID");
-  app.add_flag("--offline", opt.offline, "Report the internet as unreachable");
-  app.add_option("--spawn", opt.spawn,
-                 "Where the player starts: warehouse, site:0..3 or view:corner|machines|door")
-      ->type_name("WHERE");
-  app.add_option("--autoplay", opt.autoplay,
-                 "Play the named scenario with the scripted player; headless, the run ends with it "
-                 "(exit 0 passed, 1 failed)")
-      ->type_name("NAME");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::string what = e.what();
-    if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
-    std::fprintf(stderr, "sortyard: %s (see --help)\n", what.c_str());
-    return 2;
+  sortyard::ParsedCommandLine parsed = sortyard::ParseCommandLine(argc, argv);
+  if (parsed.exitCode) {
+    std::fprintf(*parsed.exitCode == 0 ? stdout : stderr, *parsed.exitCode == 0 ? "%s" : "sortyard: %s\n",
+                 parsed.message.c_str());
+    return *parsed.exitCode;
   }
+  sortyard::Options& opt = parsed.options;
 
   game::autoplay::RegisterBuiltInScenarios();
   const game::autoplay::Scenario* scenario = nullptr;
@@ -201,6 +127,7 @@ int main(int argc, char** argv) {
   engine::LogLevel level = engine::LogLevel::Info;
   engine::Log::ParseLevel(opt.logLevel, level);
   engine::Log::SetLevel(level);
+  game::RegisterContent();
 
   if (!opt.exportSounds.empty()) {
     const int failed = engine::ExportAllSounds(opt.exportSounds);
@@ -227,6 +154,28 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The assets: --assets, or found from where the executable is, never from the build tree.
+  std::string assets = opt.assets;
+  if (assets.empty()) {
+    std::vector<std::string> tried;
+    assets = game::FindAssetDirectory(ExecutableDirectory(), &tried);
+    if (assets.empty()) {
+      std::string list;
+      for (auto& t : tried) list += (list.empty() ? "" : ", ") + t;
+      std::fprintf(stderr, "sortyard: no assets found (looked in %s); name them with --assets DIR\n",
+                   list.c_str());
+      return 1;
+    }
+  }
+  game::SetAssetDirectory(assets);
+  if (opt.remoteSettings.empty()) opt.remoteSettings = assets + "/remote_settings.json";
+  engine::Log::Debug("assets: " + assets + "; remote settings: " + opt.remoteSettings);
+  // A shipped data file that cannot be used is a packaging fault: say which and stop.
+  if (const std::string error = game::LoadShippedData(); !error.empty()) {
+    std::fprintf(stderr, "sortyard: %s\n", error.c_str());
+    return 1;
+  }
+
   if (!opt.headless && !HaveDisplay()) {
     std::fprintf(stderr,
                  "sortyard: no display found (DISPLAY is not set); to run without a window: "
@@ -262,11 +211,13 @@ int main(int argc, char** argv) {
   services.remoteSettingsPath = opt.remoteSettings;
   services.offline = opt.offline;
   services.pushLaunchMessageId = opt.pushMessageId;
+  services.servicesConfigPath = assets + "/services.json";
   engine::InstallServices(eng, services);
   if (!opt.headless) {
     engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
     // A person is watching: full-screen ads are drawn and closed by hand.
-    engine::ads::AdService::Of(eng).SetPresenter(std::make_unique<engine::ads::UiAdPresenter>());
+    engine::ads::AdService::Of(eng).SetPresenter(
+        std::make_unique<engine::ads::UiAdPresenter>(game::HouseAdCreative()));
   }
 
   // Input samples first in every frame, then the UI routes the pointer from it.

@@ -7,8 +7,10 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/voice_mixer.h"
+#include "game/scenes/content.h"
 
 static void BM_MixBlock(benchmark::State& state) {
+  game::RegisterContent();
   engine::VoiceMixer mixer(48000);
   const auto names = engine::Synth::SoundNames();
   auto clip = engine::SoundBank::Get("Truck");
@@ -28,6 +30,7 @@ static void BM_MixBlock(benchmark::State& state) {
 BENCHMARK(BM_MixBlock)->Arg(1)->Arg(16)->Arg(64);
 
 static void BM_SynthesiseMetalPick(benchmark::State& state) {
+  game::RegisterContent();
   for (auto _ : state) benchmark::DoNotOptimize(engine::Synth::Generate("MetalPick"));
 }
 BENCHMARK(BM_SynthesiseMetalPick);

@@ -38,3 +38,10 @@ list(GET rows 4 wallet)
 if(cooldowns LESS 1 OR NOT wallet EQUAL 2)
   message(FATAL_ERROR "store: ${cooldowns} cool-down keys, ${wallet} wallet keys")
 endif()
+# Service configuration is not progress: the advertising key stays out of the store.
+execute_process(COMMAND "${SQLITE3}" "${DATA_DIR}/settings.db" "SELECT COUNT(*) FROM settings WHERE key = 'ads.sdk_key';"
+                RESULT_VARIABLE sq OUTPUT_VARIABLE keyRows ERROR_VARIABLE sqerr)
+string(STRIP "${keyRows}" keyRows)
+if(NOT sq EQUAL 0 OR NOT keyRows STREQUAL "0")
+  message(FATAL_ERROR "the store holds the advertising key (${keyRows} rows) ${sqerr}")
+endif()

@@ -7,7 +7,6 @@
 #include "engine/core/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
@@ -56,19 +55,20 @@ bool UiAdPresenter::Begin(const AdPresentation& ad) {
   status_ = Label(Ui(s, "Network", panel, {0.5f, 1.f}, {0.f, -40.f}, {600.f, 40.f}),
                   ad.networkName.empty() ? "Sponsored" : "Sponsored by " + ad.networkName, 24.f);
 
-  // The creative: a house ad for the game's own recycling line; tapping it is a click.
+  // The creative: the house ad; tapping it is a click.
   SceneObject* creative = Ui(s, "Creative", panel, {0.5f, 0.5f}, {0.f, 10.f}, {900.f, 440.f});
   Fill(creative, {0.23f, 0.7f, 0.45f, 1.f}, 22.f);
   creative->AddComponent<Button>()->onClick.AddListener([this] { creativePressed_ = true; });
-  const std::string_view iconIds[] = {icons::kPaper, icons::kPlastic, icons::kMetal, icons::kWood};
-  for (int i = 0; i < 4; ++i) {
-    SceneObject* icon = Ui(s, "Icon", creative, {0.5f, 0.5f}, {-270.f + 180.f * static_cast<float>(i), 90.f},
-                           {120.f, 120.f});
-    Fill(icon, Vec4(1.f))->sprite = std::string(iconIds[i]);
+  // The icons stand 180 apart, centred on the creative.
+  const float firstIcon = -90.f * (static_cast<float>(creative_.icons.size()) - 1.f);
+  for (size_t i = 0; i < creative_.icons.size(); ++i) {
+    SceneObject* icon = Ui(s, "Icon", creative, {0.5f, 0.5f},
+                           {firstIcon + 180.f * static_cast<float>(i), 90.f}, {120.f, 120.f});
+    Fill(icon, Vec4(1.f))->sprite = creative_.icons[i];
   }
-  Label(Ui(s, "Headline", creative, {0.5f, 0.5f}, {0.f, -40.f}, {860.f, 70.f}), "Every bale counts.", 54.f, true);
-  Label(Ui(s, "Body", creative, {0.5f, 0.5f}, {0.f, -120.f}, {860.f, 60.f}),
-        "Sort it. Press it. Sell it. Tap to learn more.", 30.f);
+  Label(Ui(s, "Headline", creative, {0.5f, 0.5f}, {0.f, -40.f}, {860.f, 70.f}), creative_.headline, 54.f,
+        true);
+  Label(Ui(s, "Body", creative, {0.5f, 0.5f}, {0.f, -120.f}, {860.f, 60.f}), creative_.body, 30.f);
 
   countdown_ = Label(Ui(s, "Countdown", panel, {0.5f, 0.f}, {0.f, 60.f}, {600.f, 50.f}), "", 32.f, true);
   SceneObject* close = Ui(s, "Close", panel, {1.f, 1.f}, {-50.f, -50.f}, {72.f, 72.f});

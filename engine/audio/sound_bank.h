@@ -1,7 +1,6 @@
 #pragma once
-// SoundBank: the game's clips by sound name ("PlasticPick", "Truck", "MenuMusic", ...).
-// Clips are synthesised on first use and kept for the rest of the run; safe to call from
-// any thread.
+// SoundBank: clips by the name of their registered recipe (see Synth::Register). Clips are
+// synthesised on first use and kept for the rest of the run; safe to call from any thread.
 #include <memory>
 #include <string_view>
 
@@ -13,7 +12,7 @@ class SoundBank {
  public:
   // Null (and one warning per name) for a name the synthesiser does not know.
   static std::shared_ptr<const AudioClip> Get(std::string_view name);
-  // Synthesises every sound now (e.g. behind a loading screen).
+  // Synthesises every registered sound now (e.g. behind a loading screen).
   static void Preload();
 };
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -33,5 +34,14 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 // Wraps degrees into 0..360.
 float Repeat360(float degrees);
+// The yaw (degrees about +Y, -180..180) that turns forward (-Z) towards `direction`, as in a
+// node's Euler angles: (0,0,-1) is 0, (-1,0,0) is 90, (1,0,0) is -90. Only x and z count.
+inline float YawDegrees(const Vec3& direction) {
+  return glm::degrees(std::atan2(-direction.x, -direction.z));
+}
+// The pitch (degrees, up positive) of a unit `direction`.
+inline float PitchDegrees(const Vec3& direction) {
+  return glm::degrees(std::asin(std::clamp(direction.y, -1.f, 1.f)));
+}
 
 }  // namespace engine

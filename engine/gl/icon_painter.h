@@ -1,7 +1,7 @@
 #pragma once
-// Draws the vector icons (engine/ui/icons.h) with ImGui draw-list primitives. Icons are
-// designed in a unit square (y down); `angle` rotates them about the centre (degrees,
-// counter-clockwise on screen), which the off-screen arrows use.
+// Draws the registered vector icons (engine/ui/icons.h) with ImGui draw-list primitives.
+// `angle` rotates an icon about its centre (degrees, counter-clockwise on screen), which the
+// off-screen arrows use.
 #include <string_view>
 
 #include <imgui.h>
@@ -10,6 +10,5 @@ namespace engine {
 
 // Returns false for an unknown id (nothing drawn).
 bool DrawIcon(ImDrawList* list, std::string_view id, ImVec2 min, ImVec2 max, ImU32 color, float angle = 0.f);
-bool IsKnownIcon(std::string_view id);
 
 }  // namespace engine

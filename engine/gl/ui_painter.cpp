@@ -13,6 +13,7 @@
 #include "engine/render/world_label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/ui_system.h"
@@ -280,14 +281,14 @@ void UiPainter::DrawArrows() {
     ImVec2 mn(c.x - px * 0.5f, c.y - px * 0.5f), mx(c.x + px * 0.5f, c.y + px * 0.5f);
     std::string sprite = ind->SpriteFor(t->arrowKind);
     ImU32 col = Col(t->color, 1.f);
-    if (sprite == "arrow" || !IsKnownIcon(sprite)) {
-      DrawIcon(dl_, "arrow", mn, mx, col, t->angle);
+    if (sprite == icons::kArrow || !IsKnownIcon(sprite)) {
+      DrawIcon(dl_, icons::kArrow, mn, mx, col, t->angle);
     } else {
       // A chosen sprite stays upright; a small arrow beside it shows the direction.
       DrawIcon(dl_, sprite, mn, mx, col);
       float r = t->angle * 3.14159265f / 180.f;
       ImVec2 ac(c.x + std::cos(r) * px * 0.75f, c.y - std::sin(r) * px * 0.75f);
-      DrawIcon(dl_, "arrow", ImVec2(ac.x - px * 0.25f, ac.y - px * 0.25f),
+      DrawIcon(dl_, icons::kArrow, ImVec2(ac.x - px * 0.25f, ac.y - px * 0.25f),
                ImVec2(ac.x + px * 0.25f, ac.y + px * 0.25f), col, t->angle);
     }
   }

@@ -10,9 +10,7 @@ template <class F>
 bool AnyBound(std::string_view action, F&& test) {
   InputSystem* s = InputSystem::Find();
   if (!s) return false;
-  auto it = s->Bindings().find(action);
-  if (it == s->Bindings().end()) return false;
-  for (KeyCode k : it->second) {
+  for (KeyCode k : s->Binding(action)) {
     if (test(*s, k)) return true;
   }
   return false;
@@ -109,15 +107,16 @@ bool Input::GetButtonUp(std::string_view action) {
   return AnyBound(action, [](InputSystem& s, KeyCode k) { return s.KeyUp(k); });
 }
 
+void Input::RegisterAction(std::string action, std::vector<KeyCode> keys) {
+  InputSystem::RegisterAction(std::move(action), std::move(keys));
+}
+
 void Input::SetButtonBinding(const std::string& action, std::vector<KeyCode> keys) {
-  InputSystem::Get().Bindings()[action] = std::move(keys);
+  InputSystem::Get().SetBinding(action, std::move(keys));
 }
 
 const std::vector<KeyCode>& Input::ButtonBinding(std::string_view action) {
-  static const std::vector<KeyCode> none;
-  auto& b = InputSystem::Get().Bindings();
-  auto it = b.find(action);
-  return it == b.end() ? none : it->second;
+  return InputSystem::Get().Binding(action);
 }
 
 }  // namespace engine

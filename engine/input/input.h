@@ -5,9 +5,9 @@
 //
 // Virtual axes: "Horizontal"/"Vertical" (A/D, W/S, arrows, left stick, touch joystick; -1..1),
 // "Mouse X"/"Mouse Y" (mouse delta * 0.1 per pixel, right stick, touch look pad).
-// Actions (GetButton): "Interact" E, "Drop" Q, "Throw" F or right mouse (hold to charge),
-// "Bag" B, "Pause" Esc, "Jump" Space, "Sprint" Shift, "Fire1" left mouse; each also on a
-// controller button.
+// Actions (GetButton) are named and registered with their keys by whoever reads them; the
+// engine itself registers "Jump" (Space) and "Sprint" (Shift), each also on a controller
+// button, for the first-person controller.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +52,13 @@ class Input {
   static int TouchCount();
   static Touch GetTouch(int index);
 
-  // Named actions over their bound keys.
+  // Named actions over their bound keys (false for an unknown action).
   static bool GetButton(std::string_view action);
   static bool GetButtonDown(std::string_view action);
   static bool GetButtonUp(std::string_view action);
+  // The default keys of `action` for every run of the process (see InputSystem).
+  static void RegisterAction(std::string action, std::vector<KeyCode> keys);
+  // Rebinds `action` for the current engine only.
   static void SetButtonBinding(const std::string& action, std::vector<KeyCode> keys);
   static const std::vector<KeyCode>& ButtonBinding(std::string_view action);
 };

@@ -24,20 +24,30 @@ float Clamp1(float v) {
   return std::clamp(v, -1.f, 1.f);
 }
 
-}  // namespace
+using ActionTable = std::map<std::string, std::vector<KeyCode>, std::less<>>;
 
-InputSystem::InputSystem() {
+ActionTable& RegisteredActions() {
   using K = KeyCode;
-  bindings_ = {
-      {"Interact", {K::E, K::JoystickButton0}},
-      {"Drop", {K::Q, K::JoystickButton1}},
-      {"Throw", {K::F, K::Mouse1, K::JoystickButton11}},
-      {"Bag", {K::B, K::JoystickButton3}},
-      {"Pause", {K::Escape, K::JoystickButton7}},
+  // The actions the engine's own FirstPersonController reads.
+  static ActionTable actions = {
       {"Jump", {K::Space, K::JoystickButton2}},
       {"Sprint", {K::LeftShift, K::RightShift, K::JoystickButton8}},
-      {"Fire1", {K::Mouse0, K::JoystickButton5}},
   };
+  return actions;
+}
+
+}  // namespace
+
+void InputSystem::RegisterAction(std::string action, std::vector<KeyCode> keys) {
+  RegisteredActions().insert_or_assign(std::move(action), std::move(keys));
+}
+
+const std::vector<KeyCode>& InputSystem::Binding(std::string_view action) const {
+  static const std::vector<KeyCode> none;
+  if (auto it = bindings_.find(action); it != bindings_.end()) return it->second;
+  const ActionTable& registered = RegisteredActions();
+  auto it = registered.find(action);
+  return it == registered.end() ? none : it->second;
 }
 
 InputSystem& InputSystem::Get() {

@@ -55,9 +55,16 @@ class InputSystem : public Subsystem {
   float Scroll() const { return scroll_; }
   const std::vector<Touch>& Touches() const { return touches_; }
 
-  std::map<std::string, std::vector<KeyCode>, std::less<>>& Bindings() { return bindings_; }
-
-  InputSystem();
+  // Named actions. A registered action's keys are every input system's default; one system
+  // may rebind an action for itself. The engine registers only what its own components read
+  // (the first-person controller's "Jump" and "Sprint"); the game registers the rest.
+  static void RegisterAction(std::string action, std::vector<KeyCode> keys);
+  // This system's keys for `action`: its own binding if one was set, else the registered
+  // one; empty for an unknown action.
+  const std::vector<KeyCode>& Binding(std::string_view action) const;
+  void SetBinding(const std::string& action, std::vector<KeyCode> keys) {
+    bindings_[action] = std::move(keys);
+  }
 
  private:
   struct Event {
@@ -85,7 +92,7 @@ class InputSystem : public Subsystem {
   std::vector<TouchControl*> controls_;
   Vec2 touchMove_{0.f}, touchLook_{0.f};
   float horizontal_ = 0.f, vertical_ = 0.f, mouseX_ = 0.f, mouseY_ = 0.f;
-  std::map<std::string, std::vector<KeyCode>, std::less<>> bindings_;
+  std::map<std::string, std::vector<KeyCode>, std::less<>> bindings_;  // this system's rebinds
 };
 
 // Feeds input as a player would (tests, bots, replays). Everything takes effect at the start

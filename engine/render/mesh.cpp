@@ -14,24 +14,30 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextMeshId{1};
 
-MeshPtr Cached(const std::string& key, const std::function<MeshPtr()>& make) {
-  static std::mutex m;
-  static std::map<std::string, std::weak_ptr<const Mesh>> cache;
-  std::lock_guard<std::mutex> lock(m);
-  if (auto it = cache.find(key); it != cache.end()) {
-    if (auto p = it->second.lock()) return p;
-  }
-  MeshPtr p = make();
-  cache[key] = p;
-  return p;
-}
-
 std::string Key(const char* kind, std::initializer_list<float> values) {
   std::string k = kind;
   for (float v : values) k += ":" + std::to_string(v);
   return k;
 }
 }  // namespace
+
+MeshPtr meshes::Cached(const std::string& key, const std::function<MeshPtr()>& make) {
+  static std::mutex m;
+  static std::map<std::string, std::weak_ptr<const Mesh>> cache;
+  {
+    std::lock_guard<std::mutex> lock(m);
+    if (auto it = cache.find(key); it != cache.end()) {
+      if (auto p = it->second.lock()) return p;
+    }
+  }
+  // Built outside the lock: a composed mesh asks the cache for its parts.
+  MeshPtr p = make();
+  std::lock_guard<std::mutex> lock(m);
+  std::weak_ptr<const Mesh>& slot = cache[key];
+  if (auto first = slot.lock()) return first;  // another thread built it meanwhile
+  slot = p;
+  return p;
+}
 
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
     : name_(std::move(name)),

@@ -3,6 +3,7 @@
 // lighting and a smoothed normal (averaged over vertices at the same position) that the
 // outline pass pushes the silhouette along, so hard-edged boxes outline without gaps.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,11 @@ class MeshBuilder {
 
 // The procedural meshes, centred on the origin (cached: the same arguments share a mesh).
 namespace meshes {
+// The one cache of procedural meshes, the engine's and the game's: the mesh kept under `key`
+// while anything still uses it, else a new one from `make`. A key names the shape and every
+// argument that changes it ("box:1.000000:2.000000:1.000000").
+MeshPtr Cached(const std::string& key, const std::function<MeshPtr()>& make);
+
 MeshPtr Box(const Vec3& size = Vec3(1.f));
 MeshPtr RoundedBox(const Vec3& size, float radius, int segments = 3);
 MeshPtr Cylinder(float radius = 0.5f, float height = 1.f, int segments = 24);

@@ -176,11 +176,11 @@ void AdService::SetPresenter(std::unique_ptr<AdPresenter> presenter) {
 
 void AdService::InitializeSdk() {
   if (initialized_ || initializing_) return;
-  const std::string key = Settings::Current().GetString(kSdkKeySetting);
-  const bool ok = ValidKey(key);
+  const bool ok = ValidKey(sdkKey_);
   if (!ok) {
-    Log::Error(std::string("ads: cannot initialise: the SDK key (setting ") + kSdkKeySetting + ") is " +
-               (key.empty() ? "missing" : "not a valid key"));
+    Log::Error(
+        std::string("ads: cannot initialise: the SDK key (ads.sdk_key of the services configuration) is ") +
+        (sdkKey_.empty() ? "missing" : "not a valid key"));
   }
   initializing_ = true;
   Post([this, ok] {

@@ -5,7 +5,8 @@
 // put on screen by an AdPresenter. Notifications are queued and delivered on the main
 // thread at the start of a later frame (never inside the call that caused them).
 //
-// The SDK key comes from the settings store ("ads.sdk_key"). Full-screen timing settings:
+// The SDK key is the service's own configuration (SetSdkKey, from the services
+// configuration file), never a setting of the player's store. Full-screen timing settings:
 // "ads.interstitial_duration" (5 s), "ads.rewarded_duration" (15 s), "ads.close_delay"
 // (interstitial and app-open close button, 3 s).
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/event.h"
 #include "engine/core/frame.h"
@@ -59,14 +61,17 @@ struct AdViewState {
 
 class AdService final : public Subsystem {
  public:
-  static constexpr const char* kSdkKeySetting = "ads.sdk_key";
+  // Where older builds kept the SDK key in the settings store; only ever deleted now.
+  static constexpr const char* kLegacySdkKeySetting = "ads.sdk_key";
 
   explicit AdService(uint64_t seed = 0);
   ~AdService() override;
   static AdService& Of(Engine& engine);
   static AdService& Current();
 
-  // Reads the SDK key from the settings; OnSdkInitializedEvent follows on a later frame.
+  // The app's key, used by the next InitializeSdk. Kept in memory only and never logged.
+  void SetSdkKey(std::string key) { sdkKey_ = std::move(key); }
+  // Checks the SDK key; OnSdkInitializedEvent follows on a later frame.
   void InitializeSdk();
   bool IsInitialized() const { return initialized_; }
   Event<const SdkConfiguration&> OnSdkInitializedEvent;
@@ -157,6 +162,7 @@ class AdService final : public Subsystem {
 
   LocalAdNetwork network_;
   std::unique_ptr<AdPresenter> presenter_;
+  std::string sdkKey_;
   bool initialized_ = false;
   bool initializing_ = false;
   bool debuggerShowing_ = false;

@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
+#include "engine/text/json_input.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -120,15 +121,12 @@ bool PushMessaging::ParseMessage(const std::string& path, PushMessage& out, std:
     why = "is larger than 64 KiB";
     return false;
   }
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    std::string what = e.what();
-    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    why = "is not valid JSON: " + what;
+  JsonParse parsed = ParseJson(text);
+  if (!parsed.ok) {
+    why = parsed.where.empty() ? "is " + parsed.reason : "field '" + parsed.where + "' is " + parsed.reason;
     return false;
   }
+  nlohmann::json& j = parsed.value;
   if (!j.is_object()) {
     why = "must hold a JSON object";
     return false;

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
+#include "engine/text/json_input.h"
 
 namespace engine {
 
@@ -184,14 +185,9 @@ RemoteFetchResult RemoteSettings::RunFetch() {
   if (in.bad()) return fail("cannot read " + path_);
   if (text.size() > kMaxDocumentBytes)
     return fail(path_ + " is larger than " + std::to_string(kMaxDocumentBytes) + " bytes");
-  json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::exception& e) {
-    std::string what = e.what();
-    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    return fail(path_ + " is not valid JSON: " + what);
-  }
+  JsonParse parsed = ParseJson(text);
+  if (!parsed.ok) return fail(parsed.where.empty() ? path_ + " is " + parsed.reason : path_ + ": " + parsed.Describe());
+  const json& j = parsed.value;
   if (!j.is_object()) return fail(path_ + " must hold a JSON object of keys, not " + TypeOf(j));
   auto doc = std::make_unique<Document>();
   for (auto& [k, v] : j.items()) doc->values[k] = v;

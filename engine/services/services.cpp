@@ -3,22 +3,32 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/analytics.h"
 #include "engine/services/app_services.h"
 #include "engine/services/haptics.h"
 #include "engine/services/push_messaging.h"
 #include "engine/services/remote_settings.h"
+#include "engine/services/service_config.h"
 #include "engine/settings/settings.h"
 
 namespace engine {
 
 void InstallServices(Engine& engine, const ServicesConfig& config) {
+  // Older builds kept the SDK key in the player's store, where New Game wiped it; it is
+  // configuration, not progress, so that copy goes and is never carried over.
   Settings& settings = engine.GetSettings();
-  if (!settings.HasKey(ads::AdService::kSdkKeySetting) && !config.defaultAdsSdkKey.empty()) {
-    settings.SetString(ads::AdService::kSdkKeySetting, config.defaultAdsSdkKey);
+  if (settings.HasKey(ads::AdService::kLegacySdkKeySetting)) {
+    settings.DeleteKey(ads::AdService::kLegacySdkKeySetting);
+    Log::Info(
+        "services: removed the advertising key from the settings store (it is read from the services "
+        "configuration)");
   }
-  ads::AdService::Of(engine);
+  const std::string overridePath =
+      config.dataDir.empty() ? "" : (std::filesystem::path(config.dataDir) / "services.json").string();
+  const ServiceConfiguration services = LoadServiceConfiguration(config.servicesConfigPath, overridePath);
+  ads::AdService::Of(engine).SetSdkKey(services.adsSdkKey);
   RemoteSettings::Of(engine).SetDocumentPath(config.remoteSettingsPath);
   Analytics& analytics = Analytics::Of(engine);
   if (!config.dataDir.empty()) {

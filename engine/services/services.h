@@ -1,7 +1,8 @@
 #pragma once
-// Installs the platform services of a run: advertising, remote settings, analytics (with
-// its JSON-lines file in the data directory), attribution, push messages, haptics and the
-// app service. They start idle; the game initialises each when it wants it.
+// Installs the platform services of a run: advertising (with its key from the services
+// configuration), remote settings, analytics (with its JSON-lines file in the data
+// directory), attribution, push messages, haptics and the app service. They start idle; the
+// game initialises each when it wants it.
 #include <string>
 
 namespace engine {
@@ -13,9 +14,9 @@ struct ServicesConfig {
   std::string remoteSettingsPath = "assets/remote_settings.json";
   bool offline = false;
   std::string pushLaunchMessageId;  // --push ID
-  // Written to the "ads.sdk_key" setting only when the store has none (the local network
-  // accepts any well-formed key).
-  std::string defaultAdsSdkKey = "local-development-key";
+  // The services' own configuration (see service_config.h); "services.json" in `dataDir`
+  // overrides it.
+  std::string servicesConfigPath = "assets/services.json";
 };
 
 void InstallServices(Engine& engine, const ServicesConfig& config);

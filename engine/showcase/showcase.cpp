@@ -1,5 +1,10 @@
 #include "engine/showcase/showcase.h"
 
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/render/light.h"
@@ -26,6 +31,15 @@ namespace {
 
 const Vec4 kPanel{0.08f, 0.1f, 0.14f, 0.78f};
 const Vec4 kAccent{0.98f, 0.72f, 0.18f, 1.f};
+
+// The demo's own icon, registered like any other: a coin with a rim and a slot.
+constexpr std::string_view kCoinIcon = "showcase-coin";
+void CoinIcon(const IconPen& p, const Vec4& c) {
+  p.Circle(0.5f, 0.5f, 0.46f, Shade(c, 0.7f));
+  p.Circle(0.5f, 0.5f, 0.40f, c);
+  p.Ring(0.5f, 0.5f, 0.31f, 0.05f, Shade(c, 0.75f));
+  p.Rect(0.44f, 0.28f, 0.56f, 0.72f, Shade(c, 0.7f));
+}
 
 SceneObject* UiObject(Scene& s, const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos,
                       Vec2 size) {
@@ -114,7 +128,7 @@ void BuildUi(Scene& s) {
   AddImage(money, kPanel, 40.f);
   SceneObject* coin = UiObject(s, "Coin", money, {0.f, 0.5f}, {14.f, 0.f}, {60.f, 60.f});
   coin->GetComponent<RectNode>()->pivot = {0.f, 0.5f};
-  AddImage(coin, kAccent)->sprite = std::string(icons::kCoin);
+  AddImage(coin, kAccent)->sprite = std::string(kCoinIcon);
   SceneObject* cash = UiObject(s, "Cash", money, {0.f, 0.f}, {90.f, 0.f}, {200.f, 80.f});
   cash->GetComponent<RectNode>()->Stretch(90.f, 0.f, 14.f, 0.f);
   AddText(cash, "$1,250", 40.f, TextAnchor::MiddleRight)->bold = true;
@@ -176,8 +190,10 @@ void BuildUi(Scene& s) {
   volLabel->GetComponent<RectNode>()->pivot = {0.f, 0.f};
   AddText(volLabel, "Volume", 28.f, TextAnchor::LowerLeft);
 
-  // The icon set, each on a small tile.
-  SceneObject* iconsRow = UiObject(s, "Icons", canvas, {1.f, 0.f}, {-30.f, 30.f}, {13 * 74.f + 16.f, 90.f});
+  // Every registered icon, each on a small tile.
+  const std::vector<std::string> ids = IconIds();
+  SceneObject* iconsRow = UiObject(s, "Icons", canvas, {1.f, 0.f}, {-30.f, 30.f},
+                                   {static_cast<float>(ids.size()) * 74.f + 16.f, 90.f});
   iconsRow->GetComponent<RectNode>()->pivot = {1.f, 0.f};
   AddImage(iconsRow, kPanel, 16.f);
   const Vec4 tint[] = {kAccent,
@@ -193,13 +209,11 @@ void BuildUi(Scene& s) {
                        {0.4f, 0.9f, 0.45f, 1},
                        {0.8f, 0.82f, 0.86f, 1},
                        {1, 1, 1, 1}};
-  int i = 0;
-  for (std::string_view id : icons::kAll) {
-    SceneObject* ic = UiObject(s, std::string(id), iconsRow, {0.f, 0.5f},
-                               {16.f + 74.f * static_cast<float>(i), 0.f}, {64.f, 64.f});
+  for (size_t i = 0; i < ids.size(); ++i) {
+    SceneObject* ic = UiObject(s, ids[i], iconsRow, {0.f, 0.5f}, {16.f + 74.f * static_cast<float>(i), 0.f},
+                               {64.f, 64.f});
     ic->GetComponent<RectNode>()->pivot = {0.f, 0.5f};
-    AddImage(ic, tint[i])->sprite = std::string(id);
-    ++i;
+    AddImage(ic, tint[i % std::size(tint)])->sprite = ids[i];
   }
 }
 
@@ -211,6 +225,7 @@ void BuildShowcase(Scene& scene) {
 }
 
 void RegisterShowcase(SceneManager& scenes) {
+  RegisterIcon(std::string(kCoinIcon), CoinIcon);
   scenes.Register("Showcase", BuildShowcase);
 }
 

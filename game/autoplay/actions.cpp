@@ -56,7 +56,7 @@ float DeltaAngle(float from, float to) {
 }
 
 float HeadingOf(const Vec3& d) {
-  return engine::Repeat360(glm::degrees(std::atan2(-d.x, -d.z)));
+  return engine::Repeat360(engine::YawDegrees(d));
 }
 
 // One frame's turn towards (yaw, pitch), at most kMaxTurnRate.
@@ -240,7 +240,7 @@ class LookAtAction : public Action {
     if (stalled && o && !Pilot::CollidersOf(*o).empty() && p.CentreRayHits(*o)) return StepResult::Done();
     engine::FirstPersonController* fpc = p.Player();
     lookOff_ = fpc && !fpc->lookEnabled;
-    const float wantPitch = glm::degrees(std::asin(std::clamp(want.y, -1.f, 1.f)));
+    const float wantPitch = engine::PitchDegrees(want);
     TurnTowards(p, DeltaAngle(p.Yaw(), HeadingOf(want)), wantPitch - p.Pitch());
     return StepResult::Running();
   }

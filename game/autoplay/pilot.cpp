@@ -103,13 +103,13 @@ float Pilot::Yaw() const {
   engine::Camera* eye = Eye();
   if (!eye) return 0.f;
   const engine::Vec3 f = eye->Forward();
-  return engine::Repeat360(glm::degrees(std::atan2(-f.x, -f.z)));
+  return engine::Repeat360(engine::YawDegrees(f));
 }
 
 float Pilot::Pitch() const {
   engine::Camera* eye = Eye();
   if (!eye) return 0.f;
-  return glm::degrees(std::asin(std::clamp(eye->Forward().y, -1.f, 1.f)));
+  return engine::PitchDegrees(eye->Forward());
 }
 
 float Pilot::LookSensitivity() const {

@@ -568,7 +568,7 @@ void CleanSite(Script& s, engine::Scene&) {
 }
 
 constexpr const char* kLaptop = "Laptop";
-constexpr const char* kDealCard = "LaptopScreen/Desktop/Window/Pages/Deals/Deal1";
+constexpr const char* kDealCard = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/Deal1";
 constexpr const char* kBargain = "HUD/BargainPanel";
 
 // What the purchase took, to check the wallet against at the end.

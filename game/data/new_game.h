@@ -1,7 +1,7 @@
 #pragma once
 // A new game's starting wallet, loaded from assets/data/new_game.json:
 //   {"startingCash": 300, "startingEnergy": 60}
-// Both must be finite numbers of at least 0; the loader names file, field and reason.
+// Cash and energy from 0 to 1,000,000 each; the loader names file, field and reason.
 #include <optional>
 #include <string>
 

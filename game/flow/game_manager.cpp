@@ -16,6 +16,7 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
+#include "game/items/material.h"
 #include "game/market/shop_manager.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/trash_bag.h"
@@ -84,6 +85,12 @@ void GameManager::ResetCurrentDeal() {
 }
 
 void GameManager::SitInTruck(TruckType truckType) {
+  // A second trip started during the fade would run both: the deal spawned twice, or brought
+  // home and counted twice.
+  if (IsTravelling()) {
+    engine::Log::Warning("GameManager: a travel is already under way; the truck stays put");
+    return;
+  }
   switch (truckType) {
     case TruckType::WarehouseSide:
       if (engine::AudioSource* a = truckStart.Get()) a->Play();
@@ -116,12 +123,12 @@ void GameManager::OnTravelToClientSite() {
   } else {
     siteIndex = engine::Random::Range(1, count);  // upper bound exclusive: 1..count-1
   }
-  StartSequence(GoToClientSite(clientSites[static_cast<size_t>(siteIndex)], currentDeal));
+  travel_ = StartSequence(GoToClientSite(clientSites[static_cast<size_t>(siteIndex)], currentDeal));
   SaveSiteAndDeal(siteIndex, currentDeal);
 }
 
 void GameManager::OnTravelToWarehouse() {
-  StartSequence(GoToWarehouseSite());
+  travel_ = StartSequence(GoToWarehouseSite());
   if (ShopManager* shop = ShopManager::instance.Get()) shop->OnReturnFromCleaning();
   UnSaveSiteAndDeal();
   Store().SetInt(kPurchasedDealKey, Store().GetInt(kPurchasedDealKey, 0) + 1);
@@ -204,7 +211,7 @@ void GameManager::SetPlayerPosition(engine::SceneObject* point) {
     // The controller owns its heading and its camera's pitch: turn it through them, or the
     // next look input would snap the view back.
     const engine::Vec3 f = point->node().Forward();
-    fpc->SetLook(glm::degrees(std::atan2(-f.x, -f.z)), glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f))));
+    fpc->SetLook(engine::YawDegrees(f), engine::PitchDegrees(f));
   } else {
     body->node().SetRotation(point->node().Rotation());
   }
@@ -218,7 +225,7 @@ void GameManager::ResetPlayerInWareHouse() {
   const engine::Quat local = point->node().LocalRotation();
   if (auto* fpc = body->GetComponent<engine::FirstPersonController>()) {
     const engine::Vec3 f = local * engine::Vec3(0.f, 0.f, -1.f);
-    fpc->SetLook(glm::degrees(std::atan2(-f.x, -f.z)), glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f))));
+    fpc->SetLook(engine::YawDegrees(f), engine::PitchDegrees(f));
   } else {
     body->node().SetLocalRotation(local);
   }
@@ -242,14 +249,18 @@ void GameManager::ResetDeal() {
   currentDeal.ResetDeal();
 }
 
+const char* GameManager::SavedDealCountKey(InventoryItemType type) {
+  // Indexed by the raw InventoryItemType; the keys' spelling is saved data.
+  static constexpr const char* kKeys[] = {kSavedDealPapersKey, kSavedDealPlasticKey, kSavedDealWoodsKey,
+                                          kSavedDealMetalsKey};
+  return kKeys[static_cast<size_t>(RawFormOf(type))];
+}
+
 void GameManager::SaveSiteAndDeal(int index, const Deal& deal) {
   engine::Settings& store = Store();
   store.SetInt(kHasSavedDealKey, 1);
   store.SetInt(kSavedDealSiteIndexKey, index);
-  store.SetInt(kSavedDealPlasticKey, deal.totalPlastics);
-  store.SetInt(kSavedDealPapersKey, deal.totalPapers);
-  store.SetInt(kSavedDealMetalsKey, deal.totalMetals);
-  store.SetInt(kSavedDealWoodsKey, deal.totalWoods);
+  for (InventoryItemType type : RawMaterials()) store.SetInt(SavedDealCountKey(type), deal.Count(type));
   // The visit was paid for: it is on disk before the truck leaves, whatever happens to the
   // process from here on (the purchase's wallet change goes with it, in the same transaction).
   store.Save();
@@ -262,9 +273,8 @@ void GameManager::UnSaveSiteAndDeal() {
 void GameManager::LoadSiteAndDeal() {
   const engine::Settings& store = Store();
   int index = store.GetInt(kSavedDealSiteIndexKey, 0);
-  const Deal deal =
-      Deal::OfCounts(store.GetInt(kSavedDealPapersKey, 0), store.GetInt(kSavedDealMetalsKey, 0),
-                     store.GetInt(kSavedDealPlasticKey, 0), store.GetInt(kSavedDealWoodsKey, 0));
+  Deal deal;
+  for (InventoryItemType type : RawMaterials()) deal.Count(type) = store.GetInt(SavedDealCountKey(type), 0);
   if (clientSites.empty()) {
     engine::Log::Error("GameManager has no client sites; the saved visit cannot be resumed");
     return;
@@ -275,7 +285,7 @@ void GameManager::LoadSiteAndDeal() {
                          " does not exist; resuming at site 0");
     index = 0;
   }
-  StartSequence(GoToClientSite(clientSites[static_cast<size_t>(index)], deal));
+  travel_ = StartSequence(GoToClientSite(clientSites[static_cast<size_t>(index)], deal));
 }
 
 void GameManager::MachinesAvailableToBuy() {
@@ -352,8 +362,15 @@ void GameManager::UnlockMachine(const std::string& itemName, engine::SceneObject
   }
 }
 
+bool GameManager::IsTravelling() const {
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  return travel_ != 0 && e && e->Sequences().IsRunning(travel_);
+}
+
 void GameManager::DayOrNight(bool isNight) {
   if (Store().GetInt(kTutorialKey, 0) != 1) return;
+  if (nightShown_ == isNight) return;
+  nightShown_ = isNight;
   UIManager* ui = UIManager::instance.Get();
   Show(ui ? ui->DealsPanel.Get() : nullptr, !isNight);
   Show(ui ? ui->SleepWarning.Get() : nullptr, isNight);

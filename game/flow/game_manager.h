@@ -2,6 +2,7 @@
 // GameManager: the spine of the gameplay scene. It holds the deal in flight, knows whether the
 // player is at the warehouse or at a client site, runs the two travel sequences between them,
 // saves a visit in progress so a restart resumes it, and counts the deals brought home.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ class GameManager : public engine::Behaviour {
   static constexpr const char* kSavedDealPapersKey = "SavedDealPapers";
   static constexpr const char* kSavedDealMetalsKey = "SavedDealMetals";
   static constexpr const char* kSavedDealWoodsKey = "SavedDealWoods";
+  // The saved visit's key of a raw material's count (a pressed type reads as its raw form).
+  static const char* SavedDealCountKey(InventoryItemType type);
   static constexpr const char* kPurchasedDealKey = "PurchasedDeal";
   static constexpr const char* kIsFirstDealKey = "IsFirstDeal";
   static constexpr const char* kTutorialKey = "IsTutorialCompleted";
@@ -111,7 +114,11 @@ class GameManager : public engine::Behaviour {
   void ShowReward();
   void DetectEnergy();
   void UnlockMachine();
+  // Called on every tick of the clock; acts only when the time of day turns (or on the first
+  // call after the tutorial), so a page the player chose in between stays as it is.
   void DayOrNight(bool isNight);
+  // A travel sequence (out to a site or back) is running; the cabs do nothing meanwhile.
+  bool IsTravelling() const;
 
   // Each of the two waits of a travel sequence.
   float TravelWait() const { return transitionDuration * 0.5f + 0.5f; }
@@ -142,6 +149,9 @@ class GameManager : public engine::Behaviour {
   // Runs `onReward` when a rewarded advertisement is watched to its end. There is no
   // advertising manager in the game yet, so nothing is shown and nothing is granted.
   void RequestRewardedAd(void (GameManager::*onReward)());
+
+  engine::SequenceId travel_ = 0;   // the travel sequence started last
+  std::optional<bool> nightShown_;  // what DayOrNight last switched the panels to
 };
 
 }  // namespace Quillmoor

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/core/function_timer.h"
 #include "game/flow/inventory_detector.h"
+#include "game/items/material.h"
 #include "game/player/player_trash_pick_controller.h"
 #include "game/player/trashable_item.h"
 #include "game/presentation/audio_manager.h"
@@ -21,27 +22,10 @@ engine::Ref<LevelController> LevelController::instance;
 
 namespace {
 
-// The order the materials take turns in every spawn area.
-constexpr std::array<InventoryItemType, 4> kSpawnCycle = {
-    InventoryItemType::Paper, InventoryItemType::Metal, InventoryItemType::Plastic, InventoryItemType::Wood};
-
 // have / want in 0..1; nothing wanted reads as complete.
 float Fraction(int have, int want) {
   if (want <= 0) return 1.f;
   return std::clamp(static_cast<float>(have) / static_cast<float>(want), 0.f, 1.f);
-}
-
-int& Count(Deal& d, InventoryItemType type) {
-  switch (type) {
-    case InventoryItemType::Paper:
-      return d.totalPapers;
-    case InventoryItemType::Metal:
-      return d.totalMetals;
-    case InventoryItemType::Plastic:
-      return d.totalPlastics;
-    default:
-      return d.totalWoods;
-  }
 }
 
 bool HasMarkers(const SpawnArea& a) {
@@ -49,6 +33,49 @@ bool HasMarkers(const SpawnArea& a) {
 }
 
 }  // namespace
+
+const LevelController::RawFields& LevelController::FieldsOf(InventoryItemType type) {
+  // Indexed by the raw InventoryItemType.
+  static constexpr RawFields kRawFields[] = {
+      {.container = "paper",
+       .items = &LevelController::papers,
+       .parent = &LevelController::paperParent,
+       .image = &LevelController::paperFillAmountImage,
+       .tween = &LevelController::paperTween_,
+       .fill = &LevelController::paperFill,
+       .total = &LevelController::totalPapers},
+      {.container = "plastic",
+       .items = &LevelController::plastics,
+       .parent = &LevelController::plasticParent,
+       .image = &LevelController::plasticFillAmountImage,
+       .tween = &LevelController::plasticTween_,
+       .fill = &LevelController::plasticFill,
+       .total = &LevelController::totalPlastics},
+      {.container = "wood",
+       .items = &LevelController::woods,
+       .parent = &LevelController::woodParent,
+       .image = &LevelController::woodFillAmountImage,
+       .tween = &LevelController::woodTween_,
+       .fill = &LevelController::woodFill,
+       .total = &LevelController::totalWoods},
+      {.container = "metal",
+       .items = &LevelController::metals,
+       .parent = &LevelController::metalParent,
+       .image = &LevelController::metalFillAmountImage,
+       .tween = &LevelController::metalTween_,
+       .fill = &LevelController::metalFill,
+       .total = &LevelController::totalMetals},
+  };
+  return kRawFields[static_cast<size_t>(RawFormOf(type))];
+}
+
+engine::Ref<engine::Image>& LevelController::FillAmountImage(InventoryItemType type) {
+  return this->*FieldsOf(type).image;
+}
+
+const InventoryItem*& LevelController::Items(InventoryItemType type) {
+  return this->*FieldsOf(type).items;
+}
 
 void LevelController::Awake() {
   instance = this;
@@ -73,26 +100,21 @@ void LevelController::Start() {
 void LevelController::Update() {
   const AreaDetector* area = areaDetector.Get();
   if (!area) return;
-  // One box query, then four scans over what it found.
-  int papersIn = 0, metalsIn = 0, plasticsIn = 0, woodsIn = 0;
+  // One box query, then a scan per material over what it found.
+  std::array<int, kMaterialCount> in{};
   if (auto inventories = InventoryDetector::GetAllInventories(area)) {
-    for (const Inventory* inventory : *inventories) {
-      auto add = [inventory](int& sum, InventoryItemType type) {
-        if (const Inventory::InventoryEntry* e = inventory->GetItemEntryByType(type)) sum += e->quantity;
-      };
-      add(papersIn, InventoryItemType::Paper);
-      add(metalsIn, InventoryItemType::Metal);
-      add(plasticsIn, InventoryItemType::Plastic);
-      add(woodsIn, InventoryItemType::Wood);
-    }
+    for (const Inventory* inventory : *inventories)
+      for (InventoryItemType type : kMaterialOrder)
+        if (const Inventory::InventoryEntry* e = inventory->GetItemEntryByType(type))
+          in[static_cast<size_t>(type)] += e->quantity;
   }
-  if (papersIn == totalPapers && metalsIn == totalMetals && plasticsIn == totalPlastics &&
-      woodsIn == totalWoods)
-    return;
-  totalPapers = papersIn;
-  totalMetals = metalsIn;
-  totalPlastics = plasticsIn;
-  totalWoods = woodsIn;
+  bool changed = false;
+  for (InventoryItemType type : kMaterialOrder) {
+    int& total = this->*FieldsOf(type).total;
+    changed = changed || total != in[static_cast<size_t>(type)];
+    total = in[static_cast<size_t>(type)];
+  }
+  if (!changed) return;
   OnChangeInInventory();
   OnItemAddedInTruck.Invoke();
 }
@@ -127,7 +149,8 @@ void LevelController::StartLevel(AreaDetector* _areaDetector, const Deal& _deal,
 
 void LevelController::CleanLevel() {
   if (engine::SceneObject* parent = trashParent.Get()) engine::Destroy(parent);
-  trashParent = paperParent = metalParent = plasticParent = woodParent = nullptr;
+  trashParent = nullptr;
+  for (InventoryItemType type : RawMaterials()) this->*FieldsOf(type).parent = nullptr;
 }
 
 void LevelController::OnChangeInInventory() {
@@ -165,10 +188,8 @@ void LevelController::SpawnDeal() {
 
   engine::Scene& scene = *Owner().GetScene();
   trashParent = scene.CreateObject("Trash");
-  paperParent = scene.CreateObject("paper", trashParent.Get());
-  plasticParent = scene.CreateObject("plastic", trashParent.Get());
-  metalParent = scene.CreateObject("metal", trashParent.Get());
-  woodParent = scene.CreateObject("wood", trashParent.Get());
+  for (InventoryItemType type : RawMaterials())
+    this->*FieldsOf(type).parent = scene.CreateObject(FieldsOf(type).container, trashParent.Get());
 
   for (size_t i = 0; i < usable.size(); ++i) SpawnInArea(shares[i], *usable[i]);
   UpdateFills();
@@ -191,28 +212,19 @@ void LevelController::SpawnInArea(int items, const SpawnArea& area) {
       return;
     }
     const engine::Vec3 at{engine::Random::Range(x1, x2), y, engine::Random::Range(z1, z2)};
-    const InventoryItemType type = kSpawnCycle[turn];
-    turn = (turn + 1) % kSpawnCycle.size();
+    const InventoryItemType type = kMaterialOrder[turn];
+    turn = (turn + 1) % kMaterialOrder.size();
     if (TrySpawn(type, at)) --items;
   }
 }
 
 bool LevelController::TrySpawn(InventoryItemType type, const engine::Vec3& at) {
-  int& left = Count(RemainingSpawn, type);
+  int& left = RemainingSpawn.Count(type);
   if (left <= 0) return false;
   --left;
-  const InventoryItem* item = woods;
-  engine::SceneObject* parent = woodParent.Get();
-  if (type == InventoryItemType::Paper) {
-    item = papers;
-    parent = paperParent.Get();
-  } else if (type == InventoryItemType::Metal) {
-    item = metals;
-    parent = metalParent.Get();
-  } else if (type == InventoryItemType::Plastic) {
-    item = plastics;
-    parent = plasticParent.Get();
-  }
+  const RawFields& fields = FieldsOf(type);
+  const InventoryItem* item = this->*fields.items;
+  engine::SceneObject* parent = (this->*fields.parent).Get();
   // A missing description still uses up the unit: the spawn loop has to end, and the log says
   // what the site is short of.
   if (!item || item->prefabOfVariants.empty()) {
@@ -235,11 +247,13 @@ bool LevelController::TrySpawn(InventoryItemType type, const engine::Vec3& at) {
 }
 
 void LevelController::UpdateFills() {
-  paperFill = Fraction(totalPapers, deal.totalPapers);
-  metalFill = Fraction(totalMetals, deal.totalMetals);
-  plasticFill = Fraction(totalPlastics, deal.totalPlastics);
-  woodFill = Fraction(totalWoods, deal.totalWoods);
-  truckFill = Fraction(totalPapers + totalMetals + totalPlastics + totalWoods, TotalItems());
+  int loaded = 0;
+  for (InventoryItemType type : kMaterialOrder) {
+    const RawFields& fields = FieldsOf(type);
+    this->*fields.fill = Fraction(this->*fields.total, deal.Count(type));
+    loaded += this->*fields.total;
+  }
+  truckFill = Fraction(loaded, TotalItems());
 }
 
 void LevelController::Fill(engine::Ref<engine::Image>& image, engine::Ref<engine::Tween>& tween, float to) {
@@ -252,10 +266,10 @@ void LevelController::Fill(engine::Ref<engine::Image>& image, engine::Ref<engine
 
 void LevelController::UpdateUI() {
   Fill(truckFillAmountImage, truckTween_, truckFill);
-  Fill(paperFillAmountImage, paperTween_, paperFill);
-  Fill(metalFillAmountImage, metalTween_, metalFill);
-  Fill(plasticFillAmountImage, plasticTween_, plasticFill);
-  Fill(woodFillAmountImage, woodTween_, woodFill);
+  for (InventoryItemType type : kMaterialOrder) {
+    const RawFields& fields = FieldsOf(type);
+    Fill(this->*fields.image, this->*fields.tween, this->*fields.fill);
+  }
 }
 
 void LevelController::UpdateOverallProgress() {

@@ -9,6 +9,7 @@
 // - more in the truck than the deal asked for (bags restored from a save on top of a respawned
 //   deal) still reads as exactly full, so the cab's "truckFill == 1" check never locks the
 //   player at the site.
+#include <array>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -29,6 +30,10 @@ class LevelController : public engine::Behaviour {
   static engine::Ref<LevelController> instance;
   static constexpr float kFillSeconds = 0.2f;     // every bar animates to its new fraction
   static constexpr float kHookupSeconds = 0.01f;  // lets the trash picker register first
+  // The order the level takes the materials in: the spawn cycle and the HUD's rows.
+  static constexpr std::array<InventoryItemType, 4> kMaterialOrder = {
+      InventoryItemType::Paper, InventoryItemType::Metal, InventoryItemType::Plastic,
+      InventoryItemType::Wood};
 
   engine::Ref<AreaDetector> areaDetector;  // the current client truck's load area
   engine::Ref<engine::Image> truckFillAmountImage, paperFillAmountImage, metalFillAmountImage,
@@ -76,10 +81,25 @@ class LevelController : public engine::Behaviour {
   // Listener of the trash picker's onAddItem: one more item picked.
   void UpdateOverallProgress();
 
+  // The level's fields of one raw material; a pressed type reads as its raw form.
+  engine::Ref<engine::Image>& FillAmountImage(InventoryItemType type);
+  const InventoryItem*& Items(InventoryItemType type);
+
   void Start() override;
   const char* TypeName() const override { return "LevelController"; }
 
  private:
+  struct RawFields {
+    const char* container;  // name of the spawned trash's container
+    const InventoryItem* LevelController::*items;
+    engine::Ref<engine::SceneObject> LevelController::*parent;
+    engine::Ref<engine::Image> LevelController::*image;
+    engine::Ref<engine::Tween> LevelController::*tween;
+    float LevelController::*fill;
+    int LevelController::*total;
+  };
+  static const RawFields& FieldsOf(InventoryItemType type);
+
   // Takes one unit of `type` from RemainingSpawn and creates one of its variants at `at`;
   // false when none is left.
   bool TrySpawn(InventoryItemType type, const engine::Vec3& at);

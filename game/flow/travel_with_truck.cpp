@@ -39,8 +39,10 @@ void TravelWithTruck::Start() {
 }
 
 bool TravelWithTruck::Interact(engine::SceneObject* Interactor) {
-  engine::Haptics::Current().PlayEmphasis(1.f, 0.f);
   GameManager* manager = GameManager::instance.Get();
+  // Inert while a trip runs (the screen is fading): no buzz, no warning, no second trip.
+  if (manager && manager->IsTravelling()) return false;
+  engine::Haptics::Current().PlayEmphasis(1.f, 0.f);
 
   if (truckType == TruckType::WarehouseSide) {
     if (!manager || !manager->HaveDeal()) return Refuse("Please buy a deal first");

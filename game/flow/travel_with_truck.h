@@ -1,7 +1,7 @@
 #pragma once
 // TravelWithTruck: a truck's cab. Using it checks that the trip may start (a deal bought; at a
 // client site every item bagged and loaded; doors closed), warns about the first unmet
-// condition, and otherwise asks the game manager to travel.
+// condition, and otherwise asks the game manager to travel. While a travel runs it is inert.
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/flow/truck_door.h"

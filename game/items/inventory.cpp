@@ -7,33 +7,6 @@
 
 namespace Quillmoor {
 
-const char* ToString(InventoryItemType t) {
-  switch (t) {
-    case InventoryItemType::Paper: return "Paper";
-    case InventoryItemType::Plastic: return "Plastic";
-    case InventoryItemType::Wood: return "Wood";
-    case InventoryItemType::Metal: return "Metal";
-    case InventoryItemType::PressedPaper: return "PressedPaper";
-    case InventoryItemType::PressedMetal: return "PressedMetal";
-    case InventoryItemType::PressedPlastic: return "PressedPlastic";
-    case InventoryItemType::PressedWood: return "PressedWood";
-  }
-  return "Unknown";
-}
-
-const char* ToString(ItemsType t) {
-  switch (t) {
-    case ItemsType::Paper: return "Paper";
-    case ItemsType::Metal: return "Metal";
-    case ItemsType::Wood: return "Wood";
-    case ItemsType::Plastic: return "Plastic";
-    case ItemsType::Machine: return "Machine";
-    case ItemsType::SortingBox: return "SortingBox";
-    case ItemsType::Computer: return "Computer";
-  }
-  return "Unknown";
-}
-
 namespace {
 // A negative count would push quantities below zero or past the capacity.
 bool RefuseNegative(InventoryItemType type, int quantity) {

@@ -52,7 +52,13 @@ struct Deal {
 
   void GenerateRandom(float totalWeight, ItemName itemName);
   int totalItems() const { return totalPapers + totalMetals + totalPlastics + totalWoods; }
+  // The fields of one raw material; a pressed type reads as its raw form.
+  int& Count(InventoryItemType type);
+  int Count(InventoryItemType type) const;
+  float Weight(InventoryItemType type) const;
+  const InventoryItem* Item(InventoryItemType type) const;
   // Share of totalWeight as a fraction rounded to whole percent, halves to even.
+  float Percentage(InventoryItemType type) const { return Percentage(Weight(type)); }
   float PaperPercentage() const { return Percentage(paperWeight); }
   float MetalPercentage() const { return Percentage(metalWeight); }
   float PlasticPercentage() const { return Percentage(plasticWeight); }

@@ -9,10 +9,10 @@
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
-#include "game/core/function_timer.h"
 #include "game/flow/player_return_checker.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
+#include "game/items/material.h"
 #include "game/market/bargain.h"
 #include "game/presentation/audio_manager.h"
 
@@ -20,7 +20,30 @@ namespace Quillmoor {
 
 namespace {
 
-constexpr float kLoadDelay = 0.1f;  // the saved time is read this long after the card shows
+struct RawFields {
+  engine::Ref<engine::Image> ShopDeal::*fill;
+  engine::Ref<engine::Text> ShopDeal::*percentage;
+  const InventoryItem* ShopDeal::*item;
+};
+// Indexed by the raw InventoryItemType.
+constexpr RawFields kRawFields[] = {
+    {.fill = &ShopDeal::paperFillImage,
+     .percentage = &ShopDeal::paperPercentageText,
+     .item = &ShopDeal::paperInventoryItem},
+    {.fill = &ShopDeal::plasticFillImage,
+     .percentage = &ShopDeal::plasticPercentageText,
+     .item = &ShopDeal::plasticInventoryItem},
+    {.fill = &ShopDeal::woodFillImage,
+     .percentage = &ShopDeal::woodPercentageText,
+     .item = &ShopDeal::woodInventoryItem},
+    {.fill = &ShopDeal::metalFillImage,
+     .percentage = &ShopDeal::metalPercentageText,
+     .item = &ShopDeal::metalInventoryItem},
+};
+
+const RawFields& FieldsOf(InventoryItemType type) {
+  return kRawFields[static_cast<size_t>(RawFormOf(type))];
+}
 
 std::string PercentLabel(const char* material, float fraction) {
   return std::string(material) + ": " +
@@ -89,10 +112,11 @@ void ShopDeal::Start() {
 }
 
 void ShopDeal::OnEnable() {
-  engine::Ref<ShopDeal> self = this;
-  FunctionTimer::CreateTimer(kLoadDelay)->OnComplete([self] {
-    if (ShopDeal* card = self.Get()) card->LoadTimer();
-  });
+  // The remaining time is brought up to date before the countdown takes its first step, so a
+  // cool-down carried over from the last run, or one that ran on while the screen was hidden,
+  // locks the card from the first frame it shows: read any later, the card would be buyable
+  // until then.
+  LoadTimer();
   StartSequence(DealTimer());
 }
 
@@ -109,6 +133,16 @@ void ShopDeal::OnApplicationQuit() {
   SaveTimer();
 }
 
+engine::Ref<engine::Image>& ShopDeal::FillImage(InventoryItemType type) {
+  return this->*FieldsOf(type).fill;
+}
+engine::Ref<engine::Text>& ShopDeal::PercentageText(InventoryItemType type) {
+  return this->*FieldsOf(type).percentage;
+}
+const InventoryItem*& ShopDeal::MaterialItem(InventoryItemType type) {
+  return this->*FieldsOf(type).item;
+}
+
 void ShopDeal::GenerateDeal(float totalWeight, ItemName itemName) {
   deal = Deal(paperInventoryItem, plasticInventoryItem, woodInventoryItem, metalInventoryItem);
   deal.GenerateRandom(totalWeight, itemName);
@@ -123,28 +157,23 @@ void ShopDeal::SetDealWeight(float totalWeight) {
 }
 
 void ShopDeal::SetPercentages() {
-  const float p = deal.PaperPercentage();
-  const float l = deal.PlasticPercentage();
-  const float m = deal.MetalPercentage();
-  const float w = deal.WoodPercentage();
-  // Four layers over each other make one bar: each shows its material plus those before it.
-  SetFill(paperFillImage, p);
-  SetFill(plasticFillImage, p + l);
-  SetFill(metalFillImage, p + l + m);
-  SetFill(woodFillImage, 1.f);
-  SetLabel(paperPercentageText, PercentLabel("Paper", p));
-  SetLabel(plasticPercentageText, PercentLabel("Plastic", l));
-  SetLabel(metalPercentageText, PercentLabel("Metal", m));
-  SetLabel(woodPercentageText, PercentLabel("Wood", w));
+  // Layers over each other make one bar: each shows its material plus those before it, the
+  // last one the whole bar.
+  float upTo = 0.f;
+  for (InventoryItemType type : RawMaterials()) {
+    const float share = deal.Percentage(type);
+    upTo += share;
+    SetFill(FillImage(type), type == RawMaterials().back() ? 1.f : upTo);
+    SetLabel(PercentageText(type), PercentLabel(Material(type).name, share));
+  }
 }
 
 void ShopDeal::SetPrice() {
   // Summed in double and rounded to float once: four float roundings would show a list
   // price of $80.6 as "$80.60001".
-  price = static_cast<float>(RetailWorth(paperInventoryItem, deal.totalPapers) +
-                             RetailWorth(plasticInventoryItem, deal.totalPlastics) +
-                             RetailWorth(metalInventoryItem, deal.totalMetals) +
-                             RetailWorth(woodInventoryItem, deal.totalWoods));
+  double worth = 0.0;
+  for (InventoryItemType type : RawMaterials()) worth += RetailWorth(MaterialItem(type), deal.Count(type));
+  price = static_cast<float>(worth);
   SetLabel(priceText, "$" + engine::FormatFloat(price));
 }
 
@@ -241,10 +270,6 @@ void ShopDeal::LoadTimer() {
     remainingUnlockTime -= hidden;
   }
   if (remainingUnlockTime < 0) remainingUnlockTime = 0;
-  // The countdown started before the saved time was read. After a restart it has already
-  // found nothing to count and unlocked the card; a cool-down still left must lock it now,
-  // or a restart would let the player buy through it.
-  if (remainingUnlockTime > 0 && !isTimerRunning && IsActiveAndEnabled()) StartSequence(DealTimer());
 }
 
 void ShopDeal::SaveTimer() {

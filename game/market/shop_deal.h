@@ -59,6 +59,11 @@ class ShopDeal : public engine::Behaviour {
   void OnDisable() override;
   void OnApplicationQuit() override;
 
+  // The card's fields of one raw material; a pressed type reads as its raw form.
+  engine::Ref<engine::Image>& FillImage(InventoryItemType type);
+  engine::Ref<engine::Text>& PercentageText(InventoryItemType type);
+  const InventoryItem*& MaterialItem(InventoryItemType type);
+
   void GenerateDeal(float totalWeight, ItemName itemName);
   void SetDealWeight(float totalWeight);
   void SetPercentages();

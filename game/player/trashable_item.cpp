@@ -121,4 +121,17 @@ void TrashableItem::DoScale() {
   });
 }
 
+namespace {
+template <class... Classes>
+TrashableItem* AddFirstOf(engine::SceneObject& o, InventoryItemType type) {
+  TrashableItem* added = nullptr;
+  ((added = added ? added : (Classes::kType == type ? o.AddComponent<Classes>() : nullptr)), ...);
+  return added ? added : o.AddComponent<TrashableItem>();
+}
+}  // namespace
+
+TrashableItem* AddTrashableItem(engine::SceneObject& o, InventoryItemType type) {
+  return AddFirstOf<Paper, Plastic, ::Metal, ::Wood>(o, type);
+}
+
 }  // namespace Quillmoor

@@ -9,6 +9,7 @@
 #include "engine/render/outline.h"
 #include "game/items/inventory.h"
 #include "game/items/inventory_item.h"
+#include "game/items/material.h"
 #include "game/player/interactable_item.h"
 #include "game/presentation/sound_name.h"
 
@@ -57,22 +58,22 @@ class TrashableItem : public InteractableItem {
   bool picked_ = false;
 };
 
-class Paper : public TrashableItem {
+// The trash of one raw material: its class name is the material's name.
+template <InventoryItemType Type>
+class MaterialTrash : public TrashableItem {
  public:
-  const char* TypeName() const override { return "Paper"; }
+  static constexpr InventoryItemType kType = Type;
+  const char* TypeName() const override { return Material(Type).name; }
 };
-class Plastic : public TrashableItem {
- public:
-  const char* TypeName() const override { return "Plastic"; }
-};
+
+class Paper : public MaterialTrash<InventoryItemType::Paper> {};
+class Plastic : public MaterialTrash<InventoryItemType::Plastic> {};
+
+// Adds the TrashableItem subclass of `type` to `o` (the plain TrashableItem for a material
+// without one, the pressed ones).
+TrashableItem* AddTrashableItem(engine::SceneObject& o, InventoryItemType type);
 
 }  // namespace Quillmoor
 
-class Metal : public Quillmoor::TrashableItem {
- public:
-  const char* TypeName() const override { return "Metal"; }
-};
-class Wood : public Quillmoor::TrashableItem {
- public:
-  const char* TypeName() const override { return "Wood"; }
-};
+class Metal : public Quillmoor::MaterialTrash<Quillmoor::InventoryItemType::Metal> {};
+class Wood : public Quillmoor::MaterialTrash<Quillmoor::InventoryItemType::Wood> {};

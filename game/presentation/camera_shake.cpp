@@ -7,7 +7,7 @@
 #include "engine/core/time.h"
 
 void CameraShake::OnEnable() {
-  originalPosition = node().Position();
+  originalPosition = node().LocalPosition();
 }
 
 void CameraShake::StartCameraShake() {
@@ -24,8 +24,8 @@ engine::Sequence CameraShake::Shake(float shakeDuration, float shakeMagnitude) {
     if (mine != generation_) co_return;
     const float a = engine::Random::Range(-1.f, 1.f);
     const float b = engine::Random::Range(-1.f, 1.f);
-    node().SetLocalPosition(node().LocalPosition() +
-                            engine::Vec3(a * shakeMagnitude, 0.f, b * shakeMagnitude));
+    // Stepped in the world's horizontal plane, so a tilted rig does not shake it up and down.
+    node().SetPosition(node().Position() + engine::Vec3(a * shakeMagnitude, 0.f, b * shakeMagnitude));
     elapsed += engine::Time::DeltaTime();
     co_await engine::NextFrame();
   }

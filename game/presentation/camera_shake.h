@@ -1,8 +1,9 @@
 #pragma once
 // CameraShake: jitters its object in the horizontal plane for a while, then eases it back to
 // the rest position it had when enabled. Starting a new shake ends the one in progress.
-// Positions are relative to the parent (world positions when there is none), so a camera
-// carried by a walking player shakes and settles where the player is now.
+// The rest position is kept relative to the parent (the world when there is none), so a camera
+// carried by a walking player settles where the player is now; the jitter itself is horizontal
+// in the world whatever the parent's turn.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/sequence.h"

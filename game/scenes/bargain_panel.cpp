@@ -4,11 +4,11 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/slider.h"
 #include "game/market/bargain.h"
+#include "game/presentation/icons.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
 
@@ -70,7 +70,7 @@ Bargain* BuildBargainPanel(engine::Scene& s, engine::SceneObject* canvas) {
 
   engine::SceneObject* energy = ui::Element(s, "Energy", panel, {0.5f, 1.f}, {0.f, -372.f}, {190.f, 60.f});
   engine::SceneObject* icon = ui::Element(s, "Icon", energy, {0.f, 0.5f}, {0.f, 0.f}, {56.f, 56.f});
-  ui::AddImage(icon, ui::kOrange)->sprite = std::string(engine::icons::kEnergy);
+  ui::AddImage(icon, ui::kOrange)->sprite = std::string(game::icons::kEnergy);
   engine::Text* cost = ui::MakeText(s, "Cost", energy, {0.f, 0.5f}, {70.f, 0.f}, {120.f, 60.f}, "",
                                     ui::kHudSize, TextAnchor::MiddleLeft, ui::kText, true)
                            ->GetComponent<engine::Text>();
@@ -96,7 +96,7 @@ Bargain* BuildBargainPanel(engine::Scene& s, engine::SceneObject* canvas) {
   bargain->energyConsumptionText = cost;
   bargain->status = status;
   bargain->buySellBtnImage = pictureImage;
-  bargain->buySellBtnSprties = {std::string(engine::icons::kTruck), std::string(engine::icons::kCoin)};
+  bargain->buySellBtnSprties = {std::string(game::icons::kTruck), std::string(game::icons::kCoin)};
   slider->onValueChanged.AddListener(bargain, [bargain](float) { bargain->UpdateText(); });
   confirm->onClick.AddListener(bargain, [bargain] { bargain->SetDealValue(); });
   close->onClick.AddListener(bargain, [bargain] { bargain->Close(); });

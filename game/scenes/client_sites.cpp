@@ -137,8 +137,7 @@ SpawnAreaRefs SpawnArea(Scene& s, SceneObject* root, int index, const Vec3& cent
 SceneObject* PlayerSpawn(Scene& s, SceneObject* root, const Vec3& pos, const Vec3& lookAt) {
   SceneObject* p = s.CreateObject("PlayerSpawn", root);
   p->node().SetLocalPosition(pos);
-  const Vec3 d = lookAt - pos;
-  p->node().SetLocalEulerAngles({0.f, std::atan2(-d.x, -d.z) * 180.f / 3.14159265f, 0.f});
+  p->node().SetLocalEulerAngles({0.f, engine::YawDegrees(lookAt - pos), 0.f});
   return p;
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 ItemCatalog Load() {
   ItemCatalog catalog;
-  if (ItemCatalogResult r = LoadItemCatalog(DataFilePath("items.json")); r.catalog) {
-    catalog = std::move(*r.catalog);
+  if (const ItemCatalogResult& r = ShippedItemCatalog(); r.catalog) {
+    catalog = *r.catalog;
   } else {
     engine::Log::Error(r.error);
     for (int i = 0; i < 8; ++i) {

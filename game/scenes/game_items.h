@@ -7,9 +7,10 @@
 
 namespace game {
 
-// Loads on first call. A file that cannot be read or is invalid is logged (file, field,
-// reason) and leaves a catalog with the types set, no prices, and every trash template of
-// each raw material as its variants, so the game still runs.
+// Loads on first call. The game refuses to start when items.json cannot be used
+// (LoadShippedData); without that check, the file's error is logged and a catalog with the
+// types set, no prices, and every trash template of each raw material as its variants
+// stands in.
 const ItemCatalog& GameItemCatalog();
 // The catalog's asset of `type`.
 const Quillmoor::InventoryItem& GameItem(Quillmoor::InventoryItemType type);

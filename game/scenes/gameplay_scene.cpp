@@ -16,7 +16,6 @@
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "game/data/data_files.h"
@@ -27,6 +26,7 @@
 #include "game/items/currency_manager.h"
 #include "game/items/show_currency.h"
 #include "game/player/player_controls_settings.h"
+#include "game/presentation/icons.h"
 #include "game/presentation/particles_manager.h"
 #include "game/presentation/toggle_button.h"
 #include "game/presentation/touch_controls_view.h"
@@ -117,8 +117,8 @@ engine::FirstPersonController* BuildPlayer(engine::Scene& s) {
 void PlacePlayer(engine::FirstPersonController* player, const engine::SceneObject& point) {
   if (!player) return;
   const engine::Vec3 f = point.node().Forward();
-  const float yaw = glm::degrees(std::atan2(-f.x, -f.z));
-  const float pitch = glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f)));
+  const float yaw = engine::YawDegrees(f);
+  const float pitch = engine::PitchDegrees(f);
   player->node().SetPosition(point.node().Position());
   // Before the controller's Awake the heading is taken from the node; after it, SetLook.
   player->node().SetRotation(engine::AngleAxis(yaw, engine::kUp));
@@ -177,7 +177,7 @@ ShowCurrency* MakeCurrencyCounter(engine::Scene& s, engine::SceneObject* parent,
   ui::AddImage(pill, ui::kPanel, kPillSize.y * 0.5f);
   engine::SceneObject* icon = ui::Element(s, "Icon", pill, {0.f, 0.5f}, {14.f, 0.f}, {60.f, 60.f});
   ui::AddImage(icon, isEnergy ? ui::kOrange : Vec4{1.f, 0.83f, 0.25f, 1.f})->sprite =
-      std::string(isEnergy ? engine::icons::kEnergy : engine::icons::kCoin);
+      std::string(isEnergy ? game::icons::kEnergy : game::icons::kCoin);
   engine::SceneObject* counter = s.CreateObject("Counter", pill);
   counter->AddComponent<engine::RectNode>()->Stretch(88.f, 0.f, 26.f, 0.f);
   engine::Text* text = ui::AddText(counter, "", ui::kHudSize, TextAnchor::MiddleRight, ui::kText, true);
@@ -286,7 +286,7 @@ engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* p
   ui::AddImage(pause, ui::kPanel, ui::kButtonRadius);
   auto* pauseButton = pause->AddComponent<engine::Button>();
   engine::SceneObject* icon = ui::Fill(s, "Icon", pause, 24.f);
-  ui::AddImage(icon, ui::kText)->sprite = std::string(engine::icons::kPause);
+  ui::AddImage(icon, ui::kText)->sprite = std::string(game::icons::kPause);
   icon->GetComponent<engine::Image>()->raycastTarget = false;
   AddTapSound(pause);
 

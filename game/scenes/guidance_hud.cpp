@@ -14,6 +14,7 @@
 #include "game/guidance/notification_manager.h"
 #include "game/guidance/objective_manager.h"
 #include "game/guidance/warning_spawner.h"
+#include "game/presentation/icons.h"
 #include "game/scenes/widgets_templates.h"
 
 namespace game {
@@ -46,7 +47,7 @@ ObjectiveManager* BuildObjectiveBanner(engine::Scene& s, engine::SceneObject* ca
   tickImage->raycastTarget = false;
   engine::SceneObject* mark = UiFill(s, "Tick", tick, 12.f, 12.f, 12.f, 12.f);
   engine::Image* markImage = AddPanel(mark, palette::kText, 0.f);
-  markImage->sprite = std::string(engine::icons::kTick);
+  markImage->sprite = std::string(game::icons::kTick);
   markImage->raycastTarget = false;
   tick->node().SetLocalScale(engine::Vec3(0.f));  // the tick pops up only on completion
 
@@ -100,7 +101,7 @@ engine::SceneObject* BuildArrowIndicator(engine::Scene& s, engine::OffscreenIndi
   i1->color = palette::kWarning;
   engine::SceneObject* a2 = s.CreateObject("Arrow2", arrow);
   auto* i2 = a2->AddComponent<engine::Image>();
-  i2->sprite = std::string(engine::icons::kHand);
+  i2->sprite = std::string(game::icons::kHand);
   i2->color = palette::kSuccess;
   a1->SetActive(false);
   a2->SetActive(false);

@@ -12,6 +12,7 @@
 #include "game/player/interaction_ui_controller.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/player_trash_pick_controller.h"
+#include "game/presentation/icons.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
 
@@ -116,7 +117,7 @@ Quillmoor::InteractionUIController* BuildInteractionHud(engine::Scene& s, SceneO
   labels->SetActive(false);
 
   engine::Button* interact = RoundButton(s, "InteractButton", hud, {-80.f, 450.f}, kInteractSize, ui::kGreen,
-                                         "Use", engine::icons::kHand, "E");
+                                         "Use", game::icons::kHand, "E");
   engine::Button* drop =
       RoundButton(s, "DropButton", hud, {-235.f, 672.f}, kDropSize, ui::kSwitchOff, "Drop", {}, "Q");
 

@@ -14,23 +14,23 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "game/data/data_files.h"
 #include "game/data/item_catalog.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/ui_manager.h"
+#include "game/items/material.h"
 #include "game/market/laptop.h"
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
 #include "game/player/interactable_item_description.h"
 #include "game/presentation/button_click_radio.h"
+#include "game/presentation/icons.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/game_items.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/ui_style.h"
-#include "game/scenes/warehouse_scene.h"
 
 namespace game {
 
@@ -124,20 +124,10 @@ engine::Button* TappableButton(engine::Scene& s, const std::string& name, SceneO
   return b;
 }
 
-struct MaterialRow {
-  const char* name;
-  InventoryItemType type;
-};
-// Legend order on the card (as the labels are filled): paper, plastic, metal, wood.
-constexpr std::array<MaterialRow, 4> kMaterialRows{{{"Paper", InventoryItemType::Paper},
-                                                    {"Plastic", InventoryItemType::Plastic},
-                                                    {"Metal", InventoryItemType::Metal},
-                                                    {"Wood", InventoryItemType::Wood}}};
-
 // One bar layer: a horizontally filled strip of the material's colour.
-engine::Image* BarLayer(engine::Scene& s, SceneObject* bar, const char* material) {
-  SceneObject* o = ui::Fill(s, material, bar, 6.f);
-  engine::Image* image = NoHit(ui::AddImage(o, MaterialColor(material)));
+engine::Image* BarLayer(engine::Scene& s, SceneObject* bar, const Quillmoor::MaterialInfo& material) {
+  SceneObject* o = ui::Fill(s, material.name, bar, 6.f);
+  engine::Image* image = NoHit(ui::AddImage(o, material.color));
   image->fillMethod = engine::FillMethod::Horizontal;
   image->fillAmount = 0.f;
   return image;
@@ -147,7 +137,7 @@ engine::Image* BarLayer(engine::Scene& s, SceneObject* bar, const char* material
 void BuildLock(engine::Scene& s, SceneObject* card, Quillmoor::ShopDeal* deal) {
   SceneObject* lock = ui::Fill(s, "Lock", card);
   ui::AddImage(lock, kLockColor, ui::kPanelRadius);  // takes the pointer: nothing under it reacts
-  Icon(s, "Icon", lock, {0.5f, 1.f}, {0.f, -120.f}, 96.f, engine::icons::kTruck, ui::kTextDim);
+  Icon(s, "Icon", lock, {0.5f, 1.f}, {0.f, -120.f}, 96.f, game::icons::kTruck, ui::kTextDim);
   TextIn(s, "Caption", lock, {0.5f, 1.f}, {0.f, -236.f}, {kCardInner, 44.f}, "The next load is on its way",
          ui::kSmallSize, TextAnchor::MiddleCenter, ui::kTextDim);
   engine::Text* timer = TextIn(s, "Timer", lock, {0.5f, 1.f}, {0.f, -290.f}, {kCardInner, 96.f}, "00:00:00",
@@ -158,7 +148,7 @@ void BuildLock(engine::Scene& s, SceneObject* card, Quillmoor::ShopDeal* deal) {
   SceneObject* b = &unlock->Owner();
   TextIn(s, "Label", b, {0.f, 0.5f}, {36.f, 0.f}, {200.f, 60.f}, "Unlock", ui::kBodySize,
          TextAnchor::MiddleLeft, ui::kText, true);
-  Icon(s, "Energy", b, {1.f, 0.5f}, {-118.f, 0.f}, 48.f, engine::icons::kEnergy, ui::kText);
+  Icon(s, "Energy", b, {1.f, 0.5f}, {-118.f, 0.f}, 48.f, game::icons::kEnergy, ui::kText);
   engine::Text* price = TextIn(s, "Price", b, {1.f, 0.5f}, {-30.f, 0.f}, {84.f, 60.f}, "", ui::kButtonSize,
                                TextAnchor::MiddleRight, ui::kText, true);
 
@@ -177,49 +167,33 @@ Quillmoor::ShopDeal* BuildCard(engine::Scene& s, SceneObject* page, int index, c
   auto* deal = card->AddComponent<Quillmoor::ShopDeal>();
   deal->dealName = name;
   deal->timerPrice = kDealUnlockEnergy;
-  if (items) {
-    deal->paperInventoryItem = &items->Get(InventoryItemType::Paper);
-    deal->plasticInventoryItem = &items->Get(InventoryItemType::Plastic);
-    deal->metalInventoryItem = &items->Get(InventoryItemType::Metal);
-    deal->woodInventoryItem = &items->Get(InventoryItemType::Wood);
-  }
+  if (items)
+    for (InventoryItemType type : Quillmoor::RawMaterials()) deal->MaterialItem(type) = &items->Get(type);
 
-  Icon(s, "Icon", card, {0.f, 1.f}, {30.f, -22.f}, 52.f, engine::icons::kTruck, ui::kOrange);
+  Icon(s, "Icon", card, {0.f, 1.f}, {30.f, -22.f}, 52.f, game::icons::kTruck, ui::kOrange);
   TextIn(s, "Title", card, {0.f, 1.f}, {96.f, -20.f}, {300.f, 56.f}, "Deal " + std::to_string(index + 1),
          ui::kHeadingSize * 0.75f, TextAnchor::MiddleLeft, ui::kText, true);
 
-  // The material bar: four layers drawn wood first, so each shorter layer shows on top.
+  // The material bar: one layer per material, drawn last-in-order first, so each shorter layer
+  // shows on top.
   SceneObject* bar = ui::Element(s, "Bar", card, {0.5f, 1.f}, {0.f, -92.f}, {kCardInner, kBarHeight});
   NoHit(ui::AddImage(bar, ui::kWell, 10.f));
-  deal->woodFillImage = BarLayer(s, bar, "Wood");
-  deal->metalFillImage = BarLayer(s, bar, "Metal");
-  deal->plasticFillImage = BarLayer(s, bar, "Plastic");
-  deal->paperFillImage = BarLayer(s, bar, "Paper");
+  const auto& materials = Quillmoor::RawMaterials();
+  for (auto type = materials.rbegin(); type != materials.rend(); ++type)
+    deal->FillImage(*type) = BarLayer(s, bar, Quillmoor::Material(*type));
 
+  // The legend in the materials' order, as the labels are filled.
   SceneObject* legend = ui::Element(s, "Legend", card, {0.5f, 1.f}, {0.f, kLegendTop},
-                                    {kCardInner, kLegendRow * static_cast<float>(kMaterialRows.size())});
-  for (size_t i = 0; i < kMaterialRows.size(); ++i) {
-    const char* material = kMaterialRows[i].name;
-    SceneObject* row = ui::Element(s, material, legend, {0.f, 1.f},
+                                    {kCardInner, kLegendRow * static_cast<float>(materials.size())});
+  for (size_t i = 0; i < materials.size(); ++i) {
+    const Quillmoor::MaterialInfo& material = Quillmoor::Material(materials[i]);
+    SceneObject* row = ui::Element(s, material.name, legend, {0.f, 1.f},
                                    {0.f, -kLegendRow * static_cast<float>(i)}, {kCardInner, kLegendRow});
     SceneObject* swatch = ui::Element(s, "Swatch", row, {0.f, 0.5f}, {4.f, 0.f}, {26.f, 26.f});
-    NoHit(ui::AddImage(swatch, MaterialColor(material), 6.f));
-    engine::Text* label = TextIn(s, "Label", row, {0.f, 0.5f}, {46.f, 0.f}, {kCardInner - 46.f, kLegendRow},
-                                 "", ui::kBodySize * 0.88f, TextAnchor::MiddleLeft);
-    switch (kMaterialRows[i].type) {
-      case InventoryItemType::Paper:
-        deal->paperPercentageText = label;
-        break;
-      case InventoryItemType::Plastic:
-        deal->plasticPercentageText = label;
-        break;
-      case InventoryItemType::Metal:
-        deal->metalPercentageText = label;
-        break;
-      default:
-        deal->woodPercentageText = label;
-        break;
-    }
+    NoHit(ui::AddImage(swatch, material.color, 6.f));
+    deal->PercentageText(material.type) =
+        TextIn(s, "Label", row, {0.f, 0.5f}, {46.f, 0.f}, {kCardInner - 46.f, kLegendRow}, "",
+               ui::kBodySize * 0.88f, TextAnchor::MiddleLeft);
   }
 
   SceneObject* rule = ui::Element(s, "Rule", card, {0.5f, 1.f}, {0.f, -330.f}, {kCardInner, 3.f});
@@ -237,7 +211,7 @@ Quillmoor::ShopDeal* BuildCard(engine::Scene& s, SceneObject* page, int index, c
   // The accepted marker sits over the (then switched-off) buy button.
   SceneObject* accepted = ui::Element(s, "Accepted", card, {0.5f, 0.f}, {0.f, 28.f}, {kCardInner, 92.f});
   ui::AddImage(accepted, {0.16f, 0.5f, 0.32f, 1.f}, ui::kButtonRadius);
-  Icon(s, "Tick", accepted, {0.5f, 0.5f}, {-112.f, 0.f}, 52.f, engine::icons::kTick, ui::kText);
+  Icon(s, "Tick", accepted, {0.5f, 0.5f}, {-112.f, 0.f}, 52.f, game::icons::kTick, ui::kText);
   TextIn(s, "Text", accepted, {0.5f, 0.5f}, {40.f, 0.f}, {240.f, 60.f}, "Accepted", ui::kButtonSize,
          TextAnchor::MiddleCenter, ui::kText, true);
   deal->acceptedText = accepted;
@@ -320,7 +294,7 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
       ui::Element(s, "ShopIcon", desktop, {0.f, 1.f}, {40.f, -kTopStrip - 40.f}, {150.f, 150.f});
   ui::AddImage(shopIcon, {1.f, 1.f, 1.f, 0.06f}, ui::kButtonRadius);
   auto* shopIconButton = shopIcon->AddComponent<engine::Button>();
-  Icon(s, "Icon", shopIcon, {0.5f, 1.f}, {0.f, -16.f}, 84.f, engine::icons::kTruck, ui::kOrange);
+  Icon(s, "Icon", shopIcon, {0.5f, 1.f}, {0.f, -16.f}, 84.f, game::icons::kTruck, ui::kOrange);
   TextIn(s, "Text", shopIcon, {0.5f, 0.f}, {0.f, 6.f}, {150.f, 40.f}, "Shop", ui::kSmallSize,
          TextAnchor::MiddleCenter, ui::kText, true);
   AddTapSound(shopIcon);
@@ -335,7 +309,7 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
       0.f, kTitleBarHeight};
   titleBar->GetComponent<engine::RectNode>()->pivot = {0.5f, 1.f};
   NoHit(ui::AddImage(titleBar, kTitleBarColor, ui::kPanelRadius));
-  Icon(s, "Icon", titleBar, {0.f, 0.5f}, {28.f, 0.f}, 56.f, engine::icons::kCoin, {1.f, 0.83f, 0.25f, 1.f});
+  Icon(s, "Icon", titleBar, {0.f, 0.5f}, {28.f, 0.f}, 56.f, game::icons::kCoin, {1.f, 0.83f, 0.25f, 1.f});
   TextIn(s, "Title", titleBar, {0.f, 0.5f}, {100.f, 0.f}, {800.f, 80.f}, "Deal Shop", ui::kHeadingSize * 0.8f,
          TextAnchor::MiddleLeft, ui::kText, true);
   engine::Button* close = TappableButton(s, "Close", titleBar, {1.f, 0.5f}, {-20.f, 0.f}, {72.f, 72.f}, "X",
@@ -346,13 +320,16 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
   SceneObject* pages = s.CreateObject("Pages", window);
   pages->AddComponent<engine::RectNode>()->Stretch(kTabsWidth, 20.f, 20.f, kTitleBarHeight + 10.f);
   SceneObject* deals = ui::Fill(s, "Deals", pages);
+  // The cards have a panel of their own inside the page: the tabs show and hide the page, the
+  // time of day the panel (UIManager.DealsPanel), so neither undoes the other.
+  SceneObject* cards = ui::Fill(s, "Cards", deals);
   const ItemCatalog* items = &GameItemCatalog();
-  for (int i = 0; i < kShopDealCount; ++i) shop.cards.push_back(BuildCard(s, deals, i, items));
-  SceneObject* market = BuildComingSoonPage(s, pages, "Market", engine::icons::kCoin,
+  for (int i = 0; i < kShopDealCount; ++i) shop.cards.push_back(BuildCard(s, cards, i, items));
+  SceneObject* market = BuildComingSoonPage(s, pages, "Market", game::icons::kCoin,
                                             "Selling your sorted and pressed stock opens here.");
-  SceneObject* machines = BuildComingSoonPage(s, pages, "Machines", engine::icons::kGear,
+  SceneObject* machines = BuildComingSoonPage(s, pages, "Machines", game::icons::kGear,
                                               "New shredders for the warehouse will be sold here.");
-  SceneObject* contracts = BuildComingSoonPage(s, pages, "Contracts", engine::icons::kTick,
+  SceneObject* contracts = BuildComingSoonPage(s, pages, "Contracts", game::icons::kTick,
                                                "Clients will post orders for your material here.");
 
   SceneObject* tabs = s.CreateObject("Tabs", window);
@@ -362,10 +339,10 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
   tabsRect->anchoredPosition = {0.f, -(kTitleBarHeight + 10.f)};
   tabsRect->sizeDelta = {kTabsWidth, -(kTitleBarHeight + 30.f)};
   std::vector<ButtonClickRadio*> radios = {
-      BuildTab(s, tabs, "Deals", engine::icons::kTruck, 0, deals),
-      BuildTab(s, tabs, "Market", engine::icons::kCoin, 1, market),
-      BuildTab(s, tabs, "Machines", engine::icons::kGear, 2, machines),
-      BuildTab(s, tabs, "Contracts", engine::icons::kTick, 3, contracts)};
+      BuildTab(s, tabs, "Deals", game::icons::kTruck, 0, deals),
+      BuildTab(s, tabs, "Market", game::icons::kCoin, 1, market),
+      BuildTab(s, tabs, "Machines", game::icons::kGear, 2, machines),
+      BuildTab(s, tabs, "Contracts", game::icons::kTick, 3, contracts)};
   // One tab selected at a time. The deals tab is set up selected here rather than by a
   // selection's Start, which would hide and show the cards again on their first showing.
   std::vector<engine::Ref<ButtonClickRadio>> group(radios.begin(), radios.end());
@@ -447,7 +424,7 @@ LaptopShop BuildLaptopShop(engine::Scene& s, UIManager* registry) {
   laptop->canvasRaycaster = shop.canvas->GetComponent<engine::CanvasGroup>();
 
   if (registry) {
-    registry->DealsPanel = shop.canvas->FindChild("Desktop/Window/Pages/Deals");
+    registry->DealsPanel = shop.canvas->FindChild("Desktop/Window/Pages/Deals/Cards");
     if (SceneObject* tab = shop.canvas->FindChild("Desktop/Window/Tabs/Deals"))
       registry->shopDealsButton = tab->GetComponent<engine::Button>();
     if (SceneObject* tab = shop.canvas->FindChild("Desktop/Window/Tabs/Market"))

@@ -11,9 +11,10 @@
 //   "TitleBar/Minimize"    hides the window (ShopManager.CloseShop); the desktop icon
 //                          "LaptopScreen/Desktop/ShopIcon" shows it again (OpenShop)
 //   "Tabs/Deals", "Tabs/Market", "Tabs/Machines", "Tabs/Contracts"   the side tabs
-//   "Pages/Deals"          the deal cards "Deal1".."Deal3" (UIManager.DealsPanel); the other
+//   "Pages/Deals"          the deals tab's page; its panel "Cards" (UIManager.DealsPanel,
+//                          hidden at night) holds the deal cards "Deal1".."Deal3"; the other
 //                          pages say their part of the shop is coming soon
-// Each card "Pages/Deals/DealN" has "Bar" (the layers "Wood", "Metal", "Plastic", "Paper"),
+// Each card "Pages/Deals/Cards/DealN" has "Bar" (the layers "Wood", "Metal", "Plastic", "Paper"),
 // "Legend/Paper|Plastic|Metal|Wood/Label", "Weight", "Price", "Buy", "Accepted",
 // "NotAvailable", and "Lock" with "Timer" and "Unlock" (its price in "Unlock/Price").
 // "ShopManager" holds the cards and the storage area's detector.

@@ -5,7 +5,6 @@
 #include "engine/ui/rect_node.h"
 #include "game/flow/level_controller.h"
 #include "game/scenes/game_items.h"
-#include "game/scenes/warehouse_scene.h"
 #include "game/scenes/ui_style.h"
 
 namespace game {
@@ -27,6 +26,7 @@ constexpr float kLabelWidth = 130.f;
 constexpr float kBarHeight = 22.f;
 constexpr Vec2 kOverallSize{660.f, 64.f};
 constexpr float kOverallTop = -166.f;
+constexpr float kRowPitch = 52.f;
 
 // A dark well with a horizontal fill of `color`, starting empty.
 engine::Image* Bar(engine::Scene& s, engine::SceneObject* parent, const std::string& name, Vec2 anchor,
@@ -66,11 +66,13 @@ LevelHud BuildLevelHud(engine::Scene& s, engine::SceneObject* hud) {
   engine::SceneObject* rule =
       ui::Element(s, "Rule", panel, {0.5f, 1.f}, {0.f, -140.f}, {kPanelSize.x - 56.f, 3.f});
   ui::AddImage(rule, {1.f, 1.f, 1.f, 0.12f})->raycastTarget = false;
-  out.paperFill = Row(s, panel, "Paper", "Paper", -160.f, MaterialColor("Paper"), false);
-  out.metalFill = Row(s, panel, "Metal", "Metal", -212.f, MaterialColor("Metal"), false);
-  out.plasticFill =
-      Row(s, panel, "Plastic", "Plastic", -264.f, MaterialColor("Plastic"), false);
-  out.woodFill = Row(s, panel, "Wood", "Wood", -316.f, MaterialColor("Wood"), false);
+  float y = -160.f;
+  for (InventoryItemType type : Quillmoor::LevelController::kMaterialOrder) {
+    const Quillmoor::MaterialInfo& material = Quillmoor::Material(type);
+    out.materialFill[static_cast<size_t>(type)] =
+        Row(s, panel, material.name, material.name, y, material.color, false);
+    y -= kRowPitch;
+  }
   panel->SetActive(false);
   out.progressPanel = panel;
 
@@ -89,15 +91,11 @@ LevelHud BuildLevelHud(engine::Scene& s, engine::SceneObject* hud) {
 Quillmoor::LevelController* BuildLevelController(engine::Scene& s, const LevelHud& bars) {
   auto* level = s.CreateObject("LevelController")->AddComponent<Quillmoor::LevelController>();
   level->truckFillAmountImage = bars.truckFill;
-  level->paperFillAmountImage = bars.paperFill;
-  level->metalFillAmountImage = bars.metalFill;
-  level->plasticFillAmountImage = bars.plasticFill;
-  level->woodFillAmountImage = bars.woodFill;
   level->overallFillAmountImage = bars.overallFill;
-  level->papers = &GameItem(InventoryItemType::Paper);
-  level->metals = &GameItem(InventoryItemType::Metal);
-  level->plastics = &GameItem(InventoryItemType::Plastic);
-  level->woods = &GameItem(InventoryItemType::Wood);
+  for (InventoryItemType type : Quillmoor::RawMaterials()) {
+    level->FillAmountImage(type) = bars.materialFill[static_cast<size_t>(type)];
+    level->Items(type) = &GameItem(type);
+  }
   return level;
 }
 

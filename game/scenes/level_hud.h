@@ -6,8 +6,11 @@
 // Both start hidden (the player starts at the warehouse); the game manager shows them at a
 // client site. The "LevelController" object holds the level's logic, wired to those bars and
 // to the raw-material descriptions.
+#include <array>
+
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
+#include "game/items/material.h"
 
 namespace Quillmoor {
 class LevelController;
@@ -19,10 +22,8 @@ struct LevelHud {
   engine::SceneObject* progressPanel = nullptr;  // "HUD/ProgressPanel"
   engine::SceneObject* overallFillBG = nullptr;  // "HUD/OverallFillBG"
   engine::Image* truckFill = nullptr;
-  engine::Image* paperFill = nullptr;
-  engine::Image* metalFill = nullptr;
-  engine::Image* plasticFill = nullptr;
-  engine::Image* woodFill = nullptr;
+  // One bar per raw material, indexed by InventoryItemType.
+  std::array<engine::Image*, Quillmoor::kMaterialCount> materialFill{};
   engine::Image* overallFill = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -69,25 +68,23 @@ struct Piece {
 };
 
 MeshPtr Merged(const std::string& key, const std::vector<Piece>& pieces) {
-  static std::map<std::string, MeshPtr> cache;
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  engine::MeshBuilder b;
-  for (const Piece& p : pieces) {
-    const engine::Quat q = engine::FromEuler(p.euler);
-    const auto& verts = p.mesh->Vertices();
-    const auto& idx = p.mesh->Indices();
-    std::vector<uint32_t> remap(verts.size());
-    for (size_t i = 0; i < verts.size(); ++i) {
-      const Vec3 pos = p.pos + q * (verts[i].position * p.scale);
-      const Vec3 n = glm::normalize(q * (verts[i].normal / p.scale));
-      remap[i] = b.Vertex(pos, n);
+  return engine::meshes::Cached(key, [&] {
+    engine::MeshBuilder b;
+    for (const Piece& p : pieces) {
+      const engine::Quat q = engine::FromEuler(p.euler);
+      const auto& verts = p.mesh->Vertices();
+      const auto& idx = p.mesh->Indices();
+      std::vector<uint32_t> remap(verts.size());
+      for (size_t i = 0; i < verts.size(); ++i) {
+        const Vec3 pos = p.pos + q * (verts[i].position * p.scale);
+        const Vec3 n = glm::normalize(q * (verts[i].normal / p.scale));
+        remap[i] = b.Vertex(pos, n);
+      }
+      for (size_t i = 0; i + 2 < idx.size(); i += 3)
+        b.Triangle(remap[idx[i]], remap[idx[i + 1]], remap[idx[i + 2]]);
     }
-    for (size_t i = 0; i + 2 < idx.size(); i += 3)
-      b.Triangle(remap[idx[i]], remap[idx[i + 1]], remap[idx[i + 2]]);
-  }
-  MeshPtr m = b.Build(key);
-  cache.emplace(key, m);
-  return m;
+    return b.Build(key);
+  });
 }
 
 std::string Key(const char* what, std::initializer_list<float> values) {

@@ -1,10 +1,11 @@
 #include "game/scenes/splash_scene.h"
 
 #include "engine/core/camera.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "game/flow/loading.h"
+#include "game/items/material.h"
+#include "game/presentation/icons.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/ui_style.h"
 
@@ -27,22 +28,15 @@ void BuildSplash(engine::Scene& s) {
   ui::AddImage(band, {0.169f, 0.204f, 0.251f, 0.55f});
 
   // The four materials above the title.
-  struct Mat {
-    std::string_view icon;
-    Vec4 tint;
-  };
-  const Mat mats[] = {{engine::icons::kPaper, {0.93f, 0.88f, 0.74f, 1.f}},
-                      {engine::icons::kPlastic, {0.4f, 0.72f, 1.f, 1.f}},
-                      {engine::icons::kMetal, {0.76f, 0.79f, 0.84f, 1.f}},
-                      {engine::icons::kWood, {0.78f, 0.55f, 0.32f, 1.f}}};
   engine::SceneObject* row =
       ui::Element(s, "Materials", canvas, {0.5f, 0.5f}, {0.f, 230.f}, {4 * 120.f, 96.f});
   float x = 12.f;
-  for (const Mat& m : mats) {
+  for (Quillmoor::InventoryItemType type : Quillmoor::RawMaterials()) {
+    const Quillmoor::MaterialInfo& m = Quillmoor::Material(type);
     engine::SceneObject* tile = ui::Element(s, std::string(m.icon), row, {0.f, 0.5f}, {x, 0.f}, {96.f, 96.f});
     ui::AddImage(tile, ui::kPanelSolid, 22.f);
     engine::SceneObject* icon = ui::Fill(s, "Icon", tile, 14.f);
-    ui::AddImage(icon, m.tint)->sprite = std::string(m.icon);
+    ui::AddImage(icon, m.iconTint)->sprite = std::string(m.icon);
     x += 120.f;
   }
 

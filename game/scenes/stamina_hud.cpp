@@ -7,9 +7,9 @@
 #include "engine/player/first_person_controller.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "game/player/player_stamina_controller.h"
+#include "game/presentation/icons.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
 
@@ -44,7 +44,7 @@ PlayerStaminaController* BuildStaminaHud(engine::Scene& s, engine::SceneObject* 
   group->blocksRaycasts = false;
   group->interactable = false;
   engine::SceneObject* icon = ui::Element(s, "Icon", bar, {0.f, 0.f}, {0.f, 0.f}, {40.f, 40.f});
-  ui::AddImage(icon, ui::kOrange)->sprite = std::string(engine::icons::kEnergy);
+  ui::AddImage(icon, ui::kOrange)->sprite = std::string(game::icons::kEnergy);
   engine::SceneObject* well =
       ui::Element(s, "Track", bar, {0.f, 0.f}, {52.f, 7.f}, {kBarSize.x - 52.f, kBarSize.y});
   ui::AddImage(well, ui::kWell, kBarSize.y * 0.5f);
@@ -68,7 +68,7 @@ PlayerStaminaController* BuildStaminaHud(engine::Scene& s, engine::SceneObject* 
   engine::SceneObject* price =
       ui::Element(s, "Icon", &refill->Owner(), {1.f, 0.5f}, {-40.f, 0.f}, {44.f, 44.f});
   engine::Image* priceIcon = ui::AddImage(price, ui::kText);
-  priceIcon->sprite = std::string(engine::icons::kEnergy);
+  priceIcon->sprite = std::string(game::icons::kEnergy);
   priceIcon->raycastTarget = false;
   engine::Button* later = ui::MakeButton(s, "NotNow", offer, {1.f, 0.f}, {-30.f, 30.f}, {230.f, 100.f},
                                          "Not now", ui::kSwitchOff);

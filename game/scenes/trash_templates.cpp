@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <tuple>
 
 #include "engine/core/log.h"
@@ -15,6 +14,7 @@
 #include "engine/render/outline.h"
 #include "engine/render/props.h"
 #include "game/items/inventory.h"
+#include "game/items/material.h"
 #include "game/player/interactable_item_description.h"
 #include "game/player/jump_controller.h"
 #include "game/player/player_trash_pick_controller.h"
@@ -87,19 +87,12 @@ float Hash01(int a, int b, int c, uint32_t seed) {
   return static_cast<float>(h & 0xFFFFu) / 65535.f;
 }
 
-MeshPtr CachedMesh(const std::string& key, const std::function<MeshPtr()>& make) {
-  static std::map<std::string, MeshPtr> cache;
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  return cache[key] = make();
-}
-
 // A ball of crumpled sheet: a coarse sphere whose corners are pushed in and out (shared
 // corners move together, so it stays closed) and drawn with flat facets.
 MeshPtr Crumpled(float radius, float roughness, uint32_t seed) {
   const std::string key =
       "crumpled/" + std::to_string(radius) + "/" + std::to_string(roughness) + "/" + std::to_string(seed);
-  return CachedMesh(key, [&] {
+  return engine::meshes::Cached(key, [&] {
     MeshPtr base = meshes::Sphere(1.f, 9, 6);
     auto corner = [&](const Vec3& p) {
       const int x = static_cast<int>(std::lround(p.x * 1000.f));
@@ -126,7 +119,7 @@ MeshPtr Crumpled(float radius, float roughness, uint32_t seed) {
 MeshPtr Frustum(float bottom, float top, float height, int segments) {
   const std::string key = "frustum/" + std::to_string(bottom) + "/" + std::to_string(top) + "/" +
                           std::to_string(height) + "/" + std::to_string(segments);
-  return CachedMesh(key, [&] {
+  return engine::meshes::Cached(key, [&] {
     engine::MeshBuilder b;
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     auto ring = [&](float r, float y, int i) {
@@ -161,34 +154,13 @@ enum class Shape { Box, Sphere };
 
 struct TrashSpec {
   const char* name;
-  InventoryItemType type;
-  SoundName sound;
+  InventoryItemType type;  // its pick sound and label come from the material table
   float mass;  // kg
   Shape shape;
   Vec3 size;  // box: full size; sphere: x = radius
   float angularDrag;
   std::function<std::vector<PropPart>()> parts;
 };
-
-template <class T>
-Quillmoor::TrashableItem* AddMaterial(SceneObject* o) {
-  return o->AddComponent<T>();
-}
-
-Quillmoor::TrashableItem* AddTrashComponent(SceneObject* o, InventoryItemType type) {
-  switch (type) {
-    case InventoryItemType::Paper:
-      return AddMaterial<Quillmoor::Paper>(o);
-    case InventoryItemType::Plastic:
-      return AddMaterial<Quillmoor::Plastic>(o);
-    case InventoryItemType::Metal:
-      return AddMaterial<Metal>(o);
-    case InventoryItemType::Wood:
-      return AddMaterial<Wood>(o);
-    default:
-      return AddMaterial<Quillmoor::TrashableItem>(o);
-  }
-}
 
 // "CrumpledPaper" -> "Crumpled Paper".
 std::string DisplayName(const std::string& modelName) {
@@ -198,19 +170,6 @@ std::string DisplayName(const std::string& modelName) {
     out += c;
   }
   return out;
-}
-
-Quillmoor::ItemsType LabelKind(InventoryItemType type) {
-  switch (type) {
-    case InventoryItemType::Plastic:
-      return Quillmoor::ItemsType::Plastic;
-    case InventoryItemType::Metal:
-      return Quillmoor::ItemsType::Metal;
-    case InventoryItemType::Wood:
-      return Quillmoor::ItemsType::Wood;
-    default:
-      return Quillmoor::ItemsType::Paper;
-  }
 }
 
 SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* parent) {
@@ -236,12 +195,13 @@ SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* p
   // The HUD labels while aimed at: "Plastic Bottle" / "Plastic".
   auto* description = root->AddComponent<InteractableItemDescription>();
   description->itemName = DisplayName(spec.name);
-  description->itemType = LabelKind(spec.type);
+  const Quillmoor::MaterialInfo& material = Quillmoor::Material(spec.type);
+  if (material.label) description->itemType = *material.label;
 
-  Quillmoor::TrashableItem* item = AddTrashComponent(root, spec.type);
+  Quillmoor::TrashableItem* item = Quillmoor::AddTrashableItem(*root, spec.type);
   item->interactionType = Quillmoor::InteractionWith::Player;
   item->type = spec.type;
-  item->soundName = spec.sound;
+  item->soundName = material.pickSound;
   item->model = model;
   item->highLightOutline = outline;
   item->outline = outline;
@@ -398,7 +358,6 @@ const std::vector<TrashSpec>& Specs() {
   static const std::vector<TrashSpec> specs = {
       {.name = "CrumpledPaper",
        .type = InventoryItemType::Paper,
-       .sound = SoundName::PaperPick,
        .mass = 0.1f,
        .shape = Shape::Sphere,
        .size = {0.11f, 0.f, 0.f},
@@ -406,7 +365,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = CrumpledPaperParts},
       {.name = "Newspaper",
        .type = InventoryItemType::Paper,
-       .sound = SoundName::PaperPick,
        .mass = 0.4f,
        .shape = Shape::Box,
        .size = {0.42f, 0.045f, 0.3f},
@@ -414,7 +372,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = NewspaperParts},
       {.name = "CardboardPiece",
        .type = InventoryItemType::Paper,
-       .sound = SoundName::PaperPick,
        .mass = 0.5f,
        .shape = Shape::Box,
        .size = {0.72f, 0.04f, 0.5f},
@@ -422,7 +379,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = CardboardParts},
       {.name = "PlasticBottle",
        .type = InventoryItemType::Plastic,
-       .sound = SoundName::PlasticPick,
        .mass = 0.15f,
        .shape = Shape::Box,
        .size = {0.36f, 0.1f, 0.1f},
@@ -430,7 +386,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = PlasticBottleParts},
       {.name = "PlasticJug",
        .type = InventoryItemType::Plastic,
-       .sound = SoundName::PlasticPick,
        .mass = 0.25f,
        .shape = Shape::Box,
        .size = {0.2f, 0.35f, 0.12f},
@@ -438,7 +393,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = PlasticJugParts},
       {.name = "PlasticCup",
        .type = InventoryItemType::Plastic,
-       .sound = SoundName::PlasticPick,
        .mass = 0.08f,
        .shape = Shape::Box,
        .size = {0.16f, 0.11f, 0.11f},
@@ -446,7 +400,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = PlasticCupParts},
       {.name = "WoodPlank",
        .type = InventoryItemType::Wood,
-       .sound = SoundName::WoodPick,
        .mass = 1.5f,
        .shape = Shape::Box,
        .size = {1.f, 0.035f, 0.14f},
@@ -454,7 +407,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = WoodPlankParts},
       {.name = "WoodCrate",
        .type = InventoryItemType::Wood,
-       .sound = SoundName::WoodPick,
        .mass = 1.2f,
        .shape = Shape::Box,
        .size = {0.46f, 0.26f, 0.32f},
@@ -462,7 +414,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = WoodCrateParts},
       {.name = "WoodLog",
        .type = InventoryItemType::Wood,
-       .sound = SoundName::WoodPick,
        .mass = 3.f,
        .shape = Shape::Box,
        .size = {0.56f, 0.16f, 0.16f},
@@ -470,7 +421,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = WoodLogParts},
       {.name = "MetalCan",
        .type = InventoryItemType::Metal,
-       .sound = SoundName::MetalPick,
        .mass = 0.3f,
        .shape = Shape::Box,
        .size = {0.16f, 0.125f, 0.125f},
@@ -478,7 +428,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = MetalCanParts},
       {.name = "MetalPipe",
        .type = InventoryItemType::Metal,
-       .sound = SoundName::MetalPick,
        .mass = 2.5f,
        .shape = Shape::Box,
        .size = {0.8f, 0.108f, 0.108f},
@@ -486,7 +435,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = MetalPipeParts},
       {.name = "MetalSheet",
        .type = InventoryItemType::Metal,
-       .sound = SoundName::MetalPick,
        .mass = 2.f,
        .shape = Shape::Box,
        .size = {0.72f, 0.05f, 0.46f},
@@ -494,11 +442,6 @@ const std::vector<TrashSpec>& Specs() {
        .parts = MetalSheetParts},
   };
   return specs;
-}
-
-bool IsRaw(InventoryItemType t) {
-  return t == InventoryItemType::Paper || t == InventoryItemType::Plastic || t == InventoryItemType::Wood ||
-         t == InventoryItemType::Metal;
 }
 
 engine::Template MakeTemplate(const TrashSpec& spec) {
@@ -545,7 +488,7 @@ std::vector<engine::Template> TrashVariants(InventoryItemType type) {
 void AttachTrashVariants(ItemCatalog& catalog) {
   for (int i = 0; i < 8; ++i) {
     const auto type = static_cast<InventoryItemType>(i);
-    if (!IsRaw(type)) continue;
+    if (!Quillmoor::IsRaw(type)) continue;
     auto& variants = catalog.items[static_cast<size_t>(i)].prefabOfVariants;
     variants.clear();
     for (const std::string& name : catalog.modelNames[static_cast<size_t>(i)]) {
@@ -579,9 +522,8 @@ engine::Template TrashBagTemplate(const ItemCatalog& catalog) {
     outline->SetEnabled(false);
 
     auto* inventory = root->AddComponent<Quillmoor::Inventory>();
-    for (InventoryItemType type : {InventoryItemType::Paper, InventoryItemType::Plastic,
-                                   InventoryItemType::Wood, InventoryItemType::Metal})
-      inventory->items.push_back({&items->Get(type), 0});
+    for (const Quillmoor::MaterialInfo& m : Quillmoor::Materials())
+      if (!m.pressed) inventory->items.push_back({&items->Get(m.type), 0});
     inventory->maxQuantity = kTrashBagCapacity;
 
     auto* bag = root->AddComponent<Quillmoor::TrashBag>();

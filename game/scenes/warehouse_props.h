@@ -3,15 +3,16 @@
 // Each returns the prop's root, standing on the floor at `position`, turned by `yaw` degrees.
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
+#include "game/items/material.h"
 
 namespace game::props {
 
-// Material colours used for bales and boxes.
-inline constexpr engine::Vec4 kPaper{0.86f, 0.8f, 0.62f, 1.f};
+// Material colours used for bales and boxes (the material table's), and cardboard's.
+inline constexpr engine::Vec4 kPaper = Quillmoor::Material(Quillmoor::InventoryItemType::Paper).color;
 inline constexpr engine::Vec4 kCardboard{0.74f, 0.56f, 0.36f, 1.f};
-inline constexpr engine::Vec4 kPlastic{0.3f, 0.56f, 0.84f, 1.f};
-inline constexpr engine::Vec4 kMetal{0.6f, 0.63f, 0.68f, 1.f};
-inline constexpr engine::Vec4 kWood{0.6f, 0.42f, 0.25f, 1.f};
+inline constexpr engine::Vec4 kPlastic = Quillmoor::Material(Quillmoor::InventoryItemType::Plastic).color;
+inline constexpr engine::Vec4 kMetal = Quillmoor::Material(Quillmoor::InventoryItemType::Metal).color;
+inline constexpr engine::Vec4 kWood = Quillmoor::Material(Quillmoor::InventoryItemType::Wood).color;
 
 engine::SceneObject* Bale(engine::Scene& s, const engine::Vec3& position, engine::Vec4 color,
                           float yaw = 0.f);

@@ -550,11 +550,8 @@ void Point(engine::Scene& s, SceneObject* root, const std::string& name, const V
 }  // namespace
 
 Vec4 MaterialColor(const std::string& material) {
-  if (material == "Paper") return props::kPaper;
-  if (material == "Plastic") return props::kPlastic;
-  if (material == "Metal") return props::kMetal;
-  if (material == "Wood") return props::kWood;
-  return kSteel;
+  const Quillmoor::MaterialInfo* m = Quillmoor::MaterialNamed(material);
+  return m ? m->color : kSteel;
 }
 
 SceneObject* BuildWarehouse(engine::Scene& s) {

@@ -8,10 +8,12 @@
 //   "StorageArea", "Bed", "HireDesk", "DispatchBay", "PalletTrolley", the player's
 //   "WareHouseSpawnPoint" and "ResetWarHouseSpawnPoint", and the fixed views "View_<name>".
 // Set dressing only: behaviour is added by the gameplay builders that own it.
+#include <array>
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
+#include "game/items/material.h"
 
 namespace game {
 
@@ -26,13 +28,18 @@ inline constexpr float kDoorCenterX = 9.f;
 inline constexpr const char* kSpawnPoint = "WareHouseSpawnPoint";
 inline constexpr const char* kResetSpawnPoint = "ResetWarHouseSpawnPoint";
 // The four materials in basket and shredder order, and their object-name suffixes.
-inline constexpr const char* kMaterials[] = {"Paper", "Plastic", "Metal", "Wood"};
+inline constexpr std::array<const char*, 4> kMaterials = [] {
+  std::array<const char*, 4> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = Quillmoor::Material(Quillmoor::RawMaterials()[i]).name;
+  return names;
+}();
 }  // namespace warehouse
 
 // The hall under a root "Warehouse". Returns the root.
 engine::SceneObject* BuildWarehouse(engine::Scene& s);
 
-// Colour of a material by its name in warehouse::kMaterials.
+// Colour of a material by its name in warehouse::kMaterials (the material table's colour;
+// any other name gets steel).
 engine::Vec4 MaterialColor(const std::string& material);
 
 }  // namespace game

@@ -36,7 +36,7 @@ class UiAdPresenterTest : public ::testing::Test {
     });
     e.Scenes().Load("Game");
     UiSystem::Get(e);
-    e.GetSettings().SetString(AdService::kSdkKeySetting, "test-sdk-key-0001");
+    ads.SetSdkKey("test-sdk-key-0001");
     e.GetSettings().SetFloat("ads.load_latency", 0.1f);
     e.GetSettings().SetFloat("ads.rewarded_duration", 3.f);
     e.GetSettings().SetFloat("ads.close_delay", 1.f);
@@ -108,6 +108,37 @@ TEST_F(UiAdPresenterTest, AnInterstitialOffersCloseOnlyAfterItsDelay) {
   ASSERT_TRUE(UiQuery::Click("AdOverlay/Panel/Close"));
   e.Step(2);
   EXPECT_FALSE(presenter->Showing());
+}
+
+// The creative shows what it is given: the icons in one row centred on it, then the texts.
+TEST(UiAdPresenterCreative, ShowsTheHouseAdItIsGiven) {
+  Log::SetConsoleEnabled(false);
+  Engine e;
+  e.Scenes().Register("Empty", [](Scene&) {});
+  e.Scenes().Load("Empty");
+  HouseAd ad;
+  ad.icons = {"a", "b", "c", "d"};
+  ad.headline = "Buy more bins.";
+  ad.body = "Tap here.";
+  UiAdPresenter presenter(ad);
+  ASSERT_TRUE(presenter.Begin(AdPresentation{}));
+  e.Step(1);
+  SceneObject* creative = UiQuery::Find("AdOverlay/Panel/Creative");
+  ASSERT_NE(creative, nullptr);
+  std::vector<float> xs;
+  std::vector<std::string> sprites;
+  for (Node* child : creative->node().Children()) {
+    SceneObject* o = child->Object();
+    if (o->Name() != "Icon") continue;
+    xs.push_back(o->GetComponent<RectNode>()->anchoredPosition.x);
+    sprites.push_back(o->GetComponent<Image>()->sprite);
+  }
+  EXPECT_EQ(xs, (std::vector<float>{-270.f, -90.f, 90.f, 270.f}));
+  EXPECT_EQ(sprites, ad.icons);
+  EXPECT_EQ(UiQuery::TextOf("AdOverlay/Panel/Creative/Headline"), "Buy more bins.");
+  EXPECT_EQ(UiQuery::TextOf("AdOverlay/Panel/Creative/Body"), "Tap here.");
+  presenter.End();
+  Log::SetConsoleEnabled(true);
 }
 
 }  // namespace

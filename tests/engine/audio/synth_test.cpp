@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,81 +16,111 @@
 namespace engine {
 namespace {
 
-TEST(Synth, KnowsEverySoundTheGameNames) {
-  for (const char* name : {"PlasticPick",
-                           "MetalPick",
-                           "PaperPick",
-                           "WoodPick",
-                           "TrashBagCreate",
-                           "PickupItem",
-                           "ThrowItem",
-                           "Truck",
-                           "TruckDoor",
-                           "ProductionSound",
-                           "SellingSound",
-                           "Ambience",
-                           "SortingMachineStart",
-                           "SortingMachineRunning",
-                           "CompleteObjective",
-                           "PanelSFX",
-                           "ButtonTap",
-                           "CompleteCleaning",
-                           "ShowObjective",
-                           "Income",
-                           "Expense",
-                           "CoinGain",
-                           "CoinSpend",
-                           "ComboChime",
-                           "RightPlacement",
-                           "WrongPlacement",
-                           "Blade",
-                           "MachineRunning",
-                           "MenuMusic"}) {
-    EXPECT_TRUE(Synth::Knows(name)) << name;
+// Test recipes: a decaying tone, the same noise burst under two names, a stereo loop.
+synth::Mono Ping(synth::Rng&) {
+  synth::Mono m(synth::Samples(0.2f));
+  synth::Mode(m, 0.f, 880.f, 1.f, 0.05f);
+  return m;
+}
+synth::Mono Burst(synth::Rng& rng) {
+  synth::Mono m = synth::WhiteNoise(rng, synth::Samples(0.1f));
+  synth::Envelope(m, 0.01f, 0.05f);
+  return m;
+}
+synth::Stereo Hum(synth::Rng& rng) {
+  const float loop = 1.f, tail = 0.1f;
+  synth::Stereo s;
+  for (synth::Mono* ch : {&s.l, &s.r}) {
+    *ch = synth::BrownNoise(rng, synth::Samples(loop + tail));
+    synth::Filter(*ch, synth::Biquad(synth::Biquad::LowPass, 200.f, 0.7f));
+    *ch = synth::LoopCrossfade(*ch, synth::Samples(loop));
   }
+  return s;
 }
 
-TEST(Synth, EverySoundIsAudibleFiniteAndBelowFullScale) {
-  for (const std::string& name : Synth::SoundNames()) {
-    auto clip = SoundBank::Get(name);
-    ASSERT_TRUE(clip) << name;
-    EXPECT_EQ(clip->SampleRate(), Synth::kSampleRate);
-    auto stats = clip->ComputeStats();
-    EXPECT_GT(stats.rms, 0.01f) << name;
-    EXPECT_LT(stats.peak, 0.9f) << name;
-    EXPECT_GT(stats.peak, 0.2f) << name;
-    EXPECT_TRUE(std::isfinite(stats.rms)) << name;
+void RegisterTestSounds() {
+  Synth::Register("TestPing", {.mono = Ping, .stereo = nullptr, .peak = 0.5f, .loop = false});
+  Synth::Register("TestBurstA", {.mono = Burst, .stereo = nullptr, .peak = 0.6f, .loop = false});
+  Synth::Register("TestBurstB", {.mono = Burst, .stereo = nullptr, .peak = 0.6f, .loop = false});
+  Synth::Register("TestHum", {.mono = nullptr, .stereo = Hum, .peak = 0.4f, .loop = true});
+}
+
+TEST(Synth, MakesWhatIsRegisteredAndNothingElse) {
+  RegisterTestSounds();
+  EXPECT_TRUE(Synth::Knows("TestPing"));
+  EXPECT_FALSE(Synth::Knows("NoSuchSound"));
+  EXPECT_EQ(Synth::Generate("NoSuchSound"), nullptr);
+  EXPECT_FALSE(Synth::IsLoop("TestPing"));
+  EXPECT_TRUE(Synth::IsLoop("TestHum"));
+  const std::vector<std::string> names = Synth::SoundNames();
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  for (const char* name : {"TestBurstA", "TestBurstB", "TestHum", "TestPing"})
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+  // A recipe must render exactly one way; anything else is refused, with a warning.
+  LogCapture log;
+  Synth::Register("TestEmpty", {});
+  Synth::Register("TestBoth", {.mono = Ping, .stereo = Hum, .peak = 0.5f, .loop = false});
+  EXPECT_FALSE(Synth::Knows("TestEmpty"));
+  EXPECT_FALSE(Synth::Knows("TestBoth"));
+  EXPECT_EQ(log.Count("Synth: refused the recipe 'TestEmpty': it needs one mono or one stereo render"), 1);
+  EXPECT_EQ(log.Count("Synth: refused the recipe 'TestBoth': it needs one mono or one stereo render"), 1);
+}
+
+TEST(Synth, NormalisesToTheRecipesPeakAndFadesOnlyOneShots) {
+  RegisterTestSounds();
+  auto ping = Synth::Generate("TestPing");
+  ASSERT_TRUE(ping);
+  EXPECT_EQ(ping->Channels(), 1);
+  EXPECT_EQ(ping->SampleRate(), Synth::kSampleRate);
+  EXPECT_EQ(ping->Frames(), synth::Samples(0.2f));
+  EXPECT_NEAR(ping->ComputeStats().peak, 0.5f, 1.f / 32768.f);
+  EXPECT_EQ(ping->Sample(0, 0), 0.f);
+  EXPECT_EQ(ping->Sample(ping->Frames() - 1, 0), 0.f);
+  auto hum = Synth::Generate("TestHum");
+  ASSERT_TRUE(hum);
+  EXPECT_EQ(hum->Channels(), 2);
+  EXPECT_EQ(hum->Frames(), synth::Samples(1.f));
+  EXPECT_NEAR(hum->ComputeStats().peak, 0.4f, 1.f / 32768.f);
+  EXPECT_NE(hum->Sample(0, 0), 0.f);  // a loop's ends are left alone
+}
+
+TEST(Synth, NoiseIsSeededByTheSoundsName) {
+  RegisterTestSounds();
+  auto a1 = Synth::Generate("TestBurstA"), a2 = Synth::Generate("TestBurstA"),
+       b = Synth::Generate("TestBurstB");
+  ASSERT_TRUE(a1 && a2 && b);
+  ASSERT_EQ(a1->Frames(), b->Frames());
+  bool differs = false;
+  for (size_t i = 0; i < a1->Frames(); ++i) {
+    ASSERT_EQ(a1->Sample(i, 0), a2->Sample(i, 0)) << i;
+    differs = differs || a1->Sample(i, 0) != b->Sample(i, 0);
   }
-  auto music = SoundBank::Get("MenuMusic");
-  EXPECT_EQ(music->Channels(), 2);
-  EXPECT_GE(music->Length(), 16.f);
-  EXPECT_LE(music->Length(), 30.f);
+  EXPECT_TRUE(differs);
 }
 
-TEST(Synth, GenerationIsDeterministic) {
-  auto a = Synth::Generate("PaperPick"), b = Synth::Generate("PaperPick");
-  ASSERT_EQ(a->Frames(), b->Frames());
-  for (size_t i = 0; i < a->Frames(); ++i) ASSERT_EQ(a->Sample(i, 0), b->Sample(i, 0)) << i;
-}
-
-TEST(Synth, LoopsMeetSmoothlyAtTheSeam) {
-  // The jump from the last sample back to the first is no bigger than the steps inside.
-  for (const std::string& name : Synth::SoundNames()) {
-    if (!Synth::IsLoop(name)) continue;
-    auto clip = SoundBank::Get(name);
-    float maxStep = 0.f;
-    for (size_t i = 1; i < clip->Frames(); ++i)
-      maxStep = std::max(maxStep, std::fabs(clip->Sample(i, 0) - clip->Sample(i - 1, 0)));
-    EXPECT_LE(std::fabs(clip->Sample(0, 0) - clip->Sample(clip->Frames() - 1, 0)), maxStep) << name;
-  }
-}
-
-TEST(SoundBank, CachesClipsAndWarnsOnceAboutUnknownNames) {
-  EXPECT_EQ(SoundBank::Get("ButtonTap").get(), SoundBank::Get("ButtonTap").get());
+TEST(SoundBank, CachesRegisteredClipsAndWarnsOnceAboutUnknownNames) {
+  RegisterTestSounds();
+  auto ping = SoundBank::Get("TestPing");
+  ASSERT_TRUE(ping);
+  EXPECT_EQ(ping.get(), SoundBank::Get("TestPing").get());
   LogCapture log;
   EXPECT_EQ(SoundBank::Get("NoSuchSound"), nullptr);
   EXPECT_EQ(SoundBank::Get("NoSuchSound"), nullptr);
   EXPECT_EQ(log.Count("SoundBank: no sound named 'NoSuchSound'"), 1);
+}
+
+TEST(WavWriter, ExportsEveryRegisteredSound) {
+  RegisterTestSounds();
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sortyard_export_test_" + std::to_string(::getpid()));
+  EXPECT_EQ(ExportAllSounds(dir.string()), 0);
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    written.push_back(entry.path().filename());
+  std::sort(written.begin(), written.end());
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"TestBurstA.wav", "TestBurstB.wav", "TestHum.wav", "TestPing.wav"}));
 }
 
 TEST(AudioClip, RefusesUnsupportedLayouts) {

@@ -11,7 +11,19 @@
 
 using namespace engine;
 
+namespace {
+
+// A few actions as a game registers them; the engine itself knows only its controller's.
+void RegisterTestActions() {
+  Input::RegisterAction("Interact", {KeyCode::E, KeyCode::JoystickButton0});
+  Input::RegisterAction("Drop", {KeyCode::Q});
+  Input::RegisterAction("Throw", {KeyCode::F, KeyCode::Mouse1});
+}
+
+}  // namespace
+
 TEST(Input, KeysHaveDownHeldAndUpEdgesPerFrame) {
+  RegisterTestActions();
   Engine e;
   InputInjector inj;
   inj.PressKey(KeyCode::E);
@@ -35,29 +47,45 @@ TEST(Input, KeysHaveDownHeldAndUpEdgesPerFrame) {
   EXPECT_FALSE(Input::GetButton("Drop"));
 }
 
-TEST(Input, DefaultActionBindings) {
+TEST(Input, TheEngineBindsItsControllersActionsAndRebindsStayWithTheirEngine) {
   struct Case {
     const char* action;
     KeyCode key;
   };
-  const Case cases[] = {
-      {"Interact", KeyCode::E}, {"Drop", KeyCode::Q},
-      {"Throw", KeyCode::F},    {"Throw", KeyCode::Mouse1},
-      {"Bag", KeyCode::B},      {"Pause", KeyCode::Escape},
-      {"Jump", KeyCode::Space}, {"Sprint", KeyCode::LeftShift},
-  };
+  const Case cases[] = {{"Jump", KeyCode::Space}, {"Jump", KeyCode::JoystickButton2},
+                        {"Sprint", KeyCode::LeftShift}, {"Sprint", KeyCode::RightShift}};
   for (const Case& c : cases) {
     Engine e;
     InputInjector inj;
-    if (c.key == KeyCode::Mouse1) {
-      InputSystem::Get().QueueMouseButton(1, true, {10.f, 10.f});
-    } else {
-      inj.PressKey(c.key);
-    }
+    inj.PressKey(c.key);
     e.Step(1);
     EXPECT_TRUE(Input::GetButton(c.action)) << c.action;
-    EXPECT_FALSE(Input::GetButton(c.action == std::string("Pause") ? "Jump" : "Pause")) << c.action;
+    EXPECT_FALSE(Input::GetButton("NoSuchAction")) << c.action;
   }
+  {
+    Engine e;
+    Input::SetButtonBinding("Jump", {KeyCode::J});
+    InputInjector inj;
+    inj.PressKey(KeyCode::Space);
+    e.Step(1);
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    inj.PressKey(KeyCode::J);
+    e.Step(1);
+    EXPECT_TRUE(Input::GetButton("Jump"));
+  }
+  Engine next;
+  EXPECT_EQ(Input::ButtonBinding("Jump"), (std::vector<KeyCode>{KeyCode::Space, KeyCode::JoystickButton2}));
+}
+
+TEST(Input, AnActionRegisteredLateServesAnEngineAlreadyRunning) {
+  Engine e;
+  InputInjector inj;
+  inj.PressKey(KeyCode::G);
+  e.Step(1);
+  EXPECT_FALSE(Input::GetButton("Gather"));
+  Input::RegisterAction("Gather", {KeyCode::G});
+  e.Step(1);
+  EXPECT_TRUE(Input::GetButton("Gather"));
 }
 
 TEST(Input, AxesFromKeysSticksAndOverrides) {
@@ -158,6 +186,7 @@ TEST(TouchControls, JoystickAndLookPadDriveTheAxesAndSwitchOff) {
 }
 
 TEST(SdlInput, TranslatesKeyboardMouseAndControllerEvents) {
+  RegisterTestActions();
   Engine e;
   Screen::SetSize(800, 600);
   SDL_Event ev{};

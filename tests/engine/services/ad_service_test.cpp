@@ -15,7 +15,7 @@ namespace {
 class AdServiceTest : public ::testing::Test {
  protected:
   AdServiceTest() {
-    e.GetSettings().SetString(AdService::kSdkKeySetting, "test-sdk-key-0001");
+    ads.SetSdkKey("test-sdk-key-0001");
     e.GetSettings().SetFloat("ads.load_latency", 0.5f);
     e.GetSettings().SetFloat("ads.rewarded_duration", 10.f);
     e.GetSettings().SetFloat("ads.interstitial_duration", 5.f);
@@ -73,7 +73,7 @@ class AdServiceTest : public ::testing::Test {
   std::vector<AdInfo> revenue;
 };
 
-TEST_F(AdServiceTest, InitialisesOnALaterFrameWithTheKeyFromTheSettings) {
+TEST_F(AdServiceTest, InitialisesOnALaterFrameWithTheKeyItWasGiven) {
   ads.InitializeSdk();
   EXPECT_FALSE(ads.IsInitialized());
   EXPECT_TRUE(events.empty());
@@ -84,11 +84,11 @@ TEST_F(AdServiceTest, InitialisesOnALaterFrameWithTheKeyFromTheSettings) {
 
 TEST_F(AdServiceTest, AMissingKeyFailsInitialisationAndLoads) {
   LogCapture log;
-  e.GetSettings().DeleteKey(AdService::kSdkKeySetting);
+  ads.SetSdkKey("");
   ads.InitializeSdk();
   e.Step(1);
   EXPECT_FALSE(ads.IsInitialized());
-  EXPECT_TRUE(log.ContainsSubstring("the SDK key (setting ads.sdk_key) is missing"));
+  EXPECT_TRUE(log.ContainsSubstring("the SDK key (ads.sdk_key of the services configuration) is missing"));
   ads.LoadInterstitial("inter-1");
   e.Step(1);
   EXPECT_EQ(events.back(), "inter load failed inter-1 -5601");
@@ -219,10 +219,10 @@ TEST_F(AdServiceTest, RevenueReportsNetworkUnitFormatAndAmount) {
 
 std::vector<bool> Outcomes(uint64_t seed) {
   Engine e;
-  e.GetSettings().SetString(AdService::kSdkKeySetting, "test-sdk-key-0001");
   e.GetSettings().SetFloat("ads.fill_rate", 0.5f);
   e.GetSettings().SetFloat("ads.load_latency", 0.f);
   AdService ads(seed);
+  ads.SetSdkKey("test-sdk-key-0001");
   std::vector<bool> out;
   ads.Interstitial.OnAdLoadedEvent.AddListener(
       [&](const std::string&, const AdInfo&) { out.push_back(true); });

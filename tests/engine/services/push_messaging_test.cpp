@@ -94,12 +94,15 @@ TEST_F(PushTest, BadMessagesAreRejectedWithTheirReason) {
   LogCapture log;
   Drop("broken.json", R"({"title": )");
   Drop("wrong.json", R"({"title": 5})");
+  Drop("deep.json", "{\"data\": {\"k\": " + std::string(20000, '[') + std::string(20000, ']') + "}}");
   push.Initialize();
   e.RunFor(1.f);
   EXPECT_TRUE(received.empty());
   EXPECT_TRUE(fs::exists(fs::path(push.InboxDir()) / "rejected" / "broken.json"));
   EXPECT_TRUE(log.ContainsSubstring("broken.json is not valid JSON"));
   EXPECT_TRUE(log.ContainsSubstring("wrong.json field 'title' must be a string"));
+  EXPECT_TRUE(fs::exists(fs::path(push.InboxDir()) / "rejected" / "deep.json"));
+  EXPECT_TRUE(log.ContainsSubstring("deep.json field 'data.k' is nested deeper than 64 levels"));
 }
 
 TEST_F(PushTest, LaunchFromANotificationDeliversItsMessageOnce) {

@@ -114,7 +114,11 @@ TEST_F(RemoteSettingsTest, BadDocumentsGiveDefaultsAndOneErrorNamingTheFile) {
     const char* text;  // null: no file
     const char* reason;
   };
+  const std::string deep = "{\"cash\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
+  const std::string longToken = "{\"cash\": " + std::string(100000, '7') + "x}";
   const Case cases[] = {
+      {"nested too deep", deep.c_str(), "cash: nested deeper than 64 levels"},
+      {"long bad token", longToken.c_str(), "is not valid JSON"},
       {"missing", nullptr, "cannot read"},
       {"truncated", R"({"cash": 250, "speed": )", "is not valid JSON"},
       {"NaN literal", R"({"cash": NaN})", "is not valid JSON"},
@@ -145,6 +149,7 @@ TEST_F(RemoteSettingsTest, BadDocumentsGiveDefaultsAndOneErrorNamingTheFile) {
       EXPECT_NE(en.message.find(path), std::string::npos) << en.message;
       EXPECT_NE(en.message.find(c.reason), std::string::npos) << en.message;
       EXPECT_NE(en.message.find("using defaults"), std::string::npos) << en.message;
+      EXPECT_LT(en.message.size(), path.size() + 200) << en.message;
     }
     EXPECT_EQ(errors, 1);
   }

@@ -27,13 +27,21 @@ TEST(NewGameValuesTest, BadFilesNameFileFieldAndReason) {
     const char* json;
     const char* error;
   } cases[] = {
-      {"{", "new_game.json: not valid JSON"},
+      {"{",
+       "new_game.json: not valid JSON: parse error at line 1, column 2: syntax error while parsing object key - "
+       "unexpected end of input; expected string literal"},
       {"[]", "new_game.json: must be an object"},
       {R"({"startingEnergy": 5})", "new_game.json: startingCash: missing"},
       {R"({"startingCash": "lots", "startingEnergy": 5})",
        R"(new_game.json: startingCash: must be a number (got "lots"))"},
       {R"({"startingCash": 10, "startingEnergy": -1})",
-       "new_game.json: startingEnergy: must be 0 or more (got -1)"},
+       "new_game.json: startingEnergy: must be from 0 to 1000000 (got -1)"},
+      {R"({"startingCash": 2e9, "startingEnergy": 1})",
+       "new_game.json: startingCash: must be from 0 to 1000000 $ (got 2000000000.0)"},
+      {R"({"startingCash": 10, "startingEnergy": 1e7})",
+       "new_game.json: startingEnergy: must be from 0 to 1000000 (got 10000000.0)"},
+      {R"({"startingCash": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]], "startingEnergy": 1})",
+       "new_game.json: startingCash: nested deeper than 64 levels"},
       {R"({"startingCash": 1e300, "startingEnergy": 1})",
        "new_game.json: startingCash: must be a finite number"},
   };

@@ -14,6 +14,8 @@
 #include "game/flow/area_detector.h"
 #include "game/flow/client_site.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_controller.h"
+#include "game/flow/travel_with_truck.h"
 #include "game/flow/truck_controller.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
@@ -134,6 +136,12 @@ class GameManagerTest : public ::testing::Test {
         root->SetActive(false);
         gm->clientSites.push_back(site);
       }
+      if (withCabs) {
+        level = s.CreateObject("LevelController")->AddComponent<Quillmoor::LevelController>();
+        warehouseCab = Cab(s, truck, TruckType::WarehouseSide);
+        for (const engine::Ref<ClientSite>& site : gm->clientSites)
+          clientCabs.push_back(Cab(s, site->truckController.Get(), TruckType::ClientSide));
+      }
       for (int threshold : {0, 1, 3}) {
         engine::SceneObject* b = game_test::MakeButton(s, "Unlock" + std::to_string(threshold), canvas);
         buttons.push_back(b->GetComponent<engine::Button>());
@@ -143,6 +151,14 @@ class GameManagerTest : public ::testing::Test {
       gm->onLevelStarted.AddListener([this](const Deal& d) { levelDeals.push_back(d); });
     });
     world.Step();  // start-up
+  }
+
+  // A cab without doors on `truck`.
+  static Quillmoor::TravelWithTruck* Cab(engine::Scene& s, TruckController* truck, TruckType type) {
+    auto* cab = s.CreateObject("Cab", &truck->Owner())->AddComponent<Quillmoor::TravelWithTruck>();
+    cab->truckType = type;
+    truck->travelWithTruck = cab;
+    return cab;
   }
 
   ClientSite* Site(int i) { return gm->clientSites[static_cast<size_t>(i)].Get(); }
@@ -162,15 +178,20 @@ class GameManagerTest : public ::testing::Test {
     return bag;
   }
 
-  // Buys `deal` and drives the warehouse truck to a site; returns once the player stands there.
+  // Buys `deal` and drives the warehouse truck to a site; returns once the trip is over (the
+  // player stands there and the next trip may start).
   void TravelOut(const Deal& deal) {
     gm->SetDeal(deal);
     gm->SitInTruck(TruckType::WarehouseSide);
-    world.RunFor(kW + 0.05f);
+    world.RunFor(2.f * kW + 0.05f);
   }
 
   TestWorld world;
+  bool withCabs = false;  // Load adds a level controller and a cab on every truck
   GameManager* gm = nullptr;
+  Quillmoor::LevelController* level = nullptr;
+  Quillmoor::TravelWithTruck* warehouseCab = nullptr;
+  std::vector<Quillmoor::TravelWithTruck*> clientCabs;
   engine::Image* fadeImage = nullptr;
   engine::SceneObject *progress = nullptr, *overall = nullptr, *deals = nullptr, *sleepWarning = nullptr;
   engine::SceneObject *player = nullptr, *container = nullptr;
@@ -288,6 +309,41 @@ TEST_F(GameManagerTest, TravelFadesOutPutsThePlayerAtTheSiteWithItsTruckAndFades
   world.RunFor(0.55f);
   EXPECT_FLOAT_EQ(Alpha(), 0.f);
   EXPECT_EQ(gm->currentSite.Get(), Site(0));
+}
+
+// Using a cab again while the screen fades to the other place changes nothing: one trip
+// out, one return, one deal counted; once a trip is over the cabs answer again.
+TEST_F(GameManagerTest, ACabIsInertWhileATravelRuns) {
+  Store().SetInt("IsFirstDeal", 1);
+  withCabs = true;
+  Load();
+  gm->SetDeal(MakeDeal(2, 1, 0, 0));
+  ASSERT_TRUE(warehouseCab->Interact(player));
+  for (float wait : {0.2f, kW}) {  // fading out, then standing at the site in the dark
+    world.RunFor(wait);
+    EXPECT_FALSE(warehouseCab->Interact(player)) << wait;
+  }
+  gm->SitInTruck(TruckType::ClientSide);  // nor does the way back start from code meanwhile
+  world.RunFor(kW + 0.6f);
+  EXPECT_EQ(levelDeals.size(), 1u);
+  EXPECT_EQ(shown, std::vector<ClientSite*>{Site(0)});
+  EXPECT_EQ(Store().GetInt("HasSavedDeal"), 1);
+
+  level->truckFill = 1.f;  // everything bagged and loaded
+  Quillmoor::TravelWithTruck* clientCab = clientCabs[0];
+  ASSERT_TRUE(clientCab->Interact(player));
+  for (float wait : {0.2f, kW}) {
+    world.RunFor(wait);
+    EXPECT_FALSE(clientCab->Interact(player)) << wait;
+  }
+  world.RunFor(kW + 0.6f);
+  EXPECT_EQ(Store().GetInt("PurchasedDeal"), 1);
+  EXPECT_EQ(shown, (std::vector<ClientSite*>{Site(0), nullptr}));
+  EXPECT_EQ(gm->currentSite.Get(), nullptr);
+  EXPECT_FALSE(world.Log().ContainsSubstring("TravelWithTruck:"));  // inert: no warning either
+
+  gm->SetDeal(MakeDeal(1, 0, 0, 0));
+  EXPECT_TRUE(warehouseCab->Interact(player));
 }
 
 TEST_F(GameManagerTest, DepartureSavesTheVisitAndTheReturnClearsItAndCountsTheDeal) {
@@ -433,6 +489,26 @@ TEST_F(GameManagerTest, DayAndNightSwitchThePanelsAndTheBedOnlyAfterTheTutorial)
   gm->DayOrNight(false);
   EXPECT_TRUE(deals->ActiveSelf());
   EXPECT_FALSE(sleepWarning->ActiveSelf());
+  EXPECT_FALSE(bed->Enabled());
+}
+
+// The clock reports the time of day on every tick; panels change only when it turns.
+TEST_F(GameManagerTest, TheDayOrNightSwitchActsOnlyWhenTheTimeOfDayTurns) {
+  Store().SetInt("IsTutorialCompleted", 1);
+  Load();
+  gm->DayOrNight(false);
+  deals->SetActive(false);  // hidden by its own screen meanwhile
+  bed->SetEnabled(true);
+  gm->DayOrNight(false);  // the next tick of the same day
+  EXPECT_FALSE(deals->ActiveSelf());
+  EXPECT_TRUE(bed->Enabled());
+  gm->DayOrNight(true);
+  EXPECT_TRUE(sleepWarning->ActiveSelf());
+  sleepWarning->SetActive(false);
+  gm->DayOrNight(true);
+  EXPECT_FALSE(sleepWarning->ActiveSelf());
+  gm->DayOrNight(false);
+  EXPECT_TRUE(deals->ActiveSelf());
   EXPECT_FALSE(bed->Enabled());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
+#include "game/presentation/icons.h"
 #include "game/guidance/arrow_type.h"
 #include "game/guidance/notification_manager.h"
 #include "game/guidance/objective_manager.h"
@@ -87,7 +88,7 @@ TEST_F(GuidanceHudTest, NotificationStripSlidesOnScreen) {
 TEST_F(GuidanceHudTest, ArrowIndicatorBindsItsPicturesToTheIndicator) {
   auto* ind = world.Scene().CreateObject("Indicators")->AddComponent<engine::OffscreenIndicator>();
   engine::SceneObject* arrows = game::BuildArrowIndicator(world.Scene(), ind);
-  EXPECT_EQ(ind->SpriteFor(static_cast<int>(Arrows::Arrow2)), engine::icons::kHand);
+  EXPECT_EQ(ind->SpriteFor(static_cast<int>(Arrows::Arrow2)), game::icons::kHand);
   EXPECT_EQ(ind->SpriteFor(static_cast<int>(Arrows::Arrow1)), engine::icons::kArrow);
   EXPECT_TRUE(arrows->FindChild("Arrow/Arrow1")->ActiveSelf());
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
+#include "game/presentation/icons.h"
 #include "game/guidance/arrow_type.h"
 #include "game/guidance/hand_animation.h"
 #include "game/guidance/highlight_animation.h"
@@ -161,7 +162,7 @@ class ArrowTest : public ::testing::Test {
       p1 = s.CreateObject("Arrow1", a);
       p1->AddComponent<engine::Image>()->sprite = std::string(engine::icons::kArrow);
       p2 = s.CreateObject("Arrow2", a);
-      p2->AddComponent<engine::Image>()->sprite = std::string(engine::icons::kHand);
+      p2->AddComponent<engine::Image>()->sprite = std::string(game::icons::kHand);
       p1->SetActive(false);
       p2->SetActive(false);
       indicator = s.CreateObject("Indicators")->AddComponent<engine::OffscreenIndicator>();
@@ -192,7 +193,7 @@ TEST_F(ArrowTest, PicksTheChildOfTheKindAndNeverDeactivatesUntilDisabled) {
 
 TEST_F(ArrowTest, TheIndicatorHandsEachTargetsKindToTheArrow) {
   BindArrowType(*indicator, *indicatorObject);
-  EXPECT_EQ(indicator->SpriteFor(static_cast<int>(Arrows::Arrow2)), engine::icons::kHand);
+  EXPECT_EQ(indicator->SpriteFor(static_cast<int>(Arrows::Arrow2)), game::icons::kHand);
   EXPECT_TRUE(p2->ActiveSelf());
   EXPECT_FALSE(p1->ActiveSelf());
   EXPECT_EQ(indicator->SpriteFor(static_cast<int>(Arrows::Arrow1)), engine::icons::kArrow);

@@ -32,7 +32,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-const std::string kDeals = "LaptopScreen/Desktop/Window/Pages/Deals/";
+const std::string kDeals = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/";
 
 TEST(ShopDealFormat, CountdownText) {
   struct Case {
@@ -340,9 +340,9 @@ TEST_F(ShopDealTest, TimeHiddenIsTakenOffAndTheLockEndsByItself) {
 
 class ShopDealRestartTest : public ShopDealTest {
  protected:
-  void StartWith(const std::string& saved, int64_t away) {
+  void StartWith(const std::string& saved, int64_t away, float energy = 60.f) {
     engine::Settings::Current().SetString("Deal1_RemainingTime", saved);
-    Load(500.f, 60.f);
+    Load(500.f, energy);
     returns->playerReturnsAfter = away;
   }
 };
@@ -367,6 +367,25 @@ TEST_F(ShopDealRestartTest, ACoolDownLeftLocksTheCardOnTheFirstShowing) {
   EXPECT_TRUE(Shown(Card(0)->timerLockPanel));
   EXPECT_EQ(UiQuery::TextOf(CardPath(0) + "Lock/Timer"), "00:28:19");
   EXPECT_FALSE(Card(1)->isTimerRunning);
+}
+
+// After a restart the cool-down carried over holds from the frame the screen first shows the
+// card: a buy click then opens nothing and costs nothing, while the other cards sell. (Too
+// little energy to skip the lock, whose button sits where the buy button is.)
+TEST_F(ShopDealRestartTest, ACoolDownLeftRefusesABuyOnTheFirstFrameShown) {
+  StartWith("1800", 100, game::kDealUnlockEnergy - 1.f);
+  const float cash = Cash();
+  shop.canvas->SetActive(true);
+  EXPECT_TRUE(Card(0)->isTimerRunning);
+  EXPECT_TRUE(Shown(Card(0)->timerLockPanel));
+  EXPECT_FALSE(UiQuery::Click(CardPath(0) + "Buy"));
+  world.Step();
+  EXPECT_TRUE(Card(0)->isTimerRunning);
+  EXPECT_FALSE(UiQuery::Click(CardPath(0) + "Buy"));
+  EXPECT_FALSE(bargain->Owner().ActiveSelf());
+  EXPECT_FLOAT_EQ(Cash(), cash);
+  EXPECT_EQ(UiQuery::TextOf(CardPath(0) + "Lock/Timer"), "00:28:19");
+  EXPECT_TRUE(UiQuery::Click(CardPath(1) + "Buy"));
 }
 
 TEST_F(ShopDealRestartTest, QuittingBeforeTheShopIsOpenedKeepsTheCoolDown) {

@@ -160,7 +160,7 @@ TEST_F(GameplayInteractionTest, ASleepingBagPickedUpAndThrownFlies) {
     // Aim at it where it lies and pick it up.
     const engine::Vec3 to = glm::normalize(bag->node().Position() - camera->Position());
     hands->Owner().GetComponent<engine::FirstPersonController>()->SetLook(
-        glm::degrees(std::atan2(-to.x, -to.z)), glm::degrees(std::asin(to.y)));
+        engine::YawDegrees(to), engine::PitchDegrees(to));
     world.Step(2);
     ASSERT_TRUE(hands->isInteracting);
     hands->Interact();

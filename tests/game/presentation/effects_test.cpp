@@ -201,6 +201,44 @@ TEST(CameraShakeOnPlayerTest, SettlesOnTheMovingPlayerNotWhereThePlayerStoodAtSt
   EXPECT_LT(glm::length(shake->node().Position() - expected), 1e-3f);
 }
 
+// A camera on a rig that stands away from the origin, turned and tilted: the shake stays in
+// the horizontal plane of the world and the camera settles back where it was on the rig.
+TEST(CameraShakeOnPlayerTest, UnderAnOffsetTurnedParentItShakesLevelAndReturnsToItsPlace) {
+  TestWorld world;
+  engine::SceneObject* rig = nullptr;
+  CameraShake* shake = nullptr;
+  world.Load([&](engine::Scene& s) {
+    rig = s.CreateObject("Rig");
+    rig->node().SetPosition({12.f, 3.f, -7.f});
+    rig->node().SetEulerAngles({20.f, 75.f, 0.f});
+    engine::SceneObject* cam = s.CreateObject("Camera", rig);
+    cam->node().SetLocalPosition({0.5f, 1.7f, -0.3f});
+    shake = cam->AddComponent<CameraShake>();
+    shake->magnitude = 0.1f;
+    shake->duration = 0.3f;
+    shake->resetSpeed = 8.f;
+  });
+  engine::Node& cam = shake->node();
+  const Vec3 restLocal = cam.LocalPosition();
+  const Vec3 restWorld = cam.Position();
+  shake->StartCameraShake();
+  Vec3 last = cam.Position();
+  bool moved = false;
+  while (!shake->resetPosition) {
+    world.Step();
+    const Vec3 p = cam.Position();
+    EXPECT_NEAR(p.y, restWorld.y, 1e-4f);
+    EXPECT_LE(std::abs(p.x - last.x), 0.1f + 1e-4f);
+    EXPECT_LE(std::abs(p.z - last.z), 0.1f + 1e-4f);
+    moved |= glm::length(p - restWorld) > 1e-3f;
+    last = p;
+  }
+  EXPECT_TRUE(moved);
+  world.RunFor(2.f);
+  EXPECT_LT(glm::length(cam.Position() - restWorld), 1e-3f);
+  EXPECT_LT(glm::length(cam.LocalPosition() - restLocal), 1e-3f);
+}
+
 // ---- CanvasRotator and UpdateTextWithText ------------------------------------------------
 
 TEST(CanvasRotatorTest, TurnsAboutTheVerticalOnlyAndKeepsItsRotationWithThePlayerOverhead) {

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
+#include "game/data/data_files.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
 #include "game/support/game_globals.h"
@@ -74,7 +75,8 @@ class EverySceneLoadTest : public ::testing::TestWithParam<SceneCase> {
     engine::AudioSystem::Of(world.Engine());
     engine::ServicesConfig services;
     services.dataDir = dataDir.string();
-    services.remoteSettingsPath = std::string(SORTYARD_SOURCE_DIR) + "/assets/remote_settings.json";
+    services.remoteSettingsPath = game::AssetDirectory() + "/remote_settings.json";
+    services.servicesConfigPath = game::AssetDirectory() + "/services.json";
     services.offline = true;
     engine::InstallServices(world.Engine(), services);
     game::RegisterScenes(world.Engine().Scenes());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
@@ -8,12 +10,15 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/outline.h"
 #include "engine/services/haptics.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_query.h"
+#include "game/flow/day_night_cycle.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/market/laptop.h"
+#include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/scenes/scenes.h"
@@ -73,7 +78,7 @@ TEST_F(LaptopShopTest, TheLaptopIsAnAimableItemWithItsScreenAndShop) {
   EXPECT_EQ(shop->laptop.Get(), laptop);
   UIManager* registry = UIManager::instance.Get();
   ASSERT_NE(registry, nullptr);
-  EXPECT_EQ(registry->DealsPanel.Get(), UiQuery::Find(kWindow + "Pages/Deals"));
+  EXPECT_EQ(registry->DealsPanel.Get(), UiQuery::Find(kWindow + "Pages/Deals/Cards"));
   EXPECT_EQ(registry->shopDealsButton.Get(),
             UiQuery::Find(kWindow + "Tabs/Deals")->GetComponent<engine::Button>());
   EXPECT_EQ(registry->shopMarketButton.Get(),
@@ -110,7 +115,7 @@ TEST_F(LaptopShopTest, UsingTheLaptopShowsTheShopWhenTheCameraArrives) {
   EXPECT_FALSE(UiQuery::IsVisible("HUD/Crosshair"));
 
   for (int i = 1; i <= 3; ++i) {
-    const std::string card = kWindow + "Pages/Deals/Deal" + std::to_string(i) + "/";
+    const std::string card = kWindow + "Pages/Deals/Cards/Deal" + std::to_string(i) + "/";
     EXPECT_TRUE(UiQuery::IsVisible(card + "Buy")) << card;
     EXPECT_EQ(UiQuery::TextOf(card + "Price").rfind("$", 0), 0u) << card;
     EXPECT_GT(UiQuery::TextOf(card + "Price").size(), 1u) << card;
@@ -126,13 +131,13 @@ TEST_F(LaptopShopTest, UsingTheLaptopShowsTheShopWhenTheCameraArrives) {
   EXPECT_FALSE(UiQuery::IsVisible(kWindow + "Pages/Deals"));
   EXPECT_EQ(UiQuery::TextOf(kWindow + "Pages/Market/Panel/Title"), "Coming soon");
   ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Deals"));
-  EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Deals/Deal1"));
+  EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Deals/Cards/Deal1"));
 
   // Minimised and brought back from the desktop icon.
   ASSERT_TRUE(UiQuery::Click(kWindow + "TitleBar/Minimize"));
   EXPECT_FALSE(UiQuery::IsVisible(kWindow + "Pages"));
   ASSERT_TRUE(UiQuery::Click("LaptopScreen/Desktop/ShopIcon"));
-  EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Deals/Deal1"));
+  EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Deals/Cards/Deal1"));
 
   ASSERT_TRUE(UiQuery::Click(kWindow + "TitleBar/Close"));
   EXPECT_FALSE(ScreenShown());
@@ -151,7 +156,7 @@ TEST_F(LaptopShopTest, ACardBoughtThroughTheRealPanels) {
   world.RunFor(1.6f);
   auto* wallet = Tessary::CurrencyManager::instance.Get();
   const float cash = wallet->TotalCurrencyFor("Cash");
-  const std::string card = kWindow + "Pages/Deals/Deal1/";
+  const std::string card = kWindow + "Pages/Deals/Cards/Deal1/";
   ASSERT_TRUE(UiQuery::Click(card + "Buy"));
   ASSERT_TRUE(UiQuery::IsVisible("HUD/BargainPanel"));
   EXPECT_TRUE(UiQuery::IsVisible("HUD/BargainBackdrop"));
@@ -164,7 +169,7 @@ TEST_F(LaptopShopTest, ACardBoughtThroughTheRealPanels) {
   EXPECT_FALSE(UiQuery::IsVisible("HUD/BargainBackdrop"));
   EXPECT_NEAR(wallet->TotalCurrencyFor("Cash"), cash - list, 1e-3f);
   EXPECT_TRUE(UiQuery::IsVisible(card + "Accepted"));
-  EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Deals/Deal2/NotAvailable"));
+  EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Deals/Cards/Deal2/NotAvailable"));
 }
 
 TEST_F(LaptopShopTest, ASecondUseWhileOpenChangesNothing) {
@@ -180,6 +185,84 @@ TEST_F(LaptopShopTest, ASecondUseWhileOpenChangesNothing) {
   EXPECT_FALSE(laptop->IsLaptopOn());
   EXPECT_TRUE(player->ActiveSelf());
   EXPECT_FALSE(ScreenShown());
+}
+
+// The gameplay scene started from a store written before the load.
+class LaptopShopFromStoreTest : public LaptopShopTest {
+ protected:
+  void SetUp() override {}
+  void Start(const std::vector<std::pair<const char*, int>>& ints,
+             const std::vector<std::pair<const char*, const char*>>& strings = {}) {
+    for (const auto& [key, value] : ints) engine::Settings::Current().SetInt(key, value);
+    for (const auto& [key, value] : strings) engine::Settings::Current().SetString(key, value);
+    LaptopShopTest::SetUp();
+  }
+  // Opens the laptop and steps until the frame its screen first shows.
+  void OpenLaptop() {
+    ASSERT_TRUE(laptop->Interact(player));
+    for (int frame = 0; frame < 200 && !ScreenShown(); ++frame) world.Step();
+    ASSERT_TRUE(ScreenShown());
+  }
+  Quillmoor::ShopDeal* Card(int i) {
+    return Quillmoor::ShopManager::instance->shopDeals[static_cast<size_t>(i)].Get();
+  }
+  bool CardShown(int i) { return Card(i)->Owner().ActiveInHierarchy(); }
+  bool BuyCard(int i) { return UiQuery::Click(Card(i)->buyButton->Owner().Path()); }
+};
+
+TEST_F(LaptopShopFromStoreTest, ACoolDownCarriedOverLocksItsCardOnTheFrameTheScreenShows) {
+  Start({}, {{"Deal1_RemainingTime", "600"}});
+  // No energy to skip the lock: its button sits where the buy button is.
+  auto* wallet = Tessary::CurrencyManager::instance.Get();
+  wallet->SubtractCurrencyValue("Energy", wallet->TotalCurrencyFor("Energy"));
+  const float cash = wallet->TotalCurrencyFor("Cash");
+  OpenLaptop();
+  EXPECT_TRUE(Card(0)->isTimerRunning);
+  EXPECT_TRUE(UiQuery::IsVisible(Card(0)->timerLockPanel->Path()));
+  EXPECT_FALSE(BuyCard(0));
+  EXPECT_FALSE(UiQuery::IsVisible("HUD/BargainPanel"));
+  EXPECT_FLOAT_EQ(wallet->TotalCurrencyFor("Cash"), cash);
+  EXPECT_TRUE(Card(0)->isTimerRunning);
+  EXPECT_FALSE(Card(1)->isTimerRunning);
+}
+
+TEST_F(LaptopShopFromStoreTest, TheClockLeavesTheChosenTabAloneDuringTheDay) {
+  Start({{"IsTutorialCompleted", 1}});
+  OpenLaptop();
+  ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Market"));
+  world.RunFor(3.f);  // three ticks of the clock
+  EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Market"));
+  EXPECT_FALSE(CardShown(0));
+  ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Deals"));
+  EXPECT_FALSE(UiQuery::IsVisible(kWindow + "Pages/Market"));
+  EXPECT_TRUE(CardShown(0));
+}
+
+TEST_F(LaptopShopFromStoreTest, AtNightTheCardsStayHiddenWhicheverTabIsChosenUntilTheNextDay) {
+  Start({{"IsTutorialCompleted", 1}, {"Hours", 20}, {"Minutes", 59}});
+  OpenLaptop();  // 1.5 s: night fell on the second tick
+  DayNightCycle* clock = DayNightCycle::instance.Get();
+  ASSERT_NE(clock, nullptr);
+  ASSERT_TRUE(clock->isNight);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(CardShown(i)) << i;
+  for (const char* tab : {"Market", "Deals", "Contracts", "Deals"}) {
+    ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/" + tab));
+    world.Step();
+    EXPECT_FALSE(CardShown(0)) << tab;
+    EXPECT_FALSE(BuyCard(0)) << tab;
+  }
+  EXPECT_FALSE(UiQuery::IsVisible("HUD/BargainPanel"));
+
+  // Morning, chosen while another tab is open: the deals wait for their tab.
+  ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Market"));
+  clock->StartNewDay();
+  world.Step();
+  EXPECT_FALSE(clock->isNight);
+  EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Market"));
+  EXPECT_FALSE(CardShown(0));
+  ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Deals"));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(CardShown(i)) << i;
+  EXPECT_TRUE(BuyCard(0));
 }
 
 }  // namespace

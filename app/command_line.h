@@ -1,0 +1,43 @@
+#pragma once
+// The game's command line: the options, their checks and the one-line refusals. Kept out of
+// main.cpp so every option's range can be tested without starting the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sortyard {
+
+struct Options {
+  bool headless = false;
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  uint64_t seed = 0;
+  std::string dataDir;
+  std::string scene;
+  std::string logLevel = "info";
+  std::string screenshot;
+  std::string screenshotAt;
+  bool fullscreen = false;
+  bool noVsync = false;
+  std::string font;
+  bool inspector = false;
+  std::string exportSounds;
+  std::string assets;          // empty: found from the executable's directory
+  std::string remoteSettings;  // empty: the assets' remote_settings.json
+  std::string pushMessageId;
+  bool offline = false;
+  std::string spawn;
+  std::string autoplay;
+};
+
+struct ParsedCommandLine {
+  Options options;
+  // Set when the run ends here: 0 with the help text in `message`, 2 with one line saying
+  // what is wrong.
+  std::optional<int> exitCode;
+  std::string message;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace sortyard

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+
+namespace sortyard {
+namespace {
+
+ParsedCommandLine Parse(std::vector<std::string> args) {
+  std::vector<const char*> argv{"sortyard"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+// Every numeric option is range-checked: a value outside its range is one line and exit 2,
+// never a silent wrap or an endless run.
+TEST(CommandLineTest, NumericOptionsOutsideTheirRangeAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"--frames", "-1"}, "--frames: '-1' is not a whole number from 0 to 2147483647 (see --help)"},
+      {{"--frames", "2147483648"},
+       "--frames: '2147483648' is not a whole number from 0 to 2147483647 (see --help)"},
+      {{"--frames", "1.5"}, "--frames: '1.5' is not a whole number from 0 to 2147483647 (see --help)"},
+      {{"--seconds", "1e300"},
+       "--seconds: '1e300' is not a number of seconds from 0 to 1000000 (see --help)"},
+      {{"--seconds", "1000001"},
+       "--seconds: '1000001' is not a number of seconds from 0 to 1000000 (see --help)"},
+      {{"--seconds", "-0.5"}, "--seconds: '-0.5' is not a number of seconds from 0 to 1000000 (see --help)"},
+      {{"--seconds", "nan"}, "--seconds: 'nan' is not a number of seconds from 0 to 1000000 (see --help)"},
+      {{"--seed", "-1"}, "--seed: '-1' is not a whole number from 0 to 18446744073709551615 (see --help)"},
+      {{"--seed", "99999999999999999999"},
+       "--seed: '99999999999999999999' is not a whole number from 0 to 18446744073709551615 (see --help)"},
+      {{"--seed", "12abc"},
+       "--seed: '12abc' is not a whole number from 0 to 18446744073709551615 (see --help)"},
+  };
+  for (const Case& c : cases) {
+    ParsedCommandLine p = Parse(c.args);
+    EXPECT_EQ(p.exitCode, 2) << c.args[1];
+    EXPECT_EQ(p.message, c.line);
+  }
+}
+
+TEST(CommandLineTest, ValuesAtTheEdgesOfTheirRangesAreTaken) {
+  ParsedCommandLine p =
+      Parse({"--frames", "2147483647", "--seconds", "1000000", "--seed", "18446744073709551615"});
+  ASSERT_FALSE(p.exitCode) << p.message;
+  EXPECT_EQ(p.options.frames, 2147483647);
+  EXPECT_EQ(p.options.seconds, 1000000.0);
+  EXPECT_EQ(p.options.seed, 18446744073709551615ull);
+  p = Parse({"--frames", "0", "--seconds", "0", "--seed", "0"});
+  ASSERT_FALSE(p.exitCode) << p.message;
+  EXPECT_EQ(p.options.frames, 0);
+  EXPECT_EQ(p.options.seconds, 0.0);
+  EXPECT_EQ(p.options.seed, 0u);
+}
+
+TEST(CommandLineTest, HelpAndUnknownOptions) {
+  ParsedCommandLine help = Parse({"--help"});
+  ASSERT_TRUE(help.exitCode);
+  EXPECT_EQ(*help.exitCode, 0);
+  EXPECT_NE(help.message.find("--seconds"), std::string::npos);
+  ParsedCommandLine unknown = Parse({"--no-such"});
+  ASSERT_TRUE(unknown.exitCode);
+  EXPECT_EQ(*unknown.exitCode, 2);
+  EXPECT_EQ(unknown.message.find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sortyard

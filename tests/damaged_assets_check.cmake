@@ -1,0 +1,33 @@
+# A damaged copy of the shipped assets: the game refuses to start, exit 1, with one line
+# naming file, field and reason, and nothing else runs.
+#   cmake -DSORTYARD=path -DASSETS=dir -DWORK=dir -DFILE=data/items.json
+#         (-DFROM=text -DTO=text | -DREMOVE=1) -DEXPECT=regex -P damaged_assets_check.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(COPY "${ASSETS}/" DESTINATION "${WORK}/assets")
+set(damaged "${WORK}/assets/${FILE}")
+if(REMOVE)
+  file(REMOVE "${damaged}")
+else()
+  file(READ "${damaged}" text)
+  string(FIND "${text}" "${FROM}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "'${FROM}' is not in ${FILE}")
+  endif()
+  string(REPLACE "${FROM}" "${TO}" text "${text}")
+  file(WRITE "${damaged}" "${text}")
+endif()
+execute_process(COMMAND "${SORTYARD}" --headless --autoplay first-trip --assets "${WORK}/assets"
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 1)
+  message(FATAL_ERROR "exit code ${code}, expected 1\n${out}${err}")
+endif()
+set(prefix "sortyard: ${damaged}: ")
+string(FIND "${err}" "${prefix}" at)
+string(LENGTH "${prefix}" prefixLength)
+if(NOT at EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "expected one line starting '${prefix}', got:\n${out}${err}")
+endif()
+string(SUBSTRING "${err}" ${prefixLength} -1 reason)
+if(NOT reason MATCHES "^${EXPECT}\n$")
+  message(FATAL_ERROR "reason '${reason}' does not match '${EXPECT}'")
+endif()
