@@ -63,9 +63,12 @@ double RetailWorth(const InventoryItem* item, int count) {
   return item ? static_cast<double>(item->retailPrice) * count : 0.0;
 }
 
+// Without a shop to say how long a card rests: a week, the longest rest the tuning allows.
+constexpr int64_t kLongestRest = 7 * 24 * 3600;
+
 // A saved remaining time; anything but a plain decimal number counts as none. The only rest a
-// card is given is the one after its trip, so a longer one is damage (and a huge one would
-// overflow when the time away is taken off).
+// card is given is the shop's rest after its trip, so a longer one is damage (and a huge one
+// would overflow when the time away is taken off).
 int64_t ParseSeconds(const std::string& text, const std::string& key) {
   int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -73,11 +76,12 @@ int64_t ParseSeconds(const std::string& text, const std::string& key) {
     engine::Log::Warning("ShopDeal: '" + key + "' holds '" + text + "', not a number of seconds; using 0");
     return 0;
   }
-  constexpr int64_t kLongest = ShopManager::kCoolDownSeconds;
-  if (value < 0 || value > kLongest) {
-    const int64_t used = value < 0 ? 0 : kLongest;
+  const ShopManager* shop = ShopManager::instance.Get();
+  const int64_t longest = shop ? shop->coolDownSeconds : kLongestRest;
+  if (value < 0 || value > longest) {
+    const int64_t used = value < 0 ? 0 : longest;
     engine::Log::Warning("ShopDeal: '" + key + "' holds " + text + ", outside 0.." +
-                         std::to_string(kLongest) + " seconds; the value is damaged, using " +
+                         std::to_string(longest) + " seconds; the value is damaged, using " +
                          std::to_string(used));
     return used;
   }

@@ -13,6 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/outline.h"
 #include "engine/render/props.h"
+#include "game/flow/truck_template.h"
 #include "game/items/inventory.h"
 #include "game/items/material.h"
 #include "game/market/deal.h"

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       if (!card) return std::string("no card Deal1");
                       card->LoadTimer();
                       return Expect(card->remainingUnlockTime >= 0 &&
-                                        card->remainingUnlockTime <= Quillmoor::ShopManager::kCoolDownSeconds,
+                                        card->remainingUnlockTime <= Quillmoor::ShopManager::instance->coolDownSeconds,
                                     "remaining " + std::to_string(card->remainingUnlockTime) + " s");
                     },
                     "Deal1_RemainingTime"},
