@@ -80,9 +80,8 @@ int64_t ParseSeconds(const std::string& text, const std::string& key) {
   const int64_t longest = shop ? shop->coolDownSeconds : kLongestRest;
   if (value < 0 || value > longest) {
     const int64_t used = value < 0 ? 0 : longest;
-    engine::Log::Warning("ShopDeal: '" + key + "' holds " + text + ", outside 0.." +
-                         std::to_string(longest) + " seconds; the value is damaged, using " +
-                         std::to_string(used));
+    engine::Log::Warning("ShopDeal: '" + key + "' holds " + text + ", outside 0.." + std::to_string(longest) +
+                         " seconds; the value is damaged, using " + std::to_string(used));
     return used;
   }
   return value;

@@ -201,9 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
                         if (ref && ref->dealName == "Deal1") card = ref.Get();
                       if (!card) return std::string("no card Deal1");
                       card->LoadTimer();
-                      return Expect(card->remainingUnlockTime >= 0 &&
-                                        card->remainingUnlockTime <= Quillmoor::ShopManager::instance->coolDownSeconds,
-                                    "remaining " + std::to_string(card->remainingUnlockTime) + " s");
+                      return Expect(
+                          card->remainingUnlockTime >= 0 &&
+                              card->remainingUnlockTime <= Quillmoor::ShopManager::instance->coolDownSeconds,
+                          "remaining " + std::to_string(card->remainingUnlockTime) + " s");
                     },
                     "Deal1_RemainingTime"},
         DamagedCase{"LeaveTimeBefore1970",
