@@ -1,17 +1,24 @@
-# Fails when a file under engine/ includes anything under game/.
-file(GLOB_RECURSE files "${ROOT}/engine/*.h" "${ROOT}/engine/*.hpp" "${ROOT}/engine/*.cpp")
+# Fails when a file includes across a layer the wrong way: anything under engine/ including
+# game/, or the game library (game/ outside game/autoplay/) including the scripted player.
 set(bad "")
-foreach(f ${files})
-  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./)*game/")
-  if(lines)
+function(check_includes glob_root pattern rule)
+  file(GLOB_RECURSE files "${glob_root}/*.h" "${glob_root}/*.hpp" "${glob_root}/*.cpp")
+  foreach(f ${files})
     file(RELATIVE_PATH rel "${ROOT}" "${f}")
+    if(ARGN AND rel MATCHES "${ARGN}")
+      continue()
+    endif()
+    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](\\.\\./)*${pattern}")
     foreach(l ${lines})
-      string(APPEND bad "  ${rel}: ${l}\n")
+      string(APPEND bad "  ${rule}: ${rel}: ${l}\n")
     endforeach()
-  endif()
-endforeach()
+  endforeach()
+  set(bad "${bad}" PARENT_SCOPE)
+endfunction()
+check_includes("${ROOT}/engine" "game/" "engine/ must not include game/")
+check_includes("${ROOT}/game" "game/autoplay/" "the game library must not include game/autoplay/" "^game/autoplay/")
 if(bad)
-  message(FATAL_ERROR "engine/ must not include game/:\n${bad}")
+  message(FATAL_ERROR "layering:\n${bad}")
 endif()
 
 # Inside the game the dependency also points one way: the subsystems (core/, items/, flow/,

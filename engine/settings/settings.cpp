@@ -1,5 +1,12 @@
 #include "engine/settings/settings.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -59,6 +66,24 @@ bool MoveAside(const std::string& path, std::string& moved, std::string& error) 
   return true;
 }
 
+// Why files cannot be made in the store's directory; empty when they can. Only this keeps a
+// session in memory for good: whatever stands at the store's own path can be moved aside.
+std::string DirectoryProblem(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  const std::string dir = parent.empty() ? std::string(".") : parent.string();
+  std::error_code ec;
+  const auto status = fs::status(dir, ec);
+  if (!fs::exists(status)) return "its directory " + dir + " does not exist";
+  if (!fs::is_directory(status)) return dir + " is not a directory";
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    const int err = errno;
+    if (err == EACCES || err == EROFS || err == EPERM)
+      return "its directory " + dir + " is read-only (" + std::strerror(err) + ")";
+    return "its directory " + dir + " cannot be written (" + std::strerror(err) + ")";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::unique_ptr<Settings> Settings::InMemory() {
@@ -84,14 +109,17 @@ std::unique_ptr<Settings> Settings::OpenFile(const std::string& path) {
   auto s = InMemory();
   s->path_ = path;
   auto db = std::make_unique<SettingsDb>();
-  std::string error;
-  SettingsOpenResult result = db->Open(path, s->values_, error);
-  if (result == SettingsOpenResult::Corrupt) {
+  std::string error = DirectoryProblem(path);
+  SettingsOpenResult result =
+      error.empty() ? db->Open(path, s->values_, error) : SettingsOpenResult::Unavailable;
+  if (result == SettingsOpenResult::Corrupt || result == SettingsOpenResult::NotAFile) {
     std::string moved, moveError;
     if (MoveAside(path, moved, moveError)) {
       s->movedAsidePath_ = moved;
-      Log::Error("Settings: the store " + path + " is damaged (" + error + "); moved it to " + moved +
-                 " and started a fresh store");
+      const std::string what = result == SettingsOpenResult::NotAFile
+                                   ? "Settings: " + path + " " + error
+                                   : "Settings: the store " + path + " is damaged (" + error + ")";
+      Log::Error(what + "; moved it to " + moved + " and started a fresh store");
       result = db->Open(path, s->values_, error);
     } else {
       error += "; it could not be moved aside: " + moveError;
@@ -141,6 +169,43 @@ std::string Settings::GetString(const std::string& key, const std::string& def) 
   if (it == values_.end()) return def;
   if (auto* v = std::get_if<std::string>(&it->second)) return *v;
   return def;
+}
+
+namespace {
+
+std::string Text(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+void LogDamaged(const std::string& key, const std::string& held, const std::string& range,
+                const std::string& used) {
+  Log::Warning("Settings: \"" + key + "\" holds " + held + ", " + range + "; the value is damaged, using " +
+               used);
+}
+
+}  // namespace
+
+int Settings::GetIntInRange(const std::string& key, int def, int min, int max) const {
+  const int v = GetInt(key, def);
+  if (v >= min && v <= max) return v;
+  const int used = std::clamp(v, min, max);
+  LogDamaged(key, std::to_string(v), "outside " + std::to_string(min) + ".." + std::to_string(max),
+             std::to_string(used));
+  return used;
+}
+
+float Settings::GetFloatInRange(const std::string& key, float def, float min, float max) const {
+  const float v = GetFloat(key, def);
+  if (!std::isfinite(v)) {
+    LogDamaged(key, Text(v), "not a finite number", Text(def));
+    return def;
+  }
+  if (v >= min && v <= max) return v;
+  const float used = std::clamp(v, min, max);
+  LogDamaged(key, Text(v), "outside " + Text(min) + ".." + Text(max), Text(used));
+  return used;
 }
 
 void Settings::Set(const std::string& key, SettingValue value) {

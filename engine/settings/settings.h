@@ -24,11 +24,13 @@ class Settings {
   static std::unique_ptr<Settings> InMemory();
   // "<dir>/settings.db"; the directory is created when missing.
   static std::unique_ptr<Settings> OpenInDirectory(const std::string& dir);
-  // Opens (or creates) a store file. A file that is damaged or not a settings database is
-  // moved aside (never deleted, see MovedAsidePath), logged with both paths, and a fresh
-  // store starts. When the location itself cannot be used (missing or unwritable directory,
-  // file locked by another process) the file is left alone, the error is logged and the store
-  // runs in memory for this session (IsPersistent() is false, Save() returns false).
+  // Opens (or creates) a store file. An unfinished transaction left by a killed process is
+  // rolled back. A file that is damaged or not a settings database, or a directory standing in
+  // its place, is moved aside (never deleted, see MovedAsidePath), logged with both paths, and
+  // a fresh store starts. When the store cannot be used where it is (its directory missing or
+  // read-only, the file read-only or locked by another process) it is left alone, the cause is
+  // logged on every start and the store runs in memory for this session (IsPersistent() is
+  // false, Save() returns false).
   static std::unique_ptr<Settings> OpenFile(const std::string& path);
   // The running engine's store.
   static Settings& Current();
@@ -43,6 +45,11 @@ class Settings {
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
+  // Reads for values the game relies on, from a store that may be damaged or edited: a stored
+  // value outside [min, max] is logged as damaged and clamped into the range; a float that is
+  // not a number or infinite is logged and gives `defaultValue` (so does a missing key).
+  int GetIntInRange(const std::string& key, int defaultValue, int min, int max) const;
+  float GetFloatInRange(const std::string& key, float defaultValue, float min, float max) const;
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();

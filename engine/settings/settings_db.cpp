@@ -93,21 +93,30 @@ std::string ErrorText(sqlite3* db) {
   return std::string(sqlite3_errmsg(db)) + " (code " + std::to_string(sqlite3_extended_errcode(db)) + ")";
 }
 
-// Checks an existing file on a read-only connection, so nothing is written to a file that may
-// be moved aside: a writable connection would create our table in a foreign database, switch
-// its journal mode, or checkpoint a log into a damaged file when it closes.
+// Checks an existing file. The connection is writable, because only a writable connection
+// rolls back a hot journal (a process killed mid-transaction, e.g. while the store was being
+// created, before the switch to WAL); a read-only one fails on it for good. Nothing else is
+// written to a file that may yet be moved aside: the connection is query-only (no table made in
+// a foreign database, no journal mode switched) and does not checkpoint a log into the file
+// when it closes.
 SettingsOpenResult CheckExisting(const std::string& path, std::string& error) {
   sqlite3* db = nullptr;
   struct Closer {
     sqlite3*& db;
     ~Closer() { sqlite3_close(db); }
   } closer{db};
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
     error = "cannot open: " + ErrorText(db);
     return Classify(rc);
   }
   sqlite3_extended_result_codes(db, 1);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    error = "the file is read-only";
+    return SettingsOpenResult::Unavailable;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
   // Another process holding the file (a second instance) gets a moment to let go; after that
   // the file is left alone rather than treated as damaged.
   sqlite3_busy_timeout(db, 1000);
@@ -214,7 +223,13 @@ SettingsOpenResult SettingsDb::Open(const std::string& path, std::map<std::strin
   };
 
   std::error_code ec;
-  if (std::filesystem::exists(path, ec) || ec) {
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error =
+        std::filesystem::is_directory(status) ? "is a directory, not a store file" : "is not a regular file";
+    return SettingsOpenResult::NotAFile;
+  }
+  if (std::filesystem::exists(status) || (ec && ec != std::errc::no_such_file_or_directory)) {
     SettingsOpenResult checked = CheckExisting(path, error);
     if (checked != SettingsOpenResult::Ok) return checked;
   }

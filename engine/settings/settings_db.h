@@ -34,7 +34,8 @@ struct SettingsChangeSet {
 enum class SettingsOpenResult {
   Ok,
   Corrupt,      // the file's content is the problem (not a database, damaged, foreign schema)
-  Unavailable,  // the environment is (missing directory, read-only, locked, I/O error)
+  NotAFile,     // something else (a directory) stands where the file belongs
+  Unavailable,  // the environment is (read-only file, locked by another process, I/O error)
 };
 
 class SettingsDb {
@@ -45,8 +46,9 @@ class SettingsDb {
   SettingsDb& operator=(const SettingsDb&) = delete;
 
   // Opens or creates the file, runs the integrity check, switches to WAL with full sync and
-  // loads every row into `values`. On failure the connection is closed again and `error`
-  // says why.
+  // loads every row into `values`. An unfinished transaction left by a killed process (a hot
+  // rollback journal) is rolled back first. On failure the connection is closed again and
+  // `error` says why.
   SettingsOpenResult Open(const std::string& path, std::map<std::string, SettingValue>& values,
                           std::string& error);
   // Writes the changes in one transaction; on failure nothing of them is written.

@@ -808,6 +808,53 @@ void ResumeCheck(Script& s, engine::Scene&) {
       });
 }
 
+// From a new game: buy the first deal on the laptop, then stay in the warehouse until the
+// process is stopped: a run to kill between the purchase and the departure.
+void BuyAndStay(Script& s, engine::Scene&) {
+  s.Wait("settle", 0.5f);
+  BuyFirstDealOnLaptop(s, std::make_shared<Purchase>());
+  s.WaitUntil(
+      "the purchase is saved",
+      [] {
+        const engine::Settings& st = engine::Settings::Current();
+        return st.GetInt(GameManager::kHasBoughtDealKey) == 1 && st.GetInt(GameManager::kIsFirstDealKey) == 1;
+      },
+      0.5f, [] { return SavedVisit(); });
+  s.WaitUntil(
+      "stay at the warehouse with the deal until stopped", [] { return false; },
+      std::numeric_limits<float>::infinity());
+}
+
+// Started on a store with a bought deal not yet sent out (left by a killed buy-and-stay): the
+// deal is in hand again, the warehouse truck takes it to the tutorial site and the visit is
+// saved as usual.
+void RideOutBought(Script& s, engine::Scene&) {
+  s.WaitUntil(
+      "the bought deal is back in hand",
+      [] {
+        bool restored = false;
+        for (const engine::LogEntry& e : engine::Log::Recent(500))
+          restored |= e.level == engine::LogLevel::Info && e.message == "Restoring the bought deal";
+        GameManager* gm = GameManager::instance.Get();
+        return restored && gm && gm->HaveDeal() && gm->currentDeal.totalItems() == 20 && !gm->currentSite;
+      },
+      0.5f,
+      [] {
+        GameManager* gm = GameManager::instance.Get();
+        return "deal in hand: " + (gm ? std::to_string(gm->currentDeal.totalItems()) : std::string("?")) +
+               " items; " + SavedVisit();
+      });
+  AddWarehouseDeparture(s, false, false);
+  AddArrival(s, 0);
+  s.WaitUntil(
+      "the visit is saved",
+      [] {
+        return SavedVisit() == kFirstVisitSaved &&
+               engine::Settings::Current().GetInt(GameManager::kHasBoughtDealKey) == 0;
+      },
+      0.5f, [] { return SavedVisit(); });
+}
+
 }  // namespace
 
 void RegisterSiteScenarios() {
@@ -816,6 +863,8 @@ void RegisterSiteScenarios() {
   Register("ride-out", RideOut);
   Register("ride-out-and-stay", RideOutAndStay);
   Register("resume-check", ResumeCheck);
+  Register("buy-and-stay", BuyAndStay);
+  Register("ride-out-bought", RideOutBought);
 }
 
 }  // namespace game::autoplay

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of a trip to a client site, for scenarios to put together (site_scenarios.cpp
-// registers "clean-site", "first-trip", "ride-out", "ride-out-and-stay" and "resume-check"
-// from them):
+// registers "clean-site", "first-trip", "ride-out", "ride-out-and-stay", "resume-check",
+// "buy-and-stay" and "ride-out-bought" from them):
 // - AddWarehouseDeparture: optionally use the warehouse cab with no deal ("Please buy a deal first"),
 //   optionally take a deal as given (set-up standing in for the laptop), board the truck;
 // - AddArrival: wait until the player stands at the site with its trash spread;

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/player/first_person_controller.h"
 #include "game/flow/spawn_area.h"
@@ -26,6 +27,11 @@ class ClientSite : public engine::Behaviour {
   std::vector<engine::Ref<engine::SceneObject>> objectsToDisable;
   std::vector<engine::Ref<engine::SceneObject>> objectsToEnable;
 
+  void Start() override {
+    engine::CheckRequired(*this, {{"truckController", truckController},
+                                  {"PlayerSpawnPosition", PlayerSpawnPosition},
+                                  {"areas", areas}});
+  }
   const char* TypeName() const override { return "ClientSite"; }
 };
 

@@ -29,6 +29,9 @@ class DayNightCycle : public Singleton<DayNightCycle> {
   static constexpr int startHour = 9;
   static constexpr int endHour = 21;
   static constexpr const char* kDayCountKey = "DayCount";
+  // A day takes twelve minutes of play: a million days is decades, and the count can still
+  // go up by one without overflowing.
+  static constexpr int kMaxDayCount = 1'000'000;
   static constexpr const char* kHoursKey = "Hours";
   static constexpr const char* kMinutesKey = "Minutes";
   static constexpr const char* kTutorialKey = "IsTutorialCompleted";

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/required.h"
 #include "engine/core/time.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
@@ -44,9 +45,22 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+  engine::CheckRequired(*this, {{"player", player || playerController},
+                                {"WareHouseSpawnPoint", WareHouseSpawnPoint},
+                                {"ResetWarHouseSpawnPoint", ResetWarHouseSpawnPoint},
+                                {"wareHouseTruckContainer", wareHouseTruckContainer},
+                                {"warehouseTruck", warehouseTruck},
+                                {"warehouseTruckContainer", warehouseTruckContainer},
+                                {"progressPanel", progressPanel},
+                                {"OverallFillBG", OverallFillBG},
+                                {"transitionImage", transitionImage},
+                                {"truckStart", truckStart},
+                                {"clientSites", clientSites}});
   if (Store().GetInt(kHasSavedDealKey, 0) == 1) {
     engine::Log::Info("Loading Deal");
     LoadSiteAndDeal();
+  } else if (Store().GetInt(kHasBoughtDealKey, 0) == 1) {
+    RestoreBoughtDeal();
   }
   MachinesAvailableToBuy();
   delivery = UIManager::instance ? UIManager::instance->delivery.Get() : nullptr;
@@ -59,17 +73,25 @@ void GameManager::Start() {
 }
 
 void GameManager::SetDeal(const Deal& deal) {
-  if (Store().GetInt(kIsFirstDealKey, 0) != 0) {
+  engine::Settings& store = Store();
+  if (store.GetInt(kIsFirstDealKey, 0) != 0) {
     currentDeal = deal;
-    return;
+  } else {
+    // The first deal ever is a fixed, even one, whatever was offered: the tutorial counts on it.
+    store.SetInt(kIsFirstDealKey, 1);
+    currentDeal = Deal::OfCounts(5, 5, 5, 5);
   }
-  // The first deal ever is a fixed, even one, whatever was offered: the tutorial counts on it.
-  Store().SetInt(kIsFirstDealKey, 1);
-  currentDeal = Deal::OfCounts(5, 5, 5, 5);
+  store.SetInt(kHasBoughtDealKey, 1);
+  SaveDealCounts(currentDeal);
+  // The payment went into this frame's changes just before: the money, the used-up first deal
+  // and the deal bought reach the disk in one transaction, now, before the walk to the truck.
+  store.Save();
 }
 
 void GameManager::ResetCurrentDeal() {
   currentDeal.ResetCounts();
+  // Gone without a trip of its own (sent for collection): nothing is left to hand back.
+  if (Store().GetInt(kHasBoughtDealKey, 0) != 0) Store().SetInt(kHasBoughtDealKey, 0);
 }
 
 void GameManager::SitInTruck(TruckType truckType) {
@@ -119,7 +141,7 @@ void GameManager::OnTravelToWarehouse() {
   travel_ = StartSequence(GoToWarehouseSite());
   if (ShopManager* shop = ShopManager::instance.Get()) shop->OnReturnFromCleaning();
   UnSaveSiteAndDeal();
-  Store().SetInt(kPurchasedDealKey, Store().GetInt(kPurchasedDealKey, 0) + 1);
+  Store().SetInt(kPurchasedDealKey, PurchasedDeals() + 1);
   // The end of the visit and the deal it brought home go to disk together, now: a kill before
   // the frame ends would otherwise spawn the delivered deal at the site again on the next run.
   Store().Save();
@@ -247,22 +269,61 @@ const char* GameManager::SavedDealCountKey(InventoryItemType type) {
 void GameManager::SaveSiteAndDeal(int index, const Deal& deal) {
   engine::Settings& store = Store();
   store.SetInt(kHasSavedDealKey, 1);
+  // From here the deal is a visit: a restart resumes it at the site, not at the warehouse.
+  store.SetInt(kHasBoughtDealKey, 0);
   store.SetInt(kSavedDealSiteIndexKey, index);
-  for (InventoryItemType type : RawMaterials()) store.SetInt(SavedDealCountKey(type), deal.Count(type));
-  // The visit was paid for: it is on disk before the truck leaves, whatever happens to the
-  // process from here on (the purchase's wallet change goes with it, in the same transaction).
+  SaveDealCounts(deal);
+  // The visit is on disk before the truck leaves, whatever happens to the process from here.
   store.Save();
+}
+
+void GameManager::SaveDealCounts(const Deal& deal) {
+  engine::Settings& store = Store();
+  for (InventoryItemType type : RawMaterials()) store.SetInt(SavedDealCountKey(type), deal.Count(type));
 }
 
 void GameManager::UnSaveSiteAndDeal() {
   Store().SetInt(kHasSavedDealKey, 0);
 }
 
+bool GameManager::LoadSavedDeal(Deal& out) {
+  engine::Settings& store = Store();
+  out = Deal();
+  std::string damage;
+  long long total = 0;
+  for (InventoryItemType type : RawMaterials()) {
+    const char* key = SavedDealCountKey(type);
+    const int count = out.Count(type) = store.GetInt(key, 0);
+    total += count;
+    if (count < 0 || count > Deal::kMaxItems)
+      damage += std::string(damage.empty() ? "" : ", ") + key + " " + std::to_string(count);
+  }
+  if (damage.empty() && total > Deal::kMaxItems) damage = std::to_string(total) + " items in all";
+  if (damage.empty()) return true;
+  // Spawning what a damaged or edited store says could ask for billions of objects.
+  engine::Log::Warning("GameManager: the saved deal is damaged (" + damage + "; a deal holds 0 to " +
+                       std::to_string(Deal::kMaxItems) + " items); it is dropped");
+  store.SetInt(kHasSavedDealKey, 0);
+  store.SetInt(kHasBoughtDealKey, 0);
+  out = Deal();
+  return false;
+}
+
+void GameManager::RestoreBoughtDeal() {
+  Deal deal;
+  if (!LoadSavedDeal(deal)) return;
+  engine::Log::Info("Restoring the bought deal");
+  currentDeal = deal;
+  // It was bought from cards that no longer exist; today's offers wait until it is home, as
+  // they would have after the purchase.
+  if (ShopManager* shop = ShopManager::instance.Get()) shop->SetDealActives(nullptr);
+}
+
 void GameManager::LoadSiteAndDeal() {
   const engine::Settings& store = Store();
   int index = store.GetInt(kSavedDealSiteIndexKey, 0);
   Deal deal;
-  for (InventoryItemType type : RawMaterials()) deal.Count(type) = store.GetInt(SavedDealCountKey(type), 0);
+  if (!LoadSavedDeal(deal)) return;
   if (clientSites.empty()) {
     engine::Log::Error("GameManager has no client sites; the saved visit cannot be resumed");
     return;
@@ -277,9 +338,13 @@ void GameManager::LoadSiteAndDeal() {
 }
 
 void GameManager::MachinesAvailableToBuy() {
-  const int purchased = Store().GetInt(kPurchasedDealKey, 0);
+  const int purchased = PurchasedDeals();
   for (const MachineEconomy& m : machineEconomy)
     if (engine::Button* b = m.unlockButton.Get()) b->interactable = purchased >= m.totalDealsToUnlock;
+}
+
+int GameManager::PurchasedDeals() const {
+  return Store().GetIntInRange(kPurchasedDealKey, 0, 0, kMaxPurchasedDeals);
 }
 
 void GameManager::Resume() {

@@ -87,7 +87,13 @@ class GameManager : public engine::Behaviour {
   static const char* SavedDealCountKey(InventoryItemType type);
   static constexpr const char* kPurchasedDealKey = "PurchasedDeal";
   static constexpr const char* kIsFirstDealKey = "IsFirstDeal";
+  // 1 while a bought deal waits for the warehouse truck (its counts are in the SavedDeal keys):
+  // the purchase and what it bought are saved together, so a restart hands the deal back.
+  static constexpr const char* kHasBoughtDealKey = "HasBoughtDeal";
   static constexpr const char* kTutorialKey = "IsTutorialCompleted";
+  // A trip takes minutes: a million deals brought home is decades of play, and one more never
+  // overflows the count.
+  static constexpr int kMaxPurchasedDeals = 1'000'000;
   static constexpr float kFadeSeconds = 0.5f;
 
   void Awake() override;
@@ -139,6 +145,13 @@ class GameManager : public engine::Behaviour {
   void MoveObjectsToTruck();
   void ResetDeal();
   void SaveSiteAndDeal(int index, const Deal& deal);
+  void SaveDealCounts(const Deal& deal);
+  // The saved deal's counts when they are a deal the game could have made; otherwise the
+  // damage is logged, the saved deal is dropped and false is returned.
+  bool LoadSavedDeal(Deal& out);
+  void RestoreBoughtDeal();
+  // "PurchasedDeal", never trusted beyond 0..kMaxPurchasedDeals.
+  int PurchasedDeals() const;
   void UnSaveSiteAndDeal();
   void LoadSiteAndDeal();
   void UnlockByVideo();

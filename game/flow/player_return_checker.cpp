@@ -37,5 +37,11 @@ int64_t PlayerReturnChecker::SecondsAway(const std::string& stored, int64_t now)
     return 0;
   }
   if (left == 0) return 0;
+  if (left < 0) {
+    // Before 1970: not a time this game wrote (and `now - left` could overflow).
+    engine::Log::Warning("PlayerReturnChecker: \"" + std::string(kLeaveTimeKey) + "\" holds " + stored +
+                         ", a time before 1970; the value is damaged, counting no time away");
+    return 0;
+  }
   return now > left ? now - left : 0;
 }

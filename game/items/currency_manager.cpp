@@ -1,7 +1,10 @@
 #include "game/items/currency_manager.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/template.h"
 #include "engine/settings/settings.h"
 
@@ -16,20 +19,32 @@ void Currency::SetInitialValues() {
   startingAmount = totalCurrency;
   auto& s = engine::Settings::Current();
   if (s.HasKey(CoinSavePrefs)) {
-    totalCurrency = s.GetFloat(CoinSavePrefs, 0.f);
+    // A damaged total (not a number passes every "enough money?" test) is not trusted: it is
+    // logged and repaired in the store as well.
+    const float stored = s.GetFloat(CoinSavePrefs, 0.f);
+    totalCurrency = s.GetFloatInRange(CoinSavePrefs, startingAmount, -kMaxTotal, kMaxTotal);
+    if (!(totalCurrency == stored)) SaveCurrency();
   } else {
     SaveCurrency();
   }
 }
 
 void Currency::AddCurrency(float value) {
+  if (!Usable(value)) return;
   totalCurrency += value;
   SaveCurrency();
 }
 
 void Currency::RemoveCurrency(float value) {
+  if (!Usable(value)) return;
   totalCurrency -= value;
   SaveCurrency();
+}
+
+bool Currency::Usable(float value) const {
+  if (std::isfinite(value)) return true;
+  engine::Log::Error("Currency " + currencyName + ": refused a change by a value that is not a number");
+  return false;
 }
 
 void Currency::SaveCurrency() { engine::Settings::Current().SetFloat(CoinSavePrefs, totalCurrency); }
@@ -42,6 +57,10 @@ void CurrencyManager::Awake() {
   } else {
     engine::Destroy(&Owner());
   }
+}
+
+void CurrencyManager::Start() {
+  engine::CheckRequired(*this, {{"currencyAudio", currencyAudio}});
 }
 
 Currency* CurrencyManager::Find(const std::string& name) {

@@ -21,6 +21,11 @@ const char* ToString(CurrencyName name);
 
 class Currency {
  public:
+  // The largest total either way that a store is believed: no play earns a billion, and past
+  // it a float's steps are coarser than the prices. Below zero is real (the wallet never
+  // refuses a subtraction).
+  static constexpr float kMaxTotal = 1e9f;
+
   std::string currencyName;
   float totalCurrency = 0.f;  // designer value = starting amount of a new game
   std::string CoinSavePrefs;
@@ -36,6 +41,10 @@ class Currency {
   void AddCurrency(float value);
   void RemoveCurrency(float value);
   void SaveCurrency();
+
+ private:
+  // False (logged) for a change that would make the total not a number.
+  bool Usable(float value) const;
 };
 
 class CurrencyManager : public engine::Behaviour {
@@ -54,6 +63,7 @@ class CurrencyManager : public engine::Behaviour {
   void SetAllCurrenciesInitialValues();
   // A new game: every currency back to its designer starting amount, saved.
   void ResetToStartingAmounts();
+  void Start() override;
   const char* TypeName() const override { return "CurrencyManager"; }
 
  private:

@@ -22,6 +22,12 @@ using ItemName = ValueCalculator::ItemName;
 namespace Quillmoor {
 
 struct Deal {
+  // The most items one deal can hold. Every item of a deal must go home bagged in the client
+  // truck's load area (its cab refuses to leave before), ten to a bag, and that load area
+  // (2.1 x 1.4 x 4.6 m) holds at most 3 x 2 x 8 bags of 0.56 x 0.62 x 0.54 m: 480 items. The
+  // scenes check this against the truck and the bag; a saved count above it is damage.
+  static constexpr int kMaxItems = 480;
+
   int totalPapers = 0;
   int totalMetals = 0;
   int totalPlastics = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
@@ -13,6 +14,7 @@
 #include "game/items/currency_manager.h"
 #include "game/items/material.h"
 #include "game/market/bargain.h"
+#include "game/market/shop_manager.h"
 #include "game/presentation/audio_manager.h"
 
 namespace Quillmoor {
@@ -61,13 +63,26 @@ double RetailWorth(const InventoryItem* item, int count) {
   return item ? static_cast<double>(item->retailPrice) * count : 0.0;
 }
 
-// A saved remaining time; anything but a plain decimal number counts as none.
+// Without a shop to say how long a card rests: a week, the longest rest the tuning allows.
+constexpr int64_t kLongestRest = 7 * 24 * 3600;
+
+// A saved remaining time; anything but a plain decimal number counts as none. The only rest a
+// card is given is the shop's rest after its trip, so a longer one is damage (and a huge one
+// would overflow when the time away is taken off).
 int64_t ParseSeconds(const std::string& text, const std::string& key) {
   int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
     engine::Log::Warning("ShopDeal: '" + key + "' holds '" + text + "', not a number of seconds; using 0");
     return 0;
+  }
+  const ShopManager* shop = ShopManager::instance.Get();
+  const int64_t longest = shop ? shop->coolDownSeconds : kLongestRest;
+  if (value < 0 || value > longest) {
+    const int64_t used = value < 0 ? 0 : longest;
+    engine::Log::Warning("ShopDeal: '" + key + "' holds " + text + ", outside 0.." + std::to_string(longest) +
+                         " seconds; the value is damaged, using " + std::to_string(used));
+    return used;
   }
   return value;
 }
@@ -88,6 +103,26 @@ void ShopDeal::Awake() {
     b->onClick.AddListener(this, [this] { UnlockTimer(); });
   if (engine::Button* b = buyButton.Get()) b->onClick.AddListener(this, [this] { StartBargain(); });
   SetLabel(timerPriceText, engine::FormatFloat(timerPrice));
+}
+
+void ShopDeal::Start() {
+  engine::CheckRequired(*this, {{"paperFillImage", paperFillImage},
+                                {"plasticFillImage", plasticFillImage},
+                                {"metalFillImage", metalFillImage},
+                                {"woodFillImage", woodFillImage},
+                                {"paperPercentageText", paperPercentageText},
+                                {"plasticPercentageText", plasticPercentageText},
+                                {"metalPercentageText", metalPercentageText},
+                                {"woodPercentageText", woodPercentageText},
+                                {"priceText", priceText},
+                                {"weightText", weightText},
+                                {"acceptedText", acceptedText},
+                                {"buyButton", buyButton},
+                                {"notAvailableImage", notAvailableImage},
+                                {"timerLockPanel", timerLockPanel},
+                                {"timerText", timerText},
+                                {"dealTimerUnlockButton", dealTimerUnlockButton},
+                                {"timerPriceText", timerPriceText}});
 }
 
 void ShopDeal::OnEnable() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -21,10 +21,15 @@ using game::Show;
 }  // namespace
 
 void InteractionUIController::Start() {
+  engine::CheckRequired(*this, {{"playerController", playerController},
+                                {"interactButton", interactButton},
+                                {"dropButton", dropButton},
+                                {"createTrashBagButton", createTrashBagButton},
+                                {"throwButton", throwButton},
+                                {"throwBGImage", throwBGImage},
+                                {"throwFillImage", throwFillImage}});
   PlayerInteractionController* player = playerController.Get();
-  if (!player) {
-    engine::Log::Warning("InteractionUIController: no player interaction controller to drive");
-  } else {
+  if (player) {
     player->onItemPick.AddListener(this, [this] { OnItemPick(); });
     player->onItemDrop.AddListener(this, [this] { OnItemDrop(); });
     player->onItemDetect.AddListener(this, [this] { OnItemDetect(); });

@@ -4,6 +4,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/button.h"
@@ -30,17 +31,29 @@ void ShowSwitch(ToggleButton* t, bool on) {
     t->ToggleOff();
 }
 
-// The stored value when it is a usable number, else `fallback`; the slider's range does the
-// rest (a value from an older, wider range is pulled into the current one).
-float StoredOr(const char* key, float fallback) {
-  const float v = engine::Settings::Current().GetFloat(key, fallback);
-  return std::isfinite(v) ? v : fallback;
+// The stored value when it is a number in the slider's range, else `fallback` or the nearest
+// end of the range (logged): the camera and the look take it even without a slider.
+float StoredOr(const char* key, float fallback, float min, float max) {
+  return engine::Settings::Current().GetFloatInRange(key, fallback, min, max);
 }
 
 }  // namespace
 
 void PlayerControlsSettings::Awake() {
   instance = this;
+}
+
+void PlayerControlsSettings::Start() {
+  engine::CheckRequired(*this, {{"SettingsPanel", SettingsPanel},
+                                {"PausePanel", PausePanel},
+                                {"openSetting", openSetting},
+                                {"closeSetting", closeSetting},
+                                {"fpsController", fpsController},
+                                {"fovSlider", fovSlider},
+                                {"sensitivitySlider", sensitivitySlider},
+                                {"mainCamera", mainCamera},
+                                {"music", music},
+                                {"sfx", sfx}});
 }
 
 void PlayerControlsSettings::OnDestroy() {
@@ -87,7 +100,7 @@ void PlayerControlsSettings::RetrieveSettings() {
   // value changed (its change event alone would leave them at their scene values on a first
   // start, while the store already says 60).
   if (!store.HasKey(kFovKey)) store.SetFloat(kFovKey, kDefaultFov);
-  const float fovValue = StoredOr(kFovKey, kDefaultFov);
+  const float fovValue = StoredOr(kFovKey, kDefaultFov, minFov, maxFov);
   if (fov) {
     fov->SetValue(fovValue);
     ApplyFov(fov->Value());
@@ -96,7 +109,7 @@ void PlayerControlsSettings::RetrieveSettings() {
   }
 
   if (!store.HasKey(kSensitivityKey)) store.SetFloat(kSensitivityKey, kDefaultSensitivity);
-  const float sensValue = StoredOr(kSensitivityKey, kDefaultSensitivity);
+  const float sensValue = StoredOr(kSensitivityKey, kDefaultSensitivity, minSens, maxSens);
   if (sens) {
     sens->SetValue(sensValue);
     ApplySensitivity(sens->Value());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/player/first_person_controller.h"
@@ -23,9 +24,16 @@ void PlayerStaminaController::Awake() {
   firstPersonController = GetComponent<engine::FirstPersonController>();
   if (engine::FirstPersonController* fpc = firstPersonController.Get()) defaultSpeed = fpc->walkSpeed;
   // A value that went just below zero on the last sprinting frame stays there (it is still
-  // empty); one that is not a number, or above full, is not a stamina this game wrote.
-  const float saved = engine::Settings::Current().GetFloat(kStaminaKey, maxStamina);
-  stamina = std::isfinite(saved) ? std::min(saved, maxStamina) : maxStamina;
+  // empty); one that is not a number, above full or a whole bar below empty is not a stamina
+  // this game wrote.
+  stamina = engine::Settings::Current().GetFloatInRange(kStaminaKey, maxStamina, -maxStamina, maxStamina);
+}
+
+void PlayerStaminaController::Start() {
+  engine::CheckRequired(*this, {{"staminaFillImage", staminaFillImage},
+                                {"staminaBarCanvasGroup", staminaBarCanvasGroup},
+                                {"BuySprintPanel", BuySprintPanel},
+                                {"firstPersonController", firstPersonController}});
 }
 
 void PlayerStaminaController::Update() {

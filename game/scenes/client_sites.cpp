@@ -228,8 +228,12 @@ ClientSiteRefs BuildTutorialYard(Scene& s) {
   ClientSiteRefs r = Refs(root, spawn, truck);
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-8.5f, kYard, -2.5f}, {4.f, 3.5f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {10.f, kYard, 6.f}, {3.5f, 3.f}, ground));
-  r.atmosphere = {{0.5f, 0.52f, 0.56f}, {0.68f, 0.76f, 0.84f}, 45.f, 160.f,
-                  {-48.f, -60.f, 0.f},  {1.f, 0.96f, 0.88f}};
+  r.atmosphere = {.ambient = {0.5f, 0.52f, 0.56f},
+                  .fogColor = {0.68f, 0.76f, 0.84f},
+                  .fogStart = 45.f,
+                  .fogEnd = 160.f,
+                  .sunEuler = {-48.f, -60.f, 0.f},
+                  .sunColor = {1.f, 0.96f, 0.88f}};
 
   BuildShed(s, n, {-10.f, kYard, -10.f}, 0.f, 6.f, 4.f, kConcrete);
   BuildDumpster(s, n, {11.5f, kYard, -10.5f}, 0.f, kDumpsterGreen);
@@ -279,8 +283,12 @@ ClientSiteRefs BuildConstructionLot(Scene& s) {
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-13.f, kYard, 4.f}, {5.f, 4.f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {14.f, kYard, -5.f}, {4.f, 4.f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 2, {13.f, kYard, 11.f}, {4.f, 3.f}, ground));
-  r.atmosphere = {{0.52f, 0.5f, 0.48f}, {0.78f, 0.72f, 0.62f}, 35.f, 140.f,
-                  {-40.f, -50.f, 0.f},  {1.f, 0.9f, 0.76f}};
+  r.atmosphere = {.ambient = {0.52f, 0.5f, 0.48f},
+                  .fogColor = {0.78f, 0.72f, 0.62f},
+                  .fogStart = 35.f,
+                  .fogEnd = 140.f,
+                  .sunEuler = {-40.f, -50.f, 0.f},
+                  .sunColor = {1.f, 0.9f, 0.76f}};
 
   // The frame: a grid of columns under two floor slabs, at the back of the lot.
   SceneObject* frame = s.CreateObject("Frame", root);
@@ -346,8 +354,12 @@ ClientSiteRefs BuildScrapyard(Scene& s) {
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-12.f, kYard, 6.f}, {4.5f, 4.f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {13.f, kYard, -2.f}, {4.f, 3.5f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 2, {-3.f, kYard, -6.f}, {4.f, 2.5f}, ground));
-  r.atmosphere = {{0.46f, 0.46f, 0.5f}, {0.6f, 0.62f, 0.66f}, 30.f, 120.f,
-                  {-34.f, 12.f, 0.f},   {1.f, 0.86f, 0.7f}};
+  r.atmosphere = {.ambient = {0.46f, 0.46f, 0.5f},
+                  .fogColor = {0.6f, 0.62f, 0.66f},
+                  .fogStart = 30.f,
+                  .fogEnd = 120.f,
+                  .sunEuler = {-34.f, 12.f, 0.f},
+                  .sunColor = {1.f, 0.86f, 0.7f}};
 
   // The workshop fills the back of the yard; its roller door opens onto the wrecks.
   BuildShed(s, n, {-8.f, kYard, -13.f}, 0.f, 12.f, 7.f, kBrick);
@@ -429,8 +441,12 @@ ClientSiteRefs BuildMarketBackyard(Scene& s) {
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-14.f, kYard, -6.f}, {4.f, 3.5f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {11.f, kYard, 6.f}, {4.5f, 3.f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 2, {-13.f, kYard, 7.5f}, {3.5f, 3.f}, ground));
-  r.atmosphere = {{0.5f, 0.47f, 0.46f}, {0.82f, 0.7f, 0.6f}, 35.f, 130.f,
-                  {-22.f, 20.f, 0.f},   {1.f, 0.82f, 0.62f}};
+  r.atmosphere = {.ambient = {0.5f, 0.47f, 0.46f},
+                  .fogColor = {0.82f, 0.7f, 0.6f},
+                  .fogStart = 35.f,
+                  .fogEnd = 130.f,
+                  .sunEuler = {-22.f, 20.f, 0.f},
+                  .sunColor = {1.f, 0.82f, 0.62f}};
 
   // Painted bays along the side fence.
   SceneObject* bays = s.CreateObject("ParkingBays", root);

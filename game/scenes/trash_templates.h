@@ -28,6 +28,7 @@ namespace game {
 inline constexpr const char* kTrashBagTemplate = "TrashBag";
 inline constexpr int kTrashBagCapacity = 10;
 inline constexpr float kTrashBagMass = 3.f;  // kg
+inline constexpr engine::Vec3 kTrashBagSize{0.56f, 0.62f, 0.54f};  // its collider, m
 // The invisible bag under filling hangs here, in front of and below the eyes, so a made bag
 // drops just in front of the player.
 inline constexpr engine::Vec3 kTrashBagHolderOffset{0.f, -0.35f, -1.f};

@@ -274,13 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TempDir& d) { return Settings::OpenInDirectory(d / "file/sub"); }, "file/sub"},
         UnusableCase{"MissingParent",
                      [](const TempDir& d) { return Settings::OpenFile(d / "missing/settings.db"); },
-                     "missing/settings.db"},
-        UnusableCase{"PathIsADirectory",
-                     [](const TempDir& d) {
-                       std::filesystem::create_directory(d / "settings.db");
-                       return Settings::OpenInDirectory(d.Path());
-                     },
-                     "settings.db"}),
+                     "missing/settings.db"}),
     [](const ::testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
 
 // A healthy store held by another process (a second game instance) is not damaged: it must be

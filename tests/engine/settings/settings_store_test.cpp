@@ -270,6 +270,9 @@ TEST(SettingsStore, EngineCommitsEveryFrameAndSavesOnShutdown) {
     ASSERT_TRUE(e.GetSettings().IsPersistent());
     e.GetSettings().SetInt("coins", 120);
     e.Step(1);
+    // The frame's end hands the change to the writer: it reaches the disk with no Save and
+    // while the engine still runs (shutdown would save it anyway, and hide a missing commit).
+    EXPECT_TRUE(settings_test::EventuallyOnDisk(dir / "nested/data/settings.db", "coins", "120"));
     e.GetSettings().SetString("name", "yard");
   }
   auto s = Settings::OpenInDirectory(dir / "nested/data");
@@ -309,4 +312,49 @@ TEST(SettingsStore, UnreadableRowsAreSkippedNotFatal) {
   s->SetString("bad.type", "fixed");
   s.reset();
   EXPECT_EQ(Settings::OpenFile(path)->GetString("bad.type"), "fixed");
+}
+
+// Range-checked reads: a value inside is read as stored and silently; outside it is clamped
+// (ints, finite floats) or replaced by the default (not a number, infinite), with a warning
+// naming the key. A missing key gives the default without a word.
+TEST(SettingsStore, RangeCheckedReadsClampOrDefaultAndSayWhichKey) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::function<void(Settings&)> store;
+    std::function<float(const Settings&)> read;
+    float want;
+    bool warned;
+  };
+  const Case cases[] = {
+      {[](Settings& s) { s.SetInt("n", 5); },
+       [](const Settings& s) { return float(s.GetIntInRange("n", 1, 0, 9)); }, 5.f, false},
+      {[](Settings& s) { s.SetInt("n", 2'000'000'000); },
+       [](const Settings& s) { return float(s.GetIntInRange("n", 1, 0, 9)); }, 9.f, true},
+      {[](Settings& s) { s.SetInt("n", -3); },
+       [](const Settings& s) { return float(s.GetIntInRange("n", 1, 0, 9)); }, 0.f, true},
+      {[](Settings&) {}, [](const Settings& s) { return float(s.GetIntInRange("n", 4, 0, 9)); }, 4.f, false},
+      {[](Settings& s) { s.SetString("n", "7"); },
+       [](const Settings& s) { return float(s.GetIntInRange("n", 4, 0, 9)); }, 4.f, false},
+      {[](Settings& s) { s.SetFloat("f", 2.5f); },
+       [](const Settings& s) { return s.GetFloatInRange("f", 1.f, 0.f, 3.f); }, 2.5f, false},
+      {[](Settings& s) { s.SetFloat("f", 1e30f); },
+       [](const Settings& s) { return s.GetFloatInRange("f", 1.f, 0.f, 3.f); }, 3.f, true},
+      {[](Settings& s) { s.SetFloat("f", kNaN); },
+       [](const Settings& s) { return s.GetFloatInRange("f", 1.f, 0.f, 3.f); }, 1.f, true},
+      {[](Settings& s) { s.SetFloat("f", -kInf); },
+       [](const Settings& s) { return s.GetFloatInRange("f", 1.f, 0.f, 3.f); }, 1.f, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    auto s = Settings::InMemory();
+    cases[i].store(*s);
+    engine::LogCapture log;
+    EXPECT_EQ(cases[i].read(*s), cases[i].want);
+    ASSERT_EQ(log.Entries().size(), cases[i].warned ? 1u : 0u);
+    if (cases[i].warned) {
+      EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Warning);
+      EXPECT_TRUE(log.ContainsSubstring("\"" + std::string(i < 5 ? "n" : "f") + "\" holds"));
+    }
+  }
 }

@@ -424,6 +424,51 @@ TEST_F(GameManagerTest, ASavedVisitToASiteThatDoesNotExistResumesAtTheFirstSite)
   EXPECT_EQ(levelDeals[0].totalPapers, 3);
 }
 
+TEST_F(GameManagerTest, ABoughtDealIsSavedUntilTheTruckTakesItOrItIsSentAway) {
+  Load();
+  gm->SetDeal(MakeDeal(30, 1, 0, 2));
+  EXPECT_EQ(Store().GetInt("HasBoughtDeal"), 1);
+  for (const char* key : {"SavedDealPapers", "SavedDealMetals", "SavedDealPlastic", "SavedDealWoods"})
+    EXPECT_EQ(Store().GetInt(key), 5) << key;  // the first deal, as taken
+  EXPECT_EQ(Store().GetInt("HasSavedDeal"), 0);
+  gm->SitInTruck(TruckType::WarehouseSide);
+  EXPECT_EQ(Store().GetInt("HasBoughtDeal"), 0);
+  EXPECT_EQ(Store().GetInt("HasSavedDeal"), 1);
+
+  // Sent for collection instead of driven out: nothing is left to hand back.
+  gm->StopAllSequences();
+  gm->SetDeal(MakeDeal(2, 2, 2, 2));
+  EXPECT_EQ(Store().GetInt("HasBoughtDeal"), 1);
+  gm->ResetCurrentDeal();
+  EXPECT_EQ(Store().GetInt("HasBoughtDeal"), 0);
+}
+
+TEST_F(GameManagerTest, ABoughtDealNotYetSentIsInHandAgainAtStartUp) {
+  Store().SetInt("IsFirstDeal", 1);
+  Store().SetInt("HasBoughtDeal", 1);
+  Store().SetInt("SavedDealPapers", 4);
+  Store().SetInt("SavedDealMetals", 3);
+  Store().SetInt("SavedDealPlastic", 2);
+  Store().SetInt("SavedDealWoods", 1);
+  Load();
+  EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Info, "Restoring the bought deal"));
+  ASSERT_TRUE(gm->HaveDeal());
+  EXPECT_EQ(gm->currentDeal.totalPapers, 4);
+  EXPECT_EQ(gm->currentDeal.totalMetals, 3);
+  EXPECT_EQ(gm->currentDeal.totalPlastics, 2);
+  EXPECT_EQ(gm->currentDeal.totalWoods, 1);
+  // Still at the warehouse: no travel starts by itself.
+  world.RunFor(kW + 0.1f);
+  EXPECT_EQ(gm->currentSite.Get(), nullptr);
+  EXPECT_EQ(Alpha(), 0.f);
+  EXPECT_EQ(PlayerAt(), Vec3(0.f));
+  TravelOut(gm->currentDeal);
+  EXPECT_EQ(Store().GetInt("HasSavedDeal"), 1);
+  EXPECT_EQ(Store().GetInt("HasBoughtDeal"), 0);
+  ASSERT_EQ(levelDeals.size(), 1u);
+  EXPECT_EQ(levelDeals[0].totalItems(), 10);
+}
+
 TEST_F(GameManagerTest, MachineButtonsUnlockWithTheDealsBroughtHome) {
   Store().SetInt("IsFirstDeal", 1);
   Load();

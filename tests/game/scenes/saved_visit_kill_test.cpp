@@ -19,9 +19,14 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
+#include "game/data/new_game.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/truck_type.h"
+#include "game/flow/ui_manager.h"
+#include "game/items/currency_manager.h"
+#include "game/market/bargain.h"
 #include "game/market/deal.h"
+#include "game/market/shop_manager.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
 
@@ -47,10 +52,27 @@ class TempDir {
   std::string path_;
 };
 
-enum class Trip { Depart, ReturnHome };
+enum class Trip {
+  Depart,
+  ReturnHome,
+  Buy,             // buys the first deal on the laptop's shop, as a player does
+  DepartOnBought,  // started on a bought deal not yet sent: it is in hand and the truck leaves
+};
+
+// The shop's first card bought through its bargain panel at the panel's starting price.
+bool BuyFirstCard() {
+  Quillmoor::ShopManager* shop = Quillmoor::ShopManager::instance.Get();
+  UIManager* ui = UIManager::instance.Get();
+  if (!shop || shop->shopDeals.empty() || !shop->shopDeals[0] || !ui || !ui->bargain) return false;
+  shop->shopDeals[0]->StartBargain();
+  Bargain* bargain = ui->bargain->GetComponent<Bargain>();
+  if (!bargain) return false;
+  bargain->SetDealValue();  // the panel's confirm: pays its energy, then buys
+  return GameManager::instance && GameManager::instance->HaveDeal();
+}
 
 // Child: the game on the store in `dir`; departs with the first deal, or (started on a saved
-// visit) rides home once at the site; dies in the same frame.
+// visit) rides home once at the site, or buys a deal; dies in the same frame.
 [[noreturn]] void TravelThenDie(const std::string& dir, Trip trip) {
   engine::Log::SetConsoleEnabled(false);
   game::GetStartOptions() = {};
@@ -70,6 +92,16 @@ enum class Trip { Depart, ReturnHome };
     Quillmoor::Deal deal;
     deal.totalPapers = deal.totalMetals = deal.totalPlastics = deal.totalWoods = 5;
     gm->SetDeal(deal);
+    gm->SitInTruck(TruckType::WarehouseSide);
+  } else if (trip == Trip::Buy) {
+    if (!BuyFirstCard()) _exit(6);
+  } else if (trip == Trip::DepartOnBought) {
+    const Quillmoor::Deal& d = gm->currentDeal;
+    if (!gm->HaveDeal()) _exit(7);  // the bought deal was not restored
+    if (d.totalPapers != 5 || d.totalMetals != 5 || d.totalPlastics != 5 || d.totalWoods != 5) _exit(8);
+    // One deal at a time: today's offers are not for sale while it waits for the truck.
+    for (const engine::Ref<Quillmoor::ShopDeal>& card : Quillmoor::ShopManager::instance->shopDeals)
+      if (card && card->isDealEnable) _exit(9);
     gm->SitInTruck(TruckType::WarehouseSide);
   } else {
     eng.RunFor(gm->TravelWait() * 2.f + 1.f);
@@ -138,4 +170,36 @@ TEST(SavedVisitKill, TheDepartureAndTheReturnAreOnDiskBeforeTheirFrameEnds) {
       EXPECT_EQ(store->GetInt(key, -1), value) << key;
     }
   }
+}
+
+// A bought deal survives a kill on the way to the truck: the purchase and the deal it bought
+// reach the disk together, and the next run hands the deal back so the truck can take it out.
+TEST(SavedVisitKill, ABoughtDealIsOnDiskWithItsPaymentAndTheNextRunRidesOutWithIt) {
+  TempDir dir;
+  ASSERT_TRUE(RunChild(dir.Path(), Trip::Buy));
+  float cashAfterPurchase = 0.f;
+  {
+    engine::LogCapture log;
+    auto store = engine::Settings::OpenFile(dir.Path() + "/settings.db");
+    ASSERT_TRUE(store->IsPersistent());
+    ASSERT_TRUE(store->HasKey("Cash"));
+    cashAfterPurchase = store->GetFloat("Cash");
+    EXPECT_LT(cashAfterPurchase, game::NewGameValues().startingCash) << "the payment is not on disk";
+    EXPECT_LT(store->GetFloat("Energy"), game::NewGameValues().startingEnergy) << "the bargain's energy";
+    const std::map<std::string, int> bought = {{"HasBoughtDeal", 1},    {"IsFirstDeal", 1},
+                                               {"SavedDealPlastic", 5}, {"SavedDealPapers", 5},
+                                               {"SavedDealMetals", 5},  {"SavedDealWoods", 5}};
+    for (const auto& [key, value] : bought) EXPECT_EQ(store->GetInt(key, -1), value) << key;
+    EXPECT_EQ(store->GetInt("HasSavedDeal", 0), 0);
+  }
+
+  ASSERT_TRUE(RunChild(dir.Path(), Trip::DepartOnBought));
+  engine::LogCapture log;
+  auto store = engine::Settings::OpenFile(dir.Path() + "/settings.db");
+  ASSERT_TRUE(store->IsPersistent());
+  const std::map<std::string, int> visit = {
+      {"HasSavedDeal", 1},    {"HasBoughtDeal", 0},   {"SavedDealSiteIndex", 0}, {"SavedDealPlastic", 5},
+      {"SavedDealPapers", 5}, {"SavedDealMetals", 5}, {"SavedDealWoods", 5},     {"IsFirstDeal", 1}};
+  for (const auto& [key, value] : visit) EXPECT_EQ(store->GetInt(key, -1), value) << key;
+  EXPECT_EQ(store->GetFloat("Cash"), cashAfterPurchase) << "the restored deal was paid for once";
 }
