@@ -1,12 +1,16 @@
 #include "game/processing/baskets.h"
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/services/haptics.h"
 #include "game/player/trashable_item.h"
 
 namespace Quillmoor {
 
 void Baskets::Start() {
+  engine::CheckRequired(*this, {{"myInventory", myInventory},
+                                {"sortingBoxSpawnPoint", sortingBoxSpawnPoint},
+                                {"sortingBoxPrefab", sortingBoxPrefab}});
   if (Inventory* inv = myInventory.Get(); inv && !inv->IsEmpty()) CreateSortingBox();
 }
 

@@ -1,9 +1,14 @@
 #include "game/processing/item_wasted.h"
 
+#include "engine/core/required.h"
 #include "engine/core/template.h"
 #include "game/player/trashable_item.h"
 
 namespace Quillmoor {
+
+void ItemWasted::Start() {
+  engine::CheckRequired(*this, {{"sortingMachineInventory", sortingMachineInventory}});
+}
 
 void ItemWasted::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& o = other.Owner();

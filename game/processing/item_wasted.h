@@ -16,6 +16,7 @@ class ItemWasted : public engine::Behaviour {
   engine::Event<> OnItemAdded;
   engine::Ref<Inventory> sortingMachineInventory;
 
+  void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
   // Returns the item to the stock and destroys it; an item the stock refuses is left where
   // it is rather than lost. True when it was returned.

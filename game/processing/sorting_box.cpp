@@ -1,11 +1,16 @@
 #include "game/processing/sorting_box.h"
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/services/haptics.h"
 #include "engine/tween/tween.h"
 #include "game/player/player_interaction_controller.h"
 
 namespace Quillmoor {
+
+void SortingBox::Start() {
+  engine::CheckRequired(*this, {{"inventory", inventory}, {"myInventory", myInventory}});
+}
 
 bool SortingBox::Interact(engine::SceneObject* interactor) {
   engine::Haptics::Current().PlayEmphasis(1.f, 0.f);

@@ -23,6 +23,7 @@ class SortingBox : public PickableItem {
 
   // Haptic pulse, picked into the interactor's sorting-box holder, the box's inventory made
   // equal to its basket's, lids closed.
+  void Start() override;
   bool Interact(engine::SceneObject* interactor) override;
   void Open();
   void Close();

@@ -2,12 +2,19 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/required.h"
 #include "engine/core/template.h"
 #include "game/player/trash_bag.h"
 #include "game/player/trashable_item.h"
 #include "game/processing/combo_timer.h"
 
 namespace Quillmoor {
+
+void SortingMachine::Start() {
+  engine::CheckRequired(*this, {{"inventory", inventory},
+                                {"outputPosition", outputPosition},
+                                {"outputBeltAreaDetector", outputBeltAreaDetector}});
+}
 
 void SortingMachine::Update() {
   CheckWin();

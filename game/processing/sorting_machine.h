@@ -48,6 +48,7 @@ class SortingMachine : public engine::Behaviour {
   engine::Vec3 offset{0.f};
   bool checkForWin = false;
 
+  void Start() override;
   void Update() override;
   // The spawn sequence stops with the object: the run is over, and a later start begins anew.
   void OnDisable() override;
