@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/template.h"
@@ -148,6 +149,44 @@ TEST_F(InBeltTest, EveryDropOrReturnCountsDownToCompletionWhileEnabled) {
   belt->SetEnabled(true);
   baskets[0]->OnItemAdded.Invoke();
   EXPECT_EQ(belt->totalItemsToBeSorted, -1) << "listening once again, not twice";
+}
+
+TEST_F(InBeltTest, ABagTakenInEmptiesIntoTheBeltAndRidesToItsEnd) {
+  Load({{T::Paper, 1}});
+  SceneObject *start = nullptr, *mid = nullptr, *end = nullptr;
+  for (auto [name, at, target] :
+       {std::tuple{"Start", Vec3(0.f, 2.f, 0.f), &start}, std::tuple{"P1", Vec3(0.f, 2.f, 2.f), &mid},
+        std::tuple{"P2", Vec3(0.f, 1.f, 4.f), &end}}) {
+    *target = world.Scene().CreateObject(name);
+    (*target)->node().SetPosition(at);
+  }
+  belt->InitialPosition = start;
+  belt->p1 = mid;
+  belt->p2 = end;
+  belt->duration = 1.f;
+  SceneObject* holder = world.Scene().CreateObject("Holder");
+  SceneObject* bag = world.Scene().CreateObject("Bag", holder);
+  bag->SetTag("Item");
+  bag->node().SetPosition({7.f, 0.f, 0.f});
+  bag->AddComponent<engine::BoxCollider>();
+  auto* body = bag->AddComponent<engine::Rigidbody>();
+  auto* contents = st::RawInventory(bag, materials, 10);
+  contents->AddItem(T::Wood, 3);
+  engine::Ref<SceneObject> ref = bag;
+  engine::Collision hit;
+  hit.object = bag;
+  belt->OnCollisionEnter(hit);
+  EXPECT_EQ(bag->node().Parent(), nullptr);
+  EXPECT_TRUE(body->IsKinematic());
+  EXPECT_FALSE(bag->GetComponent<engine::BoxCollider>()->Enabled());
+  EXPECT_EQ(st::Quantity(inventory, T::Wood), 3);
+  EXPECT_EQ(contents->GetTotalQuantity(), 0);
+  world.RunFor(0.45f);  // the first leg took 0.4 s; the second has just begun
+  ASSERT_TRUE(ref);
+  EXPECT_LT(glm::distance(ref->node().Position(), mid->node().Position()), 0.3f);
+  EXPECT_GT(ref->node().Position().z, mid->node().Position().z);
+  world.RunFor(0.7f);
+  EXPECT_FALSE(ref) << "gone at the end of its ride";
 }
 
 TEST_F(InBeltTest, EachMaterialLightsItsBasket) {
