@@ -6,7 +6,11 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/camera.h"
+#include "engine/core/screen.h"
 #include "engine/core/template.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/layers.h"
 #include "engine/render/outline.h"
 #include "game/processing/baskets.h"
 #include "game/processing/in_belt.h"
@@ -187,6 +191,80 @@ TEST_F(InBeltTest, ABagTakenInEmptiesIntoTheBeltAndRidesToItsEnd) {
   EXPECT_GT(ref->node().Position().z, mid->node().Position().z);
   world.RunFor(0.7f);
   EXPECT_FALSE(ref) << "gone at the end of its ride";
+}
+
+class InBeltDragTest : public InBeltTest {
+ protected:
+  void SetUp() override {
+    savedWidth = engine::Screen::Width();
+    savedHeight = engine::Screen::Height();
+    engine::Screen::SetSize(1280, 720);
+    Load({});
+    SceneObject* c = world.Scene().CreateObject("SortCam");
+    c->node().SetPosition({0.f, 6.f, 0.f});
+    c->node().LookAt({0.f, 0.f, 0.01f});
+    belt->cam = camera = c->AddComponent<engine::Camera>();
+    belt->xMin = belt->zMin = -2.f;
+    belt->xMax = belt->zMax = 2.f;
+    SceneObject* o = world.Scene().CreateObject("Metal");
+    o->SetLayer(engine::LayerMask::NameToLayer("Item"));
+    o->node().SetPosition({0.5f, 0.f, 0.5f});
+    o->AddComponent<engine::BoxCollider>()->SetSize(Vec3(0.3f));
+    body = o->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    o->AddComponent<SortingItem>()->SetType(T::Metal);
+    o->AddComponent<engine::Outline>()->SetEnabled(false);
+    item = o;
+    world.Step();
+  }
+  void TearDown() override { engine::Screen::SetSize(savedWidth, savedHeight); }
+  engine::Vec2 OnScreen(const Vec3& at) const {
+    const Vec3 p = camera->WorldToScreenPoint(at);
+    return {p.x, p.y};
+  }
+
+  engine::Camera* camera = nullptr;
+  engine::Rigidbody* body = nullptr;
+  engine::Ref<SceneObject> item;
+  engine::InputInjector input;
+  int savedWidth = 0, savedHeight = 0;
+};
+
+TEST_F(InBeltDragTest, OnlyWhileSortingAGrabLiftsTheItemAndLightsItsBasket) {
+  input.PointerDown(OnScreen(item->node().Position()));
+  world.Step(2);
+  EXPECT_FALSE(belt->isDragging) << "the belt drags only while its flag is set";
+  input.PointerUp(OnScreen(item->node().Position()));
+  world.Step(2);
+
+  belt->isSorting = true;
+  input.PointerDown(OnScreen(item->node().Position()));
+  world.Step();
+  ASSERT_TRUE(belt->isDragging);
+  EXPECT_TRUE(body->IsKinematic());
+  EXPECT_TRUE(Lit(3)) << "metal's basket";
+  EXPECT_NEAR(item->node().Position().y, belt->liftHeight, 1e-3f);
+  input.PointerMove(OnScreen({-1.5f, 0.f, -1.5f}));
+  world.RunFor(1.f);
+  EXPECT_LT(
+      glm::distance(Vec3(item->node().Position().x, 0.f, item->node().Position().z), Vec3(-1.5f, 0.f, -1.5f)),
+      0.1f);
+  input.PointerUp(OnScreen({-1.5f, 0.f, -1.5f}));
+  world.Step();
+  EXPECT_FALSE(belt->isDragging);
+  EXPECT_FALSE(body->IsKinematic());
+  EXPECT_FALSE(Lit(3));
+}
+
+TEST_F(InBeltDragTest, AnItemDestroyedWhileDraggedCountsAsLetGo) {
+  belt->isSorting = true;
+  input.PointerDown(OnScreen(item->node().Position()));
+  world.Step();
+  ASSERT_TRUE(belt->isDragging);
+  engine::Destroy(item.Get());  // dropped into a basket under the finger
+  world.Step(2);
+  EXPECT_FALSE(belt->isDragging);
+  EXPECT_FALSE(Lit(3));
 }
 
 TEST_F(InBeltTest, EachMaterialLightsItsBasket) {
