@@ -1,6 +1,6 @@
 #pragma once
-// RemoteSettings: typed values by key from a JSON document (a flat object), by default
-// assets/remote_settings.json. The flow mirrors a remote-config service: test the
+// RemoteSettings: typed values by key from a JSON document (a flat object); the app names
+// it (the game's shipped document unless told otherwise). The flow mirrors a remote-config service: test the
 // connection, initialise, sign in anonymously, fetch; each step answers through its event on
 // a later frame, on the main thread. Until a fetch succeeds every read gives its default; a
 // failed re-fetch keeps the values of the last good one.
@@ -36,19 +36,20 @@ struct RemoteFetchResult {
 
 class RemoteSettings final : public Subsystem {
  public:
-  static constexpr const char* kDefaultDocument = "assets/remote_settings.json";
   static constexpr size_t kMaxDocumentBytes = 1 << 20;
   static constexpr size_t kMaxStringBytes = 64 * 1024;
   static constexpr double kDefaultFetchTimeout = 5.0;
   static constexpr const char* kCacheFileName = "remote_settings_cache.json";
 
-  explicit RemoteSettings(std::string documentPath = kDefaultDocument);
+  explicit RemoteSettings(std::string documentPath = "");
   ~RemoteSettings() override;
   static RemoteSettings& Of(Engine& engine);
   static RemoteSettings& Current();
 
   void SetDocumentPath(std::string path) { path_ = std::move(path); }
   const std::string& DocumentPath() const { return path_; }
+  // Where the values in use came from (the document, or the cache); empty before any.
+  const std::string& Source() const { return docPath_; }
   // Where the last good document fetched from an address is kept; empty: no cache.
   void SetCachePath(std::string path) { cachePath_ = std::move(path); }
   const std::string& CachePath() const { return cachePath_; }

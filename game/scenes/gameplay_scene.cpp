@@ -41,6 +41,7 @@
 #include "game/scenes/interaction_hud.h"
 #include "game/scenes/laptop_screen.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/services_setup.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/stamina_hud.h"
 #include "game/scenes/start_options.h"
@@ -319,6 +320,7 @@ void BuildGameplay(engine::Scene& s) {
     if (engine::SceneObject* root = site.root.Get()) root->SetActive(false);
   engine::FirstPersonController* player = BuildPlayer(s);
   AddAudioManager(s);
+  AddRemoteServices(s);
   BuildWallet(s);
   engine::SceneObject* hud = BuildHud(s, player);
   s.CreateObject("PlayerReturnChecker")->AddComponent<PlayerReturnChecker>();

@@ -1,0 +1,16 @@
+#pragma once
+// The service objects every playing scene places: the advertising manager and the remote
+// settings manager that feeds it. Only the first of each in a run stays (they survive scene
+// loads).
+#include "engine/core/scene.h"
+
+class RemoteConfigManager;
+
+namespace game {
+
+// Seconds from start until the ads are switched on, when the remote settings allow them.
+inline constexpr float kDelayToEnableAds = 3.f;
+
+RemoteConfigManager* AddRemoteServices(engine::Scene& s);
+
+}  // namespace game
