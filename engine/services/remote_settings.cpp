@@ -170,6 +170,10 @@ bool WriteCache(const std::string& path, const std::string& text, std::string& w
   return true;
 }
 
+std::string NotInitialized(const std::string& source) {
+  return "cannot fetch " + source + ": the service is not initialised (no connection at start)";
+}
+
 bool ForcedOffline() {
   const App* app = Engine::Current().GetSubsystem<App>();
   return app && app->ForcedOffline();
@@ -226,8 +230,8 @@ void RemoteSettings::BeginFrame() {
   if (pendingTest_) {
     pendingTest_ = false;
     // An address is only known to answer once fetched; offline, nothing is tried.
+    // The answer is the event; a fetch that follows says what went wrong, in one line.
     const bool ok = IsHttpAddress(path_) ? !ForcedOffline() : static_cast<bool>(std::ifstream(path_, std::ios::binary));
-    if (!ok) Log::Warning("remote settings: cannot reach " + AddressForLog(path_));
     OnConnectionTested.Invoke(ok);
   }
   if (pendingInit_) {
@@ -289,9 +293,10 @@ RemoteFetchResult RemoteSettings::Fail(const std::string& why, std::unique_ptr<D
 }
 
 RemoteFetchResult RemoteSettings::RunFetch() {
-  if (!initialized_) return Fail("fetch before Initialize", nullptr, "");
+  // A missing file is the likelier reason when both hold, so it is the one named.
   std::string text, why;
   if (!ReadFile(path_, text, why)) return Fail(why, nullptr, "");
+  if (!initialized_) return Fail(NotInitialized(path_), nullptr, "");
   auto doc = std::make_unique<Document>();
   if (!ParseDocument(text, path_, doc->values, why)) return Fail(why, nullptr, "");
   RemoteFetchResult r;
@@ -308,7 +313,7 @@ void RemoteSettings::StartTransfer() {
   const std::string source = AddressForLog(path_);
   if (!initialized_ || ForcedOffline()) {
     // Nothing goes out, but the cache still stands in, read like any other fetch's.
-    t->error = initialized_ ? "offline: not fetching " + source : "fetch before Initialize";
+    t->error = initialized_ ? "offline: not fetching " + source : NotInitialized(source);
   }
   t->worker = std::thread([t, url = path_, source, timeout = timeout_, cachePath = cachePath_] {
     std::string why = t->error;

@@ -18,6 +18,8 @@
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/particles_manager.h"
 #include "game/scenes/start_options.h"
+#include "game/services/ad_mediation_manager.h"
+#include "game/services/remote_config_manager.h"
 
 namespace game_testing {
 
@@ -38,6 +40,8 @@ void ResetGameGlobals() {
   ObjectiveManager::Instance.Reset();
   WarningSpawner::instance.Reset();
   Laptop::instance.Reset();
+  RemoteConfigManager::Instance.Reset();
+  AdMediationManager::Instance.Reset();
   game::GetStartOptions() = {};
   engine::Time::SetTimeScale(1.f);
 }
