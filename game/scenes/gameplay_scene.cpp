@@ -321,6 +321,7 @@ void BuildGameplay(engine::Scene& s) {
   engine::FirstPersonController* player = BuildPlayer(s);
   AddAudioManager(s);
   AddRemoteServices(s);
+  AddNoInternetScreen(s);
   BuildWallet(s);
   engine::SceneObject* hud = BuildHud(s, player);
   s.CreateObject("PlayerReturnChecker")->AddComponent<PlayerReturnChecker>();

@@ -19,6 +19,7 @@
 #include "game/presentation/particles_manager.h"
 #include "game/scenes/start_options.h"
 #include "game/services/ad_mediation_manager.h"
+#include "game/services/no_internet.h"
 #include "game/services/remote_config_manager.h"
 
 namespace game_testing {
@@ -42,6 +43,7 @@ void ResetGameGlobals() {
   Laptop::instance.Reset();
   RemoteConfigManager::Instance.Reset();
   AdMediationManager::Instance.Reset();
+  NoInternet::instance.Reset();
   game::GetStartOptions() = {};
   engine::Time::SetTimeScale(1.f);
 }
