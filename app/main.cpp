@@ -25,6 +25,7 @@
 #include "engine/platform/window.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/haptics.h"
+#include "engine/services/http_get.h"
 #include "engine/services/app_services.h"
 #include "engine/services/services.h"
 #include "engine/services_sdl/sdl_rumble.h"
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
   }
   game::SetAssetDirectory(assets);
   if (opt.remoteSettings.empty()) opt.remoteSettings = assets + "/remote_settings.json";
-  engine::Log::Debug("assets: " + assets + "; remote settings: " + opt.remoteSettings);
+  engine::Log::Debug("assets: " + assets + "; remote settings: " + engine::AddressForLog(opt.remoteSettings));
   // A shipped data file that cannot be used is a packaging fault: say which and stop.
   if (const std::string error = game::LoadShippedData(); !error.empty()) {
     std::fprintf(stderr, "sortyard: %s\n", error.c_str());
