@@ -1,21 +1,21 @@
 #include "engine/services/remote_settings.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/services/app_services.h"
 #include "engine/services/http_get.h"
@@ -224,6 +224,11 @@ void RemoteSettings::Fetch() {
 }
 
 void RemoteSettings::BeginFrame() {
+  // A transfer started in an earlier frame's call; requests of this frame cannot hold it up.
+  if (transfer_ && transfer_->done.load(std::memory_order_acquire)) {
+    RemoteFetchResult r = FinishTransfer();
+    OnFetchCompleted.Invoke(r);
+  }
   // Answers come on a frame after the request (BeginFrame runs after the frame counter
   // moved on, so a request made during frame N is answered at the start of N+1).
   if (Time::FrameCount() <= requestFrame_) return;
@@ -244,17 +249,17 @@ void RemoteSettings::BeginFrame() {
     Settings& st = Settings::Current();
     std::string id = st.GetString("remote.anonymous_id");
     if (id.size() != 28) {
+      // Not the game's seeded generator: the id must differ between installs, and making
+      // one must not shift the random numbers the game plays with.
       static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+      std::random_device device;
+      std::uniform_int_distribution<int> pick(0, 61);
       id.clear();
-      for (int i = 0; i < 28; ++i) id += kAlphabet[Random::NextU64() % 62];
+      for (int i = 0; i < 28; ++i) id += kAlphabet[pick(device)];
       st.SetString("remote.anonymous_id", id);
     }
     userId_ = id;
     OnSignedIn.Invoke(true, userId_);
-  }
-  if (transfer_ && transfer_->done.load(std::memory_order_acquire)) {
-    RemoteFetchResult r = FinishTransfer();
-    OnFetchCompleted.Invoke(r);
   }
   if (pendingFetch_ && !transfer_) {
     pendingFetch_ = false;

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -111,6 +112,19 @@ TEST_F(RemoteSettingsTest, InitialiseSignInAndConnectionTestAnswerOnALaterFrame)
   rs.TestConnection();
   e.Step(1);
   EXPECT_FALSE(connected);
+}
+
+// The anonymous id is not drawn from the game's seeded generator: a replay or a seeded run
+// plays the same whether or not this run signed in.
+TEST_F(RemoteSettingsTest, SigningInLeavesTheGamesRandomNumbersAlone) {
+  e.Step(1);
+  Random::Seed(5);
+  const uint64_t expected = Random::NextU64();
+  Random::Seed(5);
+  rs.SignInAnonymously();
+  e.Step(1);
+  ASSERT_TRUE(rs.IsSignedIn());
+  EXPECT_EQ(Random::NextU64(), expected);
 }
 
 TEST_F(RemoteSettingsTest, BadDocumentsGiveDefaultsAndOneErrorNamingTheFile) {
