@@ -265,6 +265,7 @@ class RemoteSettingsHttpTest : public ::testing::Test {
     server.Set("/stall", {200, "", false, true});
     server.Set("/not-json", {200, "<html>maintenance</html>"});
     server.Set("/error", {500, "{}"});
+    server.Set("/huge", {200, "{\"pad\": \"" + std::string(RemoteSettings::kMaxDocumentBytes, 'x') + "\"}"});
   }
   ~RemoteSettingsHttpTest() override { fs::remove_all(dir); }
 
@@ -336,6 +337,7 @@ TEST_F(RemoteSettingsHttpTest, AFailedFetchFallsBackToTheCacheThenToTheDefaults)
       {"/stall", "timed out after 0.3 s"},
       {"/truncated", "the answer was cut short"},
       {"/not-json", "is not valid JSON"},
+      {"/huge", "the answer is larger than 1048576 bytes"},
   };
   for (bool cached : {false, true}) {
     fs::remove(cache);
