@@ -30,20 +30,15 @@
 #include "engine/services/services.h"
 #include "engine/services_sdl/sdl_rumble.h"
 #include "engine/settings/settings.h"
-#include "engine/showcase/showcase.h"
 #include "engine/ui/ui_system.h"
 #include "game/autoplay/autopilot.h"
 #include "game/autoplay/pointer_routing.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/step_watch.h"
 #include "game/data/data_files.h"
-#include "game/scenes/client_sites.h"
 #include "game/scenes/content.h"
-#include "game/scenes/guidance_hud.h"
-#include "game/scenes/laptop_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
-#include "game/scenes/trash_preview.h"
 
 namespace {
 
@@ -235,13 +230,7 @@ int main(int argc, char** argv) {
   game::autoplay::RouteUiPointerFromInput(eng);
 
   game::RegisterScenes(eng.Scenes());
-  engine::RegisterShowcase(eng.Scenes());
-  // Look-only scenes for designers: each client yard, and the guidance pieces of the HUD.
-  game::RegisterSitePreview(eng.Scenes());
-  game::RegisterGuidancePreview(eng.Scenes());
-  game::RegisterTrashPreview(eng.Scenes());
-  game::RegisterShopPreview(eng.Scenes());
-  { void RegisterAdShotX(engine::SceneManager&); }
+  game::RegisterPreviewScenes(eng.Scenes());
   std::string scene = !opt.scene.empty() ? opt.scene : scenario ? scenario->scene : game::DefaultScene();
   if (!eng.Scenes().IsRegistered(scene)) {
     std::string names;

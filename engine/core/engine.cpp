@@ -134,9 +134,7 @@ void Engine::RunStarts() {
     if (c->hooks_ & Component::kHookFixedUpdate) Register(fixedList_, c->fixedSlot_, c);
     if (c->hooks_ & Component::kHookUpdate) Register(updateList_, c->updateSlot_, c);
     if (c->hooks_ & Component::kHookLateUpdate) Register(lateList_, c->lateSlot_, c);
-    Ref<Component> keep(c);
     c->Start();
-    (void)keep;
   }
   startQueue_.clear();
   // Components disabled before their Start stay queued until they are enabled.
@@ -197,7 +195,7 @@ void Engine::CompactLists() {
 // ---- destruction ------------------------------------------------------------------------
 
 void Engine::QueueDestroy(Object* o, float delay) {
-  destroyQueue_.push_back({Ref<Object>(o), time_.time + std::max(0.f, delay), true});
+  destroyQueue_.push_back({Ref<Object>(o), time_.time + std::max(0.f, delay)});
 }
 
 void Engine::MarkDestroying(Component* c) {
@@ -281,7 +279,7 @@ void Engine::ProcessDestroys() {
   if (destroyQueue_.empty()) return;
   std::vector<PendingDestroy> due;
   std::vector<PendingDestroy> later;
-  for (auto& d : destroyQueue_) (d.dueRealtime <= time_.time ? due : later).push_back(d);
+  for (auto& d : destroyQueue_) (d.dueTime <= time_.time ? due : later).push_back(d);
   destroyQueue_ = std::move(later);
   for (auto& d : due) {
     Object* o = d.target.Get();
@@ -395,9 +393,7 @@ void Engine::SendApplicationQuit() {
 
 // ---- templates and destroy -------------------------------------------------------------
 
-namespace {
-// Builds the tree, optionally placed, then wakes it (Awake/OnEnable) before returning.
-SceneObject* InstantiateAt(const Template& tmpl, Node* parent, const Vec3* position, const Quat* rotation) {
+SceneObject* Engine::InstantiateAt(const Template& tmpl, Node* parent, const Vec3* position, const Quat* rotation) {
   Engine& e = Engine::Current();
   if (!tmpl.build) {
     Log::Error("Instantiate called with an empty template");
@@ -409,12 +405,13 @@ SceneObject* InstantiateAt(const Template& tmpl, Node* parent, const Vec3* posit
   e.EndDeferAwake();
   return root;
 }
-}  // namespace
 
-SceneObject* Instantiate(const Template& tmpl, Node* parent) { return InstantiateAt(tmpl, parent, nullptr, nullptr); }
+SceneObject* Instantiate(const Template& tmpl, Node* parent) {
+  return Engine::InstantiateAt(tmpl, parent, nullptr, nullptr);
+}
 
 SceneObject* Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation, Node* parent) {
-  return InstantiateAt(tmpl, parent, &position, &rotation);
+  return Engine::InstantiateAt(tmpl, parent, &position, &rotation);
 }
 
 void Destroy(SceneObject* obj, float delay) {

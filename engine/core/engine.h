@@ -18,6 +18,7 @@ namespace engine {
 
 class Settings;
 class TweenManager;
+struct Template;
 
 struct EngineConfig {
   bool headless = true;
@@ -72,7 +73,18 @@ class Engine {
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 
-  // Dispatch internals used by SceneObject/Component; not for game code.
+ private:
+  // The lifecycle dispatch is driven by the object model alone: objects, components, the
+  // scene manager, Instantiate and Destroy.
+  friend class SceneObject;
+  friend class Component;
+  friend class Behaviour;
+  friend class SceneManager;
+  friend SceneObject* Instantiate(const Template& tmpl, Node* parent);
+  friend SceneObject* Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation, Node* parent);
+  friend void Destroy(SceneObject* obj, float delaySeconds);
+  friend void Destroy(Component* component);
+
   void OnComponentAttached(Component* c);
   void QueueStart(Component* c);
   void QueueDestroy(Object* o, float delay);
@@ -90,15 +102,18 @@ class Engine {
   void NotifySceneUnloading(Scene& s);
   void NotifySceneLoaded(Scene& s);
 
- private:
+  // Builds the tree, optionally placed, then wakes it (Awake/OnEnable) before returning.
+  static SceneObject* InstantiateAt(const Template& tmpl, Node* parent, const Vec3* position, const Quat* rotation);
+
   struct SubsystemEntry {
     std::type_index type;
     std::unique_ptr<Subsystem> ptr;
   };
+  // A delayed destroy falls due in game time (TimeState::time): like every game delay it
+  // stretches with the time scale and waits while the game is paused.
   struct PendingDestroy {
     Ref<Object> target;
-    double dueRealtime;
-    bool isObject;
+    double dueTime;
   };
   void RunStarts();
   void Broadcast(const std::function<void(Component&)>& fn);

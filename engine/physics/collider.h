@@ -29,10 +29,6 @@ class Collider : public Behaviour {
   void OnDisable() override;
   const char* TypeName() const override { return "Collider"; }
 
-  // Physics internals: the shape at the given lossy scale, and the rotation of the shape
-  // within the object (capsules along X/Z).
-  virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const = 0;
-  virtual Quat ShapeRotation() const { return QuatIdentity(); }
   // World-space triangles of static level geometry (navigation); none by default.
   virtual void AppendTriangles(std::vector<Vec3>& /*vertices*/, std::vector<int>& /*indices*/) const {}
   virtual bool IsMesh() const { return false; }
@@ -45,6 +41,11 @@ class Collider : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  // For the physics world only: the shape at the given lossy scale, and the rotation of the
+  // shape within the object (capsules along X/Z). Each collider kind overrides them.
+  virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const = 0;
+  virtual Quat ShapeRotation() const { return QuatIdentity(); }
+
   bool isTrigger_ = false;
   Vec3 center_{0.f};
   detail::PhysicsObject* record_ = nullptr;

@@ -12,12 +12,13 @@ class MeshCollider : public Collider {
   const std::vector<Vec3>& Vertices() const { return vertices_; }
   const std::vector<int>& Indices() const { return indices_; }
 
-  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
   void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
   bool IsMesh() const override { return true; }
   const char* TypeName() const override { return "MeshCollider"; }
 
  private:
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
+
   std::vector<Vec3> vertices_;
   std::vector<int> indices_;
 };

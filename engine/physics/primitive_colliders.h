@@ -8,11 +8,11 @@ class BoxCollider : public Collider {
  public:
   const Vec3& Size() const { return size_; }
   void SetSize(const Vec3& size);
-  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
   void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
   const char* TypeName() const override { return "BoxCollider"; }
 
  private:
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
   Vec3 size_{1.f};
 };
 
@@ -20,10 +20,10 @@ class SphereCollider : public Collider {
  public:
   float Radius() const { return radius_; }
   void SetRadius(float radius);
-  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
   const char* TypeName() const override { return "SphereCollider"; }
 
  private:
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
   float radius_ = 0.5f;
 };
 
@@ -37,11 +37,11 @@ class CapsuleCollider : public Collider {
   void SetHeight(float height);
   Axis Direction() const { return direction_; }
   void SetDirection(Axis axis);
-  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
-  Quat ShapeRotation() const override;
   const char* TypeName() const override { return "CapsuleCollider"; }
 
  private:
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
+  Quat ShapeRotation() const override;
   float radius_ = 0.5f;
   float height_ = 2.f;
   Axis direction_ = Axis::Y;

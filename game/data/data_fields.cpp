@@ -51,8 +51,10 @@ const json& RequireField(const json& obj, const std::string& path, const char* k
 }
 
 float ReadFloat(const json& obj, const std::string& path, const char* key, FloatRange range) {
-  const json& v = RequireField(obj, path, key);
-  const std::string field = FieldPath(path, key);
+  return FloatValue(RequireField(obj, path, key), FieldPath(path, key), range);
+}
+
+float FloatValue(const json& v, const std::string& field, FloatRange range) {
   if (!v.is_number()) throw DataFieldError{field + ": must be a number (got " + engine::JsonExcerpt(v) + ")"};
   const double d = v.get<double>();
   if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
@@ -101,6 +103,20 @@ std::string ReadText(const json& obj, const std::string& path, const char* key) 
   if (!v.is_string() || v.get_ref<const std::string&>().empty())
     throw DataFieldError{FieldPath(path, key) + ": must be a non-empty string"};
   return v.get<std::string>();
+}
+
+std::array<float, 3> ReadVec3(const json& obj, const std::string& path, const char* key, FloatRange range) {
+  const json& v = RequireField(obj, path, key);
+  const std::string field = FieldPath(path, key);
+  if (!v.is_array() || v.size() != 3)
+    throw DataFieldError{field + ": must be a list of 3 numbers (got " + engine::JsonExcerpt(v) + ")"};
+  std::array<float, 3> out{};
+  for (size_t i = 0; i < 3; ++i) out[i] = FloatValue(v[i], field + "[" + std::to_string(i) + "]", range);
+  return out;
+}
+
+void RequireObject(const json& v, const std::string& field) {
+  if (!v.is_object()) throw DataFieldError{(field.empty() ? "" : field + ": ") + "must be an object"};
 }
 
 }  // namespace game

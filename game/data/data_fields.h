@@ -5,6 +5,7 @@
 //
 // Inside a loader the readers throw DataFieldError ("field: reason"); the loader catches it
 // and prefixes its file name.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,13 @@ const nlohmann::json& RequireField(const nlohmann::json& obj, const std::string&
 float ReadFloat(const nlohmann::json& obj, const std::string& path, const char* key, FloatRange range);
 int ReadInt(const nlohmann::json& obj, const std::string& path, const char* key, IntRange range);
 std::string ReadText(const nlohmann::json& obj, const std::string& path, const char* key);
+// The same checks on a value in hand, named `field` ("shredders[2].yaw").
+float FloatValue(const nlohmann::json& v, const std::string& field, FloatRange range);
+// [x, y, z] of numbers, each within `range`.
+std::array<float, 3> ReadVec3(const nlohmann::json& obj, const std::string& path, const char* key,
+                              FloatRange range);
+// `v` must be an object ("field: must be an object"; the document itself when `field` is empty).
+void RequireObject(const nlohmann::json& v, const std::string& field);
 
 // "path.key", or "key" at the top.
 std::string FieldPath(const std::string& path, std::string_view key);

@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "game/data/item_catalog.h"
 #include "game/data/new_game.h"
+#include "game/data/tuning.h"
+#include "game/data/warehouse_layout.h"
 
 namespace game {
 
@@ -58,6 +60,8 @@ std::string LoadShippedData() {
   // Every shipped data file is listed here, so a broken one stops the game at the start.
   if (const ItemCatalogResult& r = ShippedItemCatalog(); !r.catalog) return r.error;
   if (const NewGameValuesResult& r = NewGameFile(); !r.values) return r.error;
+  if (const WarehouseLayoutResult& r = ShippedWarehouseLayoutFile(); !r.layout) return r.error;
+  if (const TuningResult& r = ShippedTuningFile(); !r.values) return r.error;
   return "";
 }
 

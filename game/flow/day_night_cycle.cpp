@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/required.h"
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
 #include "engine/ui/text.h"
@@ -13,6 +14,7 @@ void DayNightCycle::Awake() {
 }
 
 void DayNightCycle::Start() {
+  engine::CheckRequired(*this, {{"timeText", timeText}, {"dayCountText", dayCountText}});
   const engine::Settings& store = engine::Settings::Current();
   // Kept in range so a damaged store cannot show "27:75"; a saved night stays a night.
   dayCount = std::max(1, store.GetInt(kDayCountKey, 1));

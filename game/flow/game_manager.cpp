@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/required.h"
 #include "engine/core/time.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
@@ -44,6 +45,17 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+  engine::CheckRequired(*this, {{"player", player || playerController},
+                                {"WareHouseSpawnPoint", WareHouseSpawnPoint},
+                                {"ResetWarHouseSpawnPoint", ResetWarHouseSpawnPoint},
+                                {"wareHouseTruckContainer", wareHouseTruckContainer},
+                                {"warehouseTruck", warehouseTruck},
+                                {"warehouseTruckContainer", warehouseTruckContainer},
+                                {"progressPanel", progressPanel},
+                                {"OverallFillBG", OverallFillBG},
+                                {"transitionImage", transitionImage},
+                                {"truckStart", truckStart},
+                                {"clientSites", clientSites}});
   if (Store().GetInt(kHasSavedDealKey, 0) == 1) {
     engine::Log::Info("Loading Deal");
     LoadSiteAndDeal();
@@ -329,8 +341,8 @@ void GameManager::UnlockByVideo() {
 
 void GameManager::DetectEnergy() {
   auto* wallet = Tessary::CurrencyManager::instance.Get();
-  if (!wallet || wallet->TotalCurrencyFor("Energy") < kDetectEnergyCost) return;
-  wallet->SubtractCurrencyValue("Energy", kDetectEnergyCost);
+  if (!wallet || wallet->TotalCurrencyFor("Energy") < detectEnergyCost) return;
+  wallet->SubtractCurrencyValue("Energy", detectEnergyCost);
   UnlockMachine();
 }
 

@@ -52,6 +52,7 @@ class GameManager : public engine::Behaviour {
   std::vector<MachineEconomy> machineEconomy;
   engine::Ref<engine::Image> transitionImage;
   float transitionDuration = 1.f;
+  float detectEnergyCost = 6.f;  // energy the truck's trash detector costs
   engine::Ref<engine::SceneObject> OverallFillBG;
   Deal currentDeal;
   engine::Ref<ClientSite> currentSite;
@@ -88,7 +89,6 @@ class GameManager : public engine::Behaviour {
   static constexpr const char* kIsFirstDealKey = "IsFirstDeal";
   static constexpr const char* kTutorialKey = "IsTutorialCompleted";
   static constexpr float kFadeSeconds = 0.5f;
-  static constexpr float kDetectEnergyCost = 6.f;
 
   void Awake() override;
   void Start() override;

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/required.h"
 #include "engine/core/template.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/core/function_timer.h"
@@ -85,6 +86,15 @@ void LevelController::Awake() {
     if (PlayerTrashPickController* picker = PlayerTrashPickController::instance.Get())
       picker->onAddItem.AddListener(this, [this] { UpdateOverallProgress(); });
   });
+}
+
+void LevelController::Start() {
+  engine::CheckRequired(*this, {{"truckFillAmountImage", truckFillAmountImage},
+                                {"paperFillAmountImage", paperFillAmountImage},
+                                {"metalFillAmountImage", metalFillAmountImage},
+                                {"plasticFillAmountImage", plasticFillAmountImage},
+                                {"woodFillAmountImage", woodFillAmountImage},
+                                {"overallFillAmountImage", overallFillAmountImage}});
 }
 
 void LevelController::Update() {

@@ -85,6 +85,7 @@ class LevelController : public engine::Behaviour {
   engine::Ref<engine::Image>& FillAmountImage(InventoryItemType type);
   const InventoryItem*& Items(InventoryItemType type);
 
+  void Start() override;
   const char* TypeName() const override { return "LevelController"; }
 
  private:

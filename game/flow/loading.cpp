@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/required.h"
 #include "engine/core/time.h"
 #include "engine/services/app_services.h"
 #include "engine/ui/image.h"
@@ -13,6 +14,10 @@ void Loading::Awake() {
   elapsed_ = 0.f;
   done_ = false;
   SetFill(0.f);
+}
+
+void Loading::Start() {
+  engine::CheckRequired(*this, {{"loadingSlider", loadingSlider}});
 }
 
 void Loading::Update() {

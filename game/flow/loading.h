@@ -23,6 +23,7 @@ class Loading : public engine::Behaviour {
   void LoadScene();
 
   float Elapsed() const { return elapsed_; }
+  void Start() override;
   const char* TypeName() const override { return "Loading"; }
 
  private:

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/button.h"
@@ -21,6 +22,11 @@ engine::Settings& Store() {
 }  // namespace
 
 void MainMenueManager::Start() {
+  engine::CheckRequired(*this, {{"continueButton", continueButton},
+                                {"newGameButton", newGameButton},
+                                {"music", music},
+                                {"sfx", sfx},
+                                {"musicSource", musicSource}});
   if (Store().GetInt(kPlayingFirstTimeKey, 0) == 0) {
     if (engine::Button* b = continueButton.Get()) b->Owner().SetActive(false);
   }

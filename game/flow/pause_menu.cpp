@@ -1,6 +1,7 @@
 #include "game/flow/pause_menu.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/required.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -15,6 +16,11 @@ using game::Show;
 }  // namespace
 
 void PauseMenu::Start() {
+  engine::CheckRequired(*this, {{"pausePanel", pausePanel},
+                                {"settingsPanel", settingsPanel},
+                                {"pauseButton", pauseButton},
+                                {"player", player},
+                                {"settings", settings}});
   // Playing: the mouse turns the view (Esc pauses and frees it).
   engine::Cursor::SetLocked(true);
   Show(pausePanel, false);

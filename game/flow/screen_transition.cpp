@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "game/flow/day_night_cycle.h"
+
+void ScreenTransition::Start() {
+  engine::CheckRequired(*this, {{"fadeImage", fadeImage}});
+}
 
 void ScreenTransition::OnEnable() {
   StartSequence(FadeFlow());

@@ -30,6 +30,7 @@ class ScreenTransition : public engine::Behaviour {
   // Animates the image's opacity from startAlpha to endAlpha over fadeDuration.
   engine::Sequence Fade(float startAlpha, float endAlpha);
 
+  void Start() override;
   const char* TypeName() const override { return "ScreenTransition"; }
 
  private:

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 
 class SpawnArea : public engine::Behaviour {
@@ -16,5 +17,8 @@ class SpawnArea : public engine::Behaviour {
   engine::Ref<engine::SceneObject> z2;
   engine::Ref<engine::SceneObject> height;
 
+  void Start() override {
+    engine::CheckRequired(*this, {{"x1", x1}, {"x2", x2}, {"z1", z1}, {"z2", z2}, {"height", height}});
+  }
   const char* TypeName() const override { return "SpawnArea"; }
 };

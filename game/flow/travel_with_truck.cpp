@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/button.h"
 #include "game/flow/game_manager.h"
@@ -32,6 +33,10 @@ bool IsOpen(const engine::Ref<TruckDoor>& door) {
 }
 
 }  // namespace
+
+void TravelWithTruck::Start() {
+  engine::CheckRequired(*this, {{"door1", door1}, {"door2", door2}});
+}
 
 bool TravelWithTruck::Interact(engine::SceneObject* Interactor) {
   GameManager* manager = GameManager::instance.Get();

@@ -18,6 +18,7 @@ class TravelWithTruck : public InteractableItem {
 
   bool Interact(engine::SceneObject* Interactor) override;
 
+  void Start() override;
   const char* TypeName() const override { return "TravelWithTruck"; }
 };
 

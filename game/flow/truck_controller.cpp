@@ -3,16 +3,18 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "game/player/trash_bag.h"
 
 namespace Quillmoor {
 
+void TruckController::Start() {
+  engine::CheckRequired(*this, {{"areaDetector", areaDetector}, {"travelWithTruck", travelWithTruck}});
+}
+
 std::vector<engine::SceneObject*> TruckController::ObjectsInTruck() {
   const AreaDetector* area = areaDetector.Get();
-  if (!area) {
-    engine::Log::Warning("TruckController on " + Owner().Name() + " has no load area");
-    return {};
-  }
+  if (!area) return {};  // reported at start
   std::vector<engine::SceneObject*> objects = area->DetectSceneObjects();
   int trashBags = 0;
   for (const engine::SceneObject* o : objects)

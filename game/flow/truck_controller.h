@@ -30,6 +30,7 @@ class TruckController : public engine::Behaviour {
   // first time it is above 0.
   void NoteTrashBags(int trashBags);
 
+  void Start() override;
   const char* TypeName() const override { return "TruckController"; }
 };
 

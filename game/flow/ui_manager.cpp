@@ -1,3 +1,17 @@
 #include "game/flow/ui_manager.h"
 
+#include "engine/core/required.h"
+
 engine::Ref<UIManager> UIManager::instance;
+
+// The machine delivery, hiring, deal-end and sorting panels come with their features; until
+// then nothing reaches them, and the code that will stays null-safe.
+void UIManager::Start() {
+  engine::CheckRequired(*this, {{"bargain", bargain},
+                                {"TransitionScreen", TransitionScreen},
+                                {"createTrashBag", createTrashBag},
+                                {"shopDealsButton", shopDealsButton},
+                                {"shopMarketButton", shopMarketButton},
+                                {"DealsPanel", DealsPanel},
+                                {"SleepWarning", SleepWarning}});
+}

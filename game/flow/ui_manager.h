@@ -27,5 +27,6 @@ class UIManager : public engine::Behaviour {
   engine::Ref<engine::SceneObject> SleepWarning;
 
   void Awake() override { instance = this; }
+  void Start() override;
   const char* TypeName() const override { return "UIManager"; }
 };

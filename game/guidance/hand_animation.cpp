@@ -1,6 +1,11 @@
 #include "game/guidance/hand_animation.h"
 
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
+
+void HandAnimation::Start() {
+  engine::CheckRequired(*this, {{"Hand1", Hand1}, {"Hand2", Hand2}});
+}
 
 void HandAnimation::Show(bool first) {
   if (engine::SceneObject* h = Hand1.Get()) h->SetActive(first);

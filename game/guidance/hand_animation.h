@@ -18,6 +18,7 @@ class HandAnimation : public engine::Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  void Start() override;
   const char* TypeName() const override { return "HandAnimation"; }
 
  private:

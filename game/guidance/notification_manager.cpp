@@ -1,11 +1,14 @@
 #include "game/guidance/notification_manager.h"
 
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/presentation/element_motion.h"
 
 void NotificationManager::Start() {
+  engine::CheckRequired(*this,
+                        {{"notificationBg", notificationBg}, {"notificationMessage", notificationMessage}});
   if (engine::SceneObject* bg = notificationBg.Get()) initialPosition = ElementPosition(*bg);
 }
 

@@ -1,5 +1,6 @@
 #include "game/guidance/objective_manager.h"
 
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 #include "engine/tween/tween.h"
@@ -25,6 +26,9 @@ void ObjectiveManager::OnDestroy() {
 }
 
 void ObjectiveManager::Start() {
+  engine::CheckRequired(*this, {{"objectiveText", objectiveText},
+                                {"backgroundImage", backgroundImage},
+                                {"completeObjectiveImage", completeObjectiveImage}});
   if (engine::Image* bg = backgroundImage.Get()) {
     if (engine::RectNode* rect = bg->Rect()) rect->anchoredPosition.x = hiddenPositionX;
   }

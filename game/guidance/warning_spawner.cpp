@@ -1,6 +1,7 @@
 #include "game/guidance/warning_spawner.h"
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_node.h"
@@ -11,6 +12,11 @@ engine::Ref<WarningSpawner> WarningSpawner::instance;
 
 void WarningSpawner::Awake() {
   instance = this;
+}
+
+void WarningSpawner::Start() {
+  engine::CheckRequired(*this,
+                        {{"warningTextPrefab", warningTextPrefab}, {"myPanelsParent", myPanelsParent}});
 }
 
 engine::SceneObject* WarningSpawner::SpawnWarning(const std::string& warning) {

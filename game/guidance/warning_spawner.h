@@ -36,6 +36,7 @@ class WarningSpawner : public engine::Behaviour {
   // `loops` half-pulses between scale 1 and 0.75; -1 pulses until StopPopUI.
   void PopUI(engine::SceneObject* item, int loops);
   void StopPopUI();
+  void Start() override;
   const char* TypeName() const override { return "WarningSpawner"; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/template.h"
 #include "engine/settings/settings.h"
 
@@ -42,6 +43,10 @@ void CurrencyManager::Awake() {
   } else {
     engine::Destroy(&Owner());
   }
+}
+
+void CurrencyManager::Start() {
+  engine::CheckRequired(*this, {{"currencyAudio", currencyAudio}});
 }
 
 Currency* CurrencyManager::Find(const std::string& name) {

@@ -54,6 +54,7 @@ class CurrencyManager : public engine::Behaviour {
   void SetAllCurrenciesInitialValues();
   // A new game: every currency back to its designer starting amount, saved.
   void ResetToStartingAmounts();
+  void Start() override;
   const char* TypeName() const override { return "CurrencyManager"; }
 
  private:

@@ -1,5 +1,6 @@
 #include "game/items/show_currency.h"
 
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/text/format.h"
 #include "engine/tween/tween.h"
@@ -18,6 +19,11 @@ constexpr int kShakeVibrato = 2;
 constexpr float kShakeRandomness = 30.f;
 constexpr float kScaleBackSeconds = 0.2f;
 }  // namespace
+
+void ShowCurrency::Start() {
+  engine::CheckRequired(
+      *this, {{"currencyShowText", currencyShowText}, {"currencyAnimatioPrefab", currencyAnimatioPrefab}});
+}
 
 void ShowCurrency::Update() {
   Tessary::CurrencyManager* wallet = Tessary::CurrencyManager::instance.Get();

@@ -40,6 +40,7 @@ class ShowCurrency : public engine::Behaviour {
   // Changes still animating (floating text or count).
   int AnimationsRunning() const { return running_; }
 
+  void Start() override;
   const char* TypeName() const override { return "ShowCurrency"; }
 
  private:

@@ -1,5 +1,6 @@
 #include "game/market/bargain.h"
 
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/text/format.h"
 #include "engine/ui/image.h"
@@ -13,6 +14,14 @@ namespace {
 // 0.3 for about a third of all prices; it must still cost the top step's 20, not 30.
 constexpr float kRatioSlack = 1e-5f;
 }  // namespace
+
+void Bargain::Start() {
+  engine::CheckRequired(*this, {{"bargainSlider", bargainSlider},
+                                {"newDealPriceText", newDealPriceText},
+                                {"energyConsumptionText", energyConsumptionText},
+                                {"status", status},
+                                {"buySellBtnImage", buySellBtnImage}});
+}
 
 void Bargain::SetBargain(float price, std::function<void()> bargainCompleteAction, bool selling) {
   isSelling = selling;

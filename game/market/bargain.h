@@ -49,6 +49,7 @@ class Bargain : public engine::Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  void Start() override;
   const char* TypeName() const override { return "Bargain"; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/services/haptics.h"
 #include "engine/tween/tween.h"
@@ -12,6 +13,13 @@ engine::Ref<Laptop> Laptop::instance;
 void Laptop::Awake() {
   instance = this;
   SetRaycaster(false);
+}
+
+void Laptop::Start() {
+  engine::CheckRequired(*this, {{"myCam", myCam},
+                                {"canvas", canvas},
+                                {"targetCamPos", targetCamPos},
+                                {"canvasRaycaster", canvasRaycaster}});
 }
 
 engine::SceneObject* Laptop::PlayerEye() const {

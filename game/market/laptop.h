@@ -30,6 +30,7 @@ class Laptop : public Quillmoor::InteractableItem {
   void ExitLaptop();
   bool IsLaptopOn() const { return laptopOn; }
 
+  void Start() override;
   const char* TypeName() const override { return "Laptop"; }
 
  private:

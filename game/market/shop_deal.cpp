@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
@@ -88,6 +89,26 @@ void ShopDeal::Awake() {
     b->onClick.AddListener(this, [this] { UnlockTimer(); });
   if (engine::Button* b = buyButton.Get()) b->onClick.AddListener(this, [this] { StartBargain(); });
   SetLabel(timerPriceText, engine::FormatFloat(timerPrice));
+}
+
+void ShopDeal::Start() {
+  engine::CheckRequired(*this, {{"paperFillImage", paperFillImage},
+                                {"plasticFillImage", plasticFillImage},
+                                {"metalFillImage", metalFillImage},
+                                {"woodFillImage", woodFillImage},
+                                {"paperPercentageText", paperPercentageText},
+                                {"plasticPercentageText", plasticPercentageText},
+                                {"metalPercentageText", metalPercentageText},
+                                {"woodPercentageText", woodPercentageText},
+                                {"priceText", priceText},
+                                {"weightText", weightText},
+                                {"acceptedText", acceptedText},
+                                {"buyButton", buyButton},
+                                {"notAvailableImage", notAvailableImage},
+                                {"timerLockPanel", timerLockPanel},
+                                {"timerText", timerText},
+                                {"dealTimerUnlockButton", dealTimerUnlockButton},
+                                {"timerPriceText", timerPriceText}});
 }
 
 void ShopDeal::OnEnable() {

@@ -89,6 +89,7 @@ class ShopDeal : public engine::Behaviour {
   bool IsBought() const { return bought_; }
   std::string SaveKey() const { return dealName + kRemainingTimeSuffix; }
 
+  void Start() override;
   const char* TypeName() const override { return "ShopDeal"; }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/template.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/inventory_detector.h"
@@ -18,6 +19,10 @@ void ShopManager::Awake() {
 }
 
 void ShopManager::Start() {
+  engine::CheckRequired(*this, {{"laptop", laptop},
+                                {"areaDetector", areaDetector},
+                                {"shopPanel", shopPanel},
+                                {"shopDeals", shopDeals}});
   for (const engine::Ref<ShopDeal>& ref : shopDeals) {
     ShopDeal* card = ref.Get();
     if (!card) continue;
@@ -67,7 +72,7 @@ void ShopManager::OnReturnFromCleaning() {
     } else if (!card->isTimerRunning && card->IsBought()) {
       // Only the card that was bought rests. (A visit resumed after a restart was bought
       // from cards that no longer exist; locking all of today's offers for it would be wrong.)
-      card->SetDealTimer(kCoolDownSeconds);
+      card->SetDealTimer(coolDownSeconds);
     }
   }
 }

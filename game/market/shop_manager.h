@@ -20,9 +20,9 @@ class ShopSellItem;
 class ShopManager : public engine::Behaviour {
  public:
   static engine::Ref<ShopManager> instance;
-  static constexpr int kCoolDownSeconds = 1800;  // a bought card's rest after its trip
 
   engine::Ref<::Laptop> laptop;
+  int coolDownSeconds = 1800;  // a bought card's rest after its trip (designer value)
   int minDealWeight = 40;
   int maxDealWeight = 60;
   engine::Ref<AreaDetector> areaDetector;  // the storage area

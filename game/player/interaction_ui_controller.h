@@ -2,9 +2,14 @@
 // InteractionUIController: the on-screen buttons of the player's hands. It wires the interact,
 // drop, make-bag and throw buttons to the interaction and trash-pick controllers, shows each
 // button while it can do something, and charges the throw force while the throw button is
-// held (the gauge shows the charge).
+// held (the gauge shows the charge). ButtonHotkeys presses the same buttons from the desktop
+// keys.
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/player/holdable_button.h"
@@ -46,3 +51,26 @@ class InteractionUIController : public engine::Behaviour {
 };
 
 }  // namespace Quillmoor
+
+// The desktop keys of the hands' buttons.
+namespace game {
+
+// Presses on-screen buttons from input actions, through the same pointer hooks the UI uses,
+// and only when a pointer at the button's centre would reach it (shown, not covered by a panel,
+// not faded out): a key does exactly what a tap does. Click buttons are clicked on the key's
+// down; hold buttons are pressed on the down and released on the up.
+class ButtonHotkeys : public engine::Behaviour {
+ public:
+  struct Binding {
+    std::string action;
+    engine::Ref<engine::SceneObject> button;
+    bool hold = false;
+    bool held = false;  // pressed by this binding and not yet released
+  };
+  std::vector<Binding> bindings;
+
+  void Update() override;
+  const char* TypeName() const override { return "ButtonHotkeys"; }
+};
+
+}  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/button.h"
@@ -41,6 +42,19 @@ float StoredOr(const char* key, float fallback) {
 
 void PlayerControlsSettings::Awake() {
   instance = this;
+}
+
+void PlayerControlsSettings::Start() {
+  engine::CheckRequired(*this, {{"SettingsPanel", SettingsPanel},
+                                {"PausePanel", PausePanel},
+                                {"openSetting", openSetting},
+                                {"closeSetting", closeSetting},
+                                {"fpsController", fpsController},
+                                {"fovSlider", fovSlider},
+                                {"sensitivitySlider", sensitivitySlider},
+                                {"mainCamera", mainCamera},
+                                {"music", music},
+                                {"sfx", sfx}});
 }
 
 void PlayerControlsSettings::OnDestroy() {

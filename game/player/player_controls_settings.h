@@ -58,6 +58,7 @@ class PlayerControlsSettings : public engine::Behaviour {
 
   bool IsShown() const;
 
+  void Start() override;
   const char* TypeName() const override { return "PlayerControlsSettings"; }
 
  private:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/inspect.h"
@@ -13,6 +14,11 @@
 namespace Quillmoor {
 
 void PlayerInteractionController::Start() {
+  engine::CheckRequired(*this, {{"moveableHolder", moveableHolder},
+                                {"moveableHolderSortingBox", moveableHolderSortingBox},
+                                {"interactableItemType", interactableItemType},
+                                {"interactableItemName", interactableItemName},
+                                {"ItemNameBg", ItemNameBg}});
   _camera = engine::Camera::Main();
   if (!_camera) engine::Log::Warning("PlayerInteractionController: no main camera; nothing can be aimed at");
   trashPickHandler = GetComponent<PlayerTrashPickController>();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/player/first_person_controller.h"
@@ -26,6 +27,13 @@ void PlayerStaminaController::Awake() {
   // empty); one that is not a number, or above full, is not a stamina this game wrote.
   const float saved = engine::Settings::Current().GetFloat(kStaminaKey, maxStamina);
   stamina = std::isfinite(saved) ? std::min(saved, maxStamina) : maxStamina;
+}
+
+void PlayerStaminaController::Start() {
+  engine::CheckRequired(*this, {{"staminaFillImage", staminaFillImage},
+                                {"staminaBarCanvasGroup", staminaBarCanvasGroup},
+                                {"BuySprintPanel", BuySprintPanel},
+                                {"firstPersonController", firstPersonController}});
 }
 
 void PlayerStaminaController::Update() {

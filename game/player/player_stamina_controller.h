@@ -41,6 +41,7 @@ class PlayerStaminaController : public engine::Behaviour {
   bool RefillStamina(int energy);
   float RemainingPercentage() const { return stamina / maxStamina; }
 
+  void Start() override;
   const char* TypeName() const override { return "PlayerStaminaController"; }
 
  private:

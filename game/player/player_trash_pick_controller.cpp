@@ -1,6 +1,7 @@
 #include "game/player/player_trash_pick_controller.h"
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/core/function_timer.h"
@@ -25,6 +26,13 @@ engine::Ref<PlayerTrashPickController> PlayerTrashPickController::instance;
 
 void PlayerTrashPickController::Awake() {
   instance = this;
+}
+
+void PlayerTrashPickController::Start() {
+  engine::CheckRequired(*this, {{"TrashBagPrefab", TrashBagPrefab},
+                                {"staticHolder", staticHolder},
+                                {"trashBagFillImage", trashBagFillImage},
+                                {"trashBagFillText", trashBagFillText}});
 }
 
 std::string PlayerTrashPickController::FillText(int quantity) {

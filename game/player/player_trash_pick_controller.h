@@ -56,6 +56,7 @@ class PlayerTrashPickController : public engine::Behaviour {
   // The whole gauge (the fill image's parent), or none.
   engine::SceneObject* Gauge() const;
 
+  void Start() override;
   const char* TypeName() const override { return "PlayerTrashPickController"; }
 
  private:

@@ -1,6 +1,7 @@
 #include "game/player/trash_bag.h"
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/services/haptics.h"
@@ -8,6 +9,12 @@
 #include "game/presentation/audio_manager.h"
 
 namespace Quillmoor {
+
+void TrashBag::Start() {
+  engine::CheckRequired(
+      *this,
+      {{"inventory", inventory}, {"trashBagModel", trashBagModel}, {"highLightOutline", highLightOutline}});
+}
 
 void TrashBag::SetBagInvisible() {
   _rigidBody = GetComponent<engine::Rigidbody>();

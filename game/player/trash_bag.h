@@ -27,6 +27,7 @@ class TrashBag : public PickableItem {
   void StartHighlighter();
   void StopHighlighter();
 
+  void Start() override;
   const char* TypeName() const override { return "TrashBag"; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/template.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -30,6 +31,10 @@ bool PlayerCameraPosition(engine::Vec3& out) {
 }
 
 }  // namespace
+
+void TrashableItem::Start() {
+  engine::CheckRequired(*this, {{"highLightOutline", highLightOutline}, {"model", model}});
+}
 
 void TrashableItem::OnEnable() {
   jumpPower = 0.2f;

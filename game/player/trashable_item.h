@@ -48,6 +48,7 @@ class TrashableItem : public InteractableItem {
 
   bool IsPicked() const { return picked_; }
 
+  void Start() override;
   const char* TypeName() const override { return "TrashableItem"; }
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 
@@ -124,6 +125,10 @@ void AudioManager::SetMixerValue(const std::string& floatName, float value) {
 }
 
 // ---- DistanceBasedSound ------------------------------------------------------------------
+
+void DistanceBasedSound::Start() {
+  engine::CheckRequired(*this, {{"audioSource", audioSource}});
+}
 
 void DistanceBasedSound::Update() {
   engine::AudioSource* src = audioSource.Get();

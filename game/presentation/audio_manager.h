@@ -88,5 +88,6 @@ class DistanceBasedSound : public engine::Behaviour {
   float maxDistance = 20.f;
   float minVolume = 0.1f;
   void Update() override;
+  void Start() override;
   const char* TypeName() const override { return "DistanceBasedSound"; }
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "game/core/show.h"
@@ -26,6 +27,7 @@ void ButtonClickRadio::Deselect() {
 }
 
 void ButtonClickRadioSelection::Start() {
+  engine::CheckRequired(*this, {{"buttonClickRadios", buttonClickRadios}});
   for (auto& r : buttonClickRadios) {
     if (ButtonClickRadio* radio = r.Get()) {
       radio->onClick.AddListener(this, [this](ButtonClickRadio* clicked) { OnAnyButtonClick(clicked); });

@@ -1,6 +1,11 @@
 #include "game/presentation/canvas_rotator.h"
 
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
+
+void CanvasRotator::Start() {
+  engine::CheckRequired(*this, {{"player", player}});
+}
 
 void CanvasRotator::Update() {
   engine::SceneObject* p = player.Get();

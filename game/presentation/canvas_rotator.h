@@ -13,5 +13,6 @@ class CanvasRotator : public engine::Behaviour {
   engine::Ref<engine::SceneObject> player;
 
   void Update() override;
+  void Start() override;
   const char* TypeName() const override { return "CanvasRotator"; }
 };

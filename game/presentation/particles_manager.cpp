@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/sequence.h"
 #include "engine/render/particle_system.h"
@@ -11,6 +11,10 @@ engine::Ref<ParticlesManager> ParticlesManager::instance;
 
 void ParticlesManager::Awake() {
   instance = this;
+}
+
+void ParticlesManager::Start() {
+  engine::CheckRequired(*this, {{"garbageParticles", garbageParticles}});
 }
 
 engine::SceneObject* ParticlesManager::TakeHiddenCopy() {
@@ -23,10 +27,7 @@ engine::SceneObject* ParticlesManager::TakeHiddenCopy() {
 
 engine::SceneObject* ParticlesManager::SpawnGarabgeParticles(engine::Node* spawnPoint) {
   if (!spawnPoint) return nullptr;
-  if (!garbageParticles) {
-    engine::Log::Warning("ParticlesManager: no garbage particle template");
-    return nullptr;
-  }
+  if (!garbageParticles) return nullptr;  // reported at start
   const engine::Vec3 at = spawnPoint->Position();
   engine::SceneObject* puff = TakeHiddenCopy();
   const bool reused = puff != nullptr;

@@ -25,6 +25,7 @@ class ParticlesManager : public engine::Behaviour {
   void Awake() override;
   // Returns the puff shown (null without a template or spawn point).
   engine::SceneObject* SpawnGarabgeParticles(engine::Node* spawnPoint);
+  void Start() override;
   const char* TypeName() const override { return "ParticlesManager"; }
 
  private:

@@ -1,5 +1,6 @@
 #include "game/presentation/toggle_button.h"
 
+#include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
@@ -9,6 +10,11 @@
 void ToggleButton::Awake() {
   button = GetComponent<engine::Button>();
   if (engine::Button* b = button.Get()) b->onClick.AddListener(this, [this] { Toggle(); });
+}
+
+void ToggleButton::Start() {
+  engine::CheckRequired(*this,
+                        {{"button", button}, {"toggleImage", toggleImage}, {"BGOn", BGOn}, {"BGOff", BGOff}});
 }
 
 void ToggleButton::Toggle() {

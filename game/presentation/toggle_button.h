@@ -33,6 +33,7 @@ class ToggleButton : public engine::Behaviour {
   void Toggle();
   void ToggleOn();
   void ToggleOff();
+  void Start() override;
   const char* TypeName() const override { return "ToggleButton"; }
 
  private:

@@ -1,5 +1,6 @@
 #include "game/presentation/touch_controls_view.h"
 
+#include "engine/core/required.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
@@ -16,6 +17,10 @@ bool TouchControlsView::OnByDefault() {
 }
 
 void TouchControlsView::Start() {
+  engine::CheckRequired(*this, {{"rig", rig},
+                                {"controlsRoot", controlsRoot},
+                                {"joystickBase", joystickBase},
+                                {"joystickKnob", joystickKnob}});
   FitAreas();
   Apply(OnByDefault());
 }

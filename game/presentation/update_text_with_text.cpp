@@ -1,6 +1,11 @@
 #include "game/presentation/update_text_with_text.h"
 
+#include "engine/core/required.h"
 #include "engine/ui/text.h"
+
+void UpdateTextWithText::Start() {
+  engine::CheckRequired(*this, {{"myText", myText}, {"updateFrom", updateFrom}});
+}
 
 void UpdateTextWithText::Update() {
   engine::Text* mine = myText.Get();

@@ -14,5 +14,6 @@ class UpdateTextWithText : public engine::Behaviour {
   engine::Ref<engine::Text> updateFrom;
 
   void Update() override;
+  void Start() override;
   const char* TypeName() const override { return "UpdateTextWithText"; }
 };

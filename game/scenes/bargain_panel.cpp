@@ -7,7 +7,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/slider.h"
+#include "game/data/tuning.h"
 #include "game/market/bargain.h"
+#include "game/market/bargain_backdrop.h"
 #include "game/presentation/icons.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
@@ -35,21 +37,6 @@ engine::Slider* MakePriceSlider(engine::Scene& s, engine::SceneObject* panel) {
   slider->handleRect = handle->GetComponent<engine::RectNode>();
   return slider;
 }
-
-// Shows the dimmed screen behind the panel exactly while the panel is open: the offer or
-// stock it was opened from stays visible, and nothing behind it can be pressed meanwhile.
-class BargainBackdrop : public engine::Behaviour {
- public:
-  engine::Ref<engine::SceneObject> backdrop;
-  void OnEnable() override { Show(true); }
-  void OnDisable() override { Show(false); }
-  const char* TypeName() const override { return "BargainBackdrop"; }
-
- private:
-  void Show(bool on) {
-    if (engine::SceneObject* o = backdrop.Get()) o->SetActive(on);
-  }
-};
 
 }  // namespace
 
@@ -91,6 +78,7 @@ Bargain* BuildBargainPanel(engine::Scene& s, engine::SceneObject* canvas) {
 
   panel->AddComponent<BargainBackdrop>()->backdrop = dim;
   auto* bargain = panel->AddComponent<Bargain>();
+  bargain->bargainPercentage = ShippedTuning().bargainFloor;
   bargain->bargainSlider = slider;
   bargain->newDealPriceText = price;
   bargain->energyConsumptionText = cost;

@@ -11,8 +11,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "game/flow/spawn_area.h"
-#include "game/scenes/props.h"
-#include "game/scenes/truck_setup.h"
+#include "game/flow/truck_template.h"
+#include "game/presentation/props.h"
 
 namespace game {
 
@@ -141,18 +141,17 @@ SceneObject* PlayerSpawn(Scene& s, SceneObject* root, const Vec3& pos, const Vec
   return p;
 }
 
-ClientSiteRefs Refs(SceneObject* root, SceneObject* spawn, SceneObject* truck) {
+ClientSiteRefs Refs(SceneObject* root, SceneObject* spawn, const ClientTruckRefs& truck) {
   ClientSiteRefs r;
   r.root = root;
   r.playerSpawn = spawn;
-  r.truck = truck;
-  r.cab = truck->FindChild("Cab");
-  r.doorLeft = truck->FindChild("DoorLeft");
-  r.doorRight = truck->FindChild("DoorRight");
-  r.loadArea = truck->FindChild("LoadArea");
+  r.truck = truck.parts.truck;
+  r.cab = truck.parts.cab;
+  r.doorLeft = truck.parts.doorLeft;
+  r.doorRight = truck.parts.doorRight;
+  r.loadArea = truck.parts.loadArea;
   r.loadAreaSize = kTruckLoadAreaSize;
-  AddTruckBehaviour(*truck, Quillmoor::TruckType::ClientSide, kTruckLoadAreaSize, -kRearDoorOpenYaw,
-                    kRearDoorOpenYaw);
+  r.truckController = truck.controller;
   return r;
 }
 
@@ -224,13 +223,17 @@ ClientSiteRefs BuildTutorialYard(Scene& s) {
   Ground(s, root, {32.f, 26.f}, ground, 0.f, 6.f);
   FenceYard(s, root, 16.f, 13.f, FenceStyle::Wire, 0.f, 3.5f);
 
-  SceneObject* truck = BuildClientTruck(s, n, {3.f, kYard, -3.f}, 0.f, kCabYellow);
+  const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {3.f, kYard, -3.f}, 0.f, kCabYellow);
   SceneObject* spawn = PlayerSpawn(s, root, {-4.f, kYard, 5.f}, {3.f, 0.f, -3.f});
   ClientSiteRefs r = Refs(root, spawn, truck);
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-8.5f, kYard, -2.5f}, {4.f, 3.5f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {10.f, kYard, 6.f}, {3.5f, 3.f}, ground));
-  r.atmosphere = {{0.5f, 0.52f, 0.56f}, {0.68f, 0.76f, 0.84f}, 45.f, 160.f,
-                  {-48.f, -60.f, 0.f},  {1.f, 0.96f, 0.88f}};
+  r.atmosphere = {.ambient = {0.5f, 0.52f, 0.56f},
+                  .fogColor = {0.68f, 0.76f, 0.84f},
+                  .fogStart = 45.f,
+                  .fogEnd = 160.f,
+                  .sunEuler = {-48.f, -60.f, 0.f},
+                  .sunColor = {1.f, 0.96f, 0.88f}};
 
   BuildShed(s, n, {-10.f, kYard, -10.f}, 0.f, 6.f, 4.f, kConcrete);
   BuildDumpster(s, n, {11.5f, kYard, -10.5f}, 0.f, kDumpsterGreen);
@@ -274,14 +277,18 @@ ClientSiteRefs BuildConstructionLot(Scene& s) {
   // A gravel haul road from the gate to the frame.
   BuildGroundPatch(s, n, {-2.f, kYard + 0.01f, 6.f}, 0.f, {6.f, 24.f}, kGravel, 0.2f)->SetName("HaulRoad");
 
-  SceneObject* truck = BuildClientTruck(s, n, {4.f, kYard, 1.f}, 15.f, kCabBlue);
+  const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {4.f, kYard, 1.f}, 15.f, kCabBlue);
   SceneObject* spawn = PlayerSpawn(s, root, {-3.f, kYard, 9.f}, {4.f, 0.f, 1.f});
   ClientSiteRefs r = Refs(root, spawn, truck);
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-13.f, kYard, 4.f}, {5.f, 4.f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {14.f, kYard, -5.f}, {4.f, 4.f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 2, {13.f, kYard, 11.f}, {4.f, 3.f}, ground));
-  r.atmosphere = {{0.52f, 0.5f, 0.48f}, {0.78f, 0.72f, 0.62f}, 35.f, 140.f,
-                  {-40.f, -50.f, 0.f},  {1.f, 0.9f, 0.76f}};
+  r.atmosphere = {.ambient = {0.52f, 0.5f, 0.48f},
+                  .fogColor = {0.78f, 0.72f, 0.62f},
+                  .fogStart = 35.f,
+                  .fogEnd = 140.f,
+                  .sunEuler = {-40.f, -50.f, 0.f},
+                  .sunColor = {1.f, 0.9f, 0.76f}};
 
   // The frame: a grid of columns under two floor slabs, at the back of the lot.
   SceneObject* frame = s.CreateObject("Frame", root);
@@ -341,14 +348,18 @@ ClientSiteRefs BuildScrapyard(Scene& s) {
   Ground(s, root, {44.f, 34.f}, ground, 6.f, 7.f);
   FenceYard(s, root, 22.f, 17.f, FenceStyle::Metal, 6.f, 4.f);
 
-  SceneObject* truck = BuildClientTruck(s, n, {2.f, kYard, 2.f}, -25.f, kCabRed);
+  const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {2.f, kYard, 2.f}, -25.f, kCabRed);
   SceneObject* spawn = PlayerSpawn(s, root, {7.f, kYard, 10.f}, {2.f, 0.f, 2.f});
   ClientSiteRefs r = Refs(root, spawn, truck);
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-12.f, kYard, 6.f}, {4.5f, 4.f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {13.f, kYard, -2.f}, {4.f, 3.5f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 2, {-3.f, kYard, -6.f}, {4.f, 2.5f}, ground));
-  r.atmosphere = {{0.46f, 0.46f, 0.5f}, {0.6f, 0.62f, 0.66f}, 30.f, 120.f,
-                  {-34.f, 12.f, 0.f},   {1.f, 0.86f, 0.7f}};
+  r.atmosphere = {.ambient = {0.46f, 0.46f, 0.5f},
+                  .fogColor = {0.6f, 0.62f, 0.66f},
+                  .fogStart = 30.f,
+                  .fogEnd = 120.f,
+                  .sunEuler = {-34.f, 12.f, 0.f},
+                  .sunColor = {1.f, 0.86f, 0.7f}};
 
   // The workshop fills the back of the yard; its roller door opens onto the wrecks.
   BuildShed(s, n, {-8.f, kYard, -13.f}, 0.f, 12.f, 7.f, kBrick);
@@ -424,14 +435,18 @@ ClientSiteRefs BuildMarketBackyard(Scene& s) {
     Visual(s, hall, "Window", meshes::Box({2.2f, 1.3f, 0.06f}), kGlass, {x, 5.6f, 0.02f});
   Visual(s, hall, "Pipe", meshes::Cylinder(0.08f, 7.f, 8), kSteel, {-12.f, 3.5f, 0.1f});
 
-  SceneObject* truck = BuildClientTruck(s, n, {-2.f, kYard, -3.f}, 90.f, kCabYellow);
+  const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {-2.f, kYard, -3.f}, 90.f, kCabYellow);
   SceneObject* spawn = PlayerSpawn(s, root, {4.f, kYard, 5.f}, {-2.f, 0.f, -3.f});
   ClientSiteRefs r = Refs(root, spawn, truck);
   r.spawnAreas.push_back(SpawnArea(s, root, 0, {-14.f, kYard, -6.f}, {4.f, 3.5f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 1, {11.f, kYard, 6.f}, {4.5f, 3.f}, ground));
   r.spawnAreas.push_back(SpawnArea(s, root, 2, {-13.f, kYard, 7.5f}, {3.5f, 3.f}, ground));
-  r.atmosphere = {{0.5f, 0.47f, 0.46f}, {0.82f, 0.7f, 0.6f}, 35.f, 130.f,
-                  {-22.f, 20.f, 0.f},   {1.f, 0.82f, 0.62f}};
+  r.atmosphere = {.ambient = {0.5f, 0.47f, 0.46f},
+                  .fogColor = {0.82f, 0.7f, 0.6f},
+                  .fogStart = 35.f,
+                  .fogEnd = 130.f,
+                  .sunEuler = {-22.f, 20.f, 0.f},
+                  .sunColor = {1.f, 0.82f, 0.62f}};
 
   // Painted bays along the side fence.
   SceneObject* bays = s.CreateObject("ParkingBays", root);

@@ -2,7 +2,7 @@
 // The four client sites the player travels to: yards far away from the warehouse (and from
 // each other) so none is ever in view of another. Each site root "ClientSiteN" holds:
 // - "PlayerSpawn": where the player arrives, on the ground, facing the client truck;
-// - "ClientTruck": the site's truck (see props::BuildClientTruck for its named parts);
+// - "ClientTruck": the site's truck with its behaviour (game/flow/truck_template.h);
 // - "SpawnArea0".."SpawnAreaK": ground rectangles where the deal's trash is spread. Each has
 //   the children "x1", "x2" (the x range), "z1", "z2" (the z range) and "height" (the drop
 //   height), and a faint painted marking on the ground. The rectangles are axis-aligned in
@@ -13,6 +13,8 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
+#include "game/flow/client_site.h"
+#include "game/flow/truck_controller.h"
 
 namespace game {
 
@@ -24,16 +26,6 @@ struct SpawnAreaRefs {
   engine::Ref<engine::SceneObject> x1, x2, z1, z2, height;
 };
 
-// Light and air of a site, for whoever switches the scene's render settings on arrival.
-struct SiteAtmosphere {
-  engine::Vec3 ambient{0.45f, 0.47f, 0.52f};
-  engine::Vec3 fogColor{0.62f, 0.7f, 0.78f};
-  float fogStart = 40.f;
-  float fogEnd = 150.f;
-  engine::Vec3 sunEuler{-50.f, 30.f, 0.f};  // degrees; the sun shines along its forward (-Z)
-  engine::Vec3 sunColor{1.f, 0.96f, 0.9f};
-};
-
 struct ClientSiteRefs {
   engine::Ref<engine::SceneObject> root;
   engine::Ref<engine::SceneObject> playerSpawn;
@@ -43,6 +35,7 @@ struct ClientSiteRefs {
   engine::Ref<engine::SceneObject> doorRight;
   engine::Ref<engine::SceneObject> loadArea;
   engine::Vec3 loadAreaSize{0.f};  // full size of the load area box along the truck's axes
+  engine::Ref<Quillmoor::TruckController> truckController;
   std::vector<SpawnAreaRefs> spawnAreas;
   SiteAtmosphere atmosphere;
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/screen_transition.h"
+#include "game/presentation/clock_pill.h"
 #include "game/scenes/ui_style.h"
 
 namespace game {
@@ -14,18 +15,6 @@ namespace {
 constexpr engine::Vec2 kClockSize{300.f, 118.f};
 constexpr float kFadeSeconds = 1.f;
 
-// The clock says nothing until it first runs (it waits for the tutorial to end): until then
-// its pill stays out of sight rather than showing an empty box.
-class ClockPill : public engine::Behaviour {
- public:
-  engine::Ref<engine::Text> time;
-  engine::Ref<engine::CanvasGroup> group;
-  void LateUpdate() override {
-    engine::Text* t = time.Get();
-    if (engine::CanvasGroup* g = group.Get()) g->alpha = t && !t->GetText().empty() ? 1.f : 0.f;
-  }
-  const char* TypeName() const override { return "ClockPill"; }
-};
 }  // namespace
 
 DayNightCycle* BuildClockHud(engine::Scene& s, engine::SceneObject* canvas) {

@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/data/tuning.h"
 #include "game/flow/bed_interaction.h"
 #include "game/flow/client_site.h"
 #include "game/flow/day_night_cycle.h"
@@ -20,6 +21,8 @@
 #include "game/flow/ui_manager.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/scenes/audio_setup.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/scenes/laptop_screen.h"
 #include "game/scenes/ui_style.h"
 #include "game/scenes/warehouse_scene.h"
 
@@ -32,141 +35,49 @@ using engine::Vec4;
 
 namespace {
 
-engine::RenderSettings& Render() {
-  return engine::RenderSystem::Get(engine::Engine::Current()).Settings();
-}
-
-engine::Camera* CameraOf(engine::FirstPersonController* player) {
-  return player ? player->Owner().GetComponentInChildren<engine::Camera>(true) : nullptr;
-}
-
-// Switches the light and air to the place the player is at: a site's own, or the hall's.
-class SiteScenery : public engine::Behaviour {
- public:
-  SceneLook hallLook;
-  std::vector<std::pair<engine::Ref<Quillmoor::ClientSite>, SceneLook>> siteLooks;
-  engine::Ref<engine::FirstPersonController> player;
-
-  void OnSiteShown(Quillmoor::ClientSite* site) {
-    engine::Scene* scene = Owner().GetScene();
-    if (!scene) return;
-    for (const auto& [s, look] : siteLooks) {
-      if (site && s.Get() == site) {
-        ApplyLook(*scene, look, player.Get());
-        return;
-      }
-    }
-    ApplyLook(*scene, hallLook, player.Get());
-  }
-  const char* TypeName() const override { return "SiteScenery"; }
-};
-
 // "HUD/TravelFade": the black cover of the travel sequences, under the sleep transition.
-engine::Image* BuildTravelFade(engine::Scene& s, SceneObject* hud) {
-  SceneObject* fade = ui::Fill(s, "TravelFade", hud);
+engine::Image* BuildTravelFade(engine::Scene& s, const HudRefs& hud) {
+  SceneObject* fade = ui::Fill(s, "TravelFade", hud.root);
   engine::Image* black = ui::AddImage(fade, {0.f, 0.f, 0.f, 0.f});
   black->raycastTarget = false;
-  if (SceneObject* sleep = hud->FindChild("TransitionScreen"))
-    fade->node().SetSiblingIndex(sleep->node().SiblingIndex());
+  if (SceneObject* sleep = hud.transitionScreen) fade->node().SetSiblingIndex(sleep->node().SiblingIndex());
   return black;
 }
 
 // "HUD/SleepWarning": a hidden banner under the clock, shown at night.
-SceneObject* BuildSleepWarning(engine::Scene& s, SceneObject* hud) {
-  SceneObject* banner = ui::MakePanel(s, "SleepWarning", hud, {0.5f, 1.f}, {0.f, -168.f}, {820.f, 76.f});
+SceneObject* BuildSleepWarning(engine::Scene& s, const HudRefs& hud, SceneObject* travelFade) {
+  SceneObject* banner = ui::MakePanel(s, "SleepWarning", hud.root, {0.5f, 1.f}, {0.f, -168.f}, {820.f, 76.f});
   banner->GetComponent<engine::Image>()->raycastTarget = false;
   ui::MakeText(s, "Text", banner, {0.5f, 0.5f}, {0.f, 0.f}, {790.f, 64.f},
                "<color=#F29E38><b>It's night.</b></color> Sleep in the bed to start a new day.",
                ui::kBodySize, engine::TextAnchor::MiddleCenter, ui::kText);
   // Under the travel fade and the sleep transition, so both cover it.
-  if (SceneObject* fade = hud->FindChild("TravelFade"))
-    banner->node().SetSiblingIndex(fade->node().SiblingIndex());
+  if (travelFade) banner->node().SetSiblingIndex(travelFade->node().SiblingIndex());
   banner->SetActive(false);
   return banner;
 }
 
-// The bed's sleep volume: a box just around the bed, apart from the bed's own solid so that
-// switching it off leaves the bed solid but no longer usable.
-engine::Collider* BuildBed(engine::Scene& s) {
-  SceneObject* bed = s.Find("Bed");
-  if (!bed) {
-    engine::Log::Warning("the warehouse has no Bed; sleeping is not possible");
-    return nullptr;
-  }
-  SceneObject* volume = s.CreateObject("SleepVolume", bed);
-  auto* box = volume->AddComponent<engine::BoxCollider>();
-  box->SetSize({1.2f, 0.8f, 2.2f});
-  box->SetCenter({0.f, 0.4f, 0.f});
-  auto* outline = bed->AddComponent<engine::Outline>();
-  outline->SetEnabled(false);
-  auto* interaction = volume->AddComponent<BedInteraction>();
-  interaction->outline = outline;
-  return box;
-}
-
 }  // namespace
 
-SceneLook CaptureLook(engine::Scene& s, engine::FirstPersonController* player) {
-  const engine::RenderSettings& rs = Render();
-  SceneLook look;
-  look.ambient = rs.ambientColor;
-  look.fog = rs.fog;
-  look.fogColor = rs.fogColor;
-  look.fogStart = rs.fogStart;
-  look.fogEnd = rs.fogEnd;
-  if (SceneObject* sun = s.Find("Sun")) {
-    look.sunRotation = sun->node().Rotation();
-    if (auto* light = sun->GetComponent<engine::DirectionalLight>()) look.sunColor = light->color;
-  }
-  if (engine::Camera* cam = CameraOf(player)) look.clearColor = cam->clearColor;
-  return look;
-}
-
-void ApplyLook(engine::Scene& s, const SceneLook& look, engine::FirstPersonController* player) {
-  engine::RenderSettings& rs = Render();
-  rs.ambientColor = look.ambient;
-  rs.fog = look.fog;
-  rs.fogColor = look.fogColor;
-  rs.fogStart = look.fogStart;
-  rs.fogEnd = look.fogEnd;
-  if (SceneObject* sun = s.Find("Sun")) {
-    sun->node().SetRotation(look.sunRotation);
-    if (auto* light = sun->GetComponent<engine::DirectionalLight>()) light->color = look.sunColor;
-  }
-  if (engine::Camera* cam = CameraOf(player)) cam->clearColor = look.clearColor;
-}
-
-SceneLook SiteLook(engine::Scene& s, const SiteAtmosphere& air, engine::FirstPersonController* player) {
-  SceneLook look = CaptureLook(s, player);
-  look.ambient = air.ambient;
-  look.fogColor = air.fogColor;
-  look.fogStart = air.fogStart;
-  look.fogEnd = air.fogEnd;
-  look.sunRotation = engine::FromEuler(air.sunEuler);
-  look.sunColor = air.sunColor;
-  look.clearColor = Vec4(air.fogColor, 1.f);
-  return look;
-}
-
-Quillmoor::GameManager* BuildGameManager(engine::Scene& s, ClientSites& sites,
-                                         engine::FirstPersonController* player, SceneObject* hud) {
+Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& hall, ClientSites& sites,
+                                         engine::FirstPersonController* player, const HudRefs& hud,
+                                         UIManager* registry) {
   SceneObject* o = s.CreateObject("GameManager");
   auto* gm = o->AddComponent<Quillmoor::GameManager>();
   gm->player = player;
   if (player) gm->playerController = player->GetComponent<Quillmoor::PlayerInteractionController>();
-  gm->WareHouseSpawnPoint = s.Find(warehouse::kSpawnPoint);
-  gm->ResetWarHouseSpawnPoint = s.Find(warehouse::kResetSpawnPoint);
-  if (SceneObject* truck = s.Find("WarehouseTruck")) {
-    gm->wareHouseTruckContainer = truck->FindChild("WareHouseTruckContainer");
-    gm->warehouseTruck = truck->GetComponent<Quillmoor::TruckController>();
-    gm->warehouseTruckContainer = gm->warehouseTruck;
-  }
-  if (hud) {
-    gm->progressPanel = hud->FindChild("ProgressPanel");
-    gm->OverallFillBG = hud->FindChild("OverallFillBG");
-    gm->transitionImage = BuildTravelFade(s, hud);
-  }
-  gm->transitionDuration = kTransitionDuration;
+  gm->WareHouseSpawnPoint = hall.spawnPoint;
+  gm->ResetWarHouseSpawnPoint = hall.restCorner.resetSpawnPoint;
+  gm->wareHouseTruckContainer = hall.truck.container;
+  gm->warehouseTruck = hall.truck.controller;
+  gm->warehouseTruckContainer = gm->warehouseTruck;
+  gm->progressPanel = hud.progressPanel;
+  gm->OverallFillBG = hud.overallFillBG;
+  engine::Image* travelFade = hud.root ? BuildTravelFade(s, hud) : nullptr;
+  gm->transitionImage = travelFade;
+  const TuningValues& tuning = ShippedTuning();
+  gm->transitionDuration = tuning.travelTransitionSeconds;
+  gm->detectEnergyCost = tuning.detectEnergyCost;
   gm->truckStart = AddSource(s, "TruckStart", "Truck", false, false, o);
 
   auto* scenery = o->AddComponent<SiteScenery>();
@@ -176,8 +87,7 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, ClientSites& sites,
     SceneObject* root = refs.root.Get();
     if (!root) continue;
     auto* site = root->AddComponent<Quillmoor::ClientSite>();
-    if (SceneObject* truck = refs.truck.Get())
-      site->truckController = truck->GetComponent<Quillmoor::TruckController>();
+    site->truckController = refs.truckController;
     site->PlayerSpawnPosition = refs.playerSpawn;
     for (const SpawnAreaRefs& a : refs.spawnAreas)
       if (SceneObject* area = a.area.Get())
@@ -188,27 +98,27 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, ClientSites& sites,
   gm->onSiteShown.AddListener(scenery,
                               [scenery](Quillmoor::ClientSite* site) { scenery->OnSiteShown(site); });
 
-  for (const MachineUnlock& m : kMachineUnlocks) {
-    SceneObject* button = s.Find(std::string(m.machine) + "UnlockButton");
-    if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr)
-      gm->machineEconomy.push_back({m.totalDealsToUnlock, b});
-  }
+  gm->bedCollider = hall.restCorner.sleepVolume;
+  if (!gm->bedCollider) engine::Log::Warning("the warehouse has no Bed; sleeping is not possible");
+  SceneObject* warning =
+      hud.root ? BuildSleepWarning(s, hud, travelFade ? &travelFade->Owner() : nullptr) : nullptr;
+  if (registry) registry->SleepWarning = warning;
 
-  gm->bedCollider = BuildBed(s);
-  SceneObject* warning = hud ? BuildSleepWarning(s, hud) : nullptr;
-  if (SceneObject* registry = s.Find("UIManager"))
-    if (auto* ui = registry->GetComponent<UIManager>()) ui->SleepWarning = warning;
-
-  if (SceneObject* clock = s.Find("DayNightCycle"))
-    if (auto* cycle = clock->GetComponent<DayNightCycle>())
-      cycle->onDayOrNight.AddListener(gm, [gm](bool isNight) { gm->DayOrNight(isNight); });
-  if (SceneObject* screen = hud ? hud->FindChild("TransitionScreen") : nullptr) {
-    if (auto* transition = screen->GetComponent<ScreenTransition>()) {
-      transition->onResetPlayer.AddListener(gm, [gm] { gm->ResetPlayerInWareHouse(); });
-      transition->onTransitionScreenActive.AddListener(gm, [gm] { gm->transitionScreenActive = true; });
-    }
+  if (DayNightCycle* cycle = hud.clock)
+    cycle->onDayOrNight.AddListener(gm, [gm](bool isNight) { gm->DayOrNight(isNight); });
+  if (ScreenTransition* transition = hud.transition) {
+    transition->onResetPlayer.AddListener(gm, [gm] { gm->ResetPlayerInWareHouse(); });
+    transition->onTransitionScreenActive.AddListener(gm, [gm] { gm->transitionScreenActive = true; });
   }
   return gm;
+}
+
+void ConnectMachineUnlocks(Quillmoor::GameManager& gm, const LaptopShop& shop) {
+  for (const MachineUnlock& m : ShippedTuning().machineUnlocks) {
+    const auto it = shop.machineUnlockButtons.find(m.machine);
+    if (it != shop.machineUnlockButtons.end() && it->second)
+      gm.machineEconomy.push_back({m.totalDealsToUnlock, it->second});
+  }
 }
 
 }  // namespace game

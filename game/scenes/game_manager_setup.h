@@ -1,14 +1,15 @@
 #pragma once
 // The game manager of the "Gameplay" scene and what it is wired to: a ClientSite on every
 // site root, the warehouse truck and its container, the travel fade "HUD/TravelFade", the
-// sleep warning "HUD/SleepWarning", the bed's sleep volume "Bed/SleepVolume" with its
-// BedInteraction, and the clock and sleep transition hooks. Also the light and air of the
-// places the player travels between (each site has its own sky; the hall has its own).
+// sleep warning "HUD/SleepWarning", the bed's sleep volume (built with the bed, "Bed/SleepVolume"),
+// and the clock and sleep transition hooks; the SiteScenery switching the light and air of the
+// places the player travels between (game/flow/client_site.h).
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
+#include "game/flow/client_site.h"
 #include "game/scenes/client_sites.h"
 
 namespace engine {
@@ -18,43 +19,27 @@ namespace Quillmoor {
 class GameManager;
 }
 
+class UIManager;
+
 namespace game {
 
-// Designer values of travel: each of its two waits lasts kTransitionDuration * 0.5 + 0.5 s.
-inline constexpr float kTransitionDuration = 1.f;
+struct HudRefs;
+struct LaptopShop;
+struct WarehouseRefs;
 
-// Deals brought home before a machine can be bought; the shop's buy button of a machine is
-// looked up as the machine's name + "UnlockButton".
-struct MachineUnlock {
-  const char* machine;
-  int totalDealsToUnlock;
-};
-inline constexpr MachineUnlock kMachineUnlocks[] = {
-    {"Shredder_Paper", 0}, {"Shredder_Plastic", 1}, {"Shredder_Metal", 2}, {"Shredder_Wood", 3}};
+// Builds the "GameManager" object (GameManager and the scenery switch that follows it) and
+// the HUD's travel fade and sleep warning, connects it to the hall's truck, spawn points and
+// bed, to the sites and to the HUD, and binds the clock and the sleep transition; its designer
+// values come from tuning.json. Call after the world, the sites, the player and the HUD exist,
+// before the player is placed for the start options (the hall's look is taken as it is at this
+// point).
+Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& hall, ClientSites& sites,
+                                         engine::FirstPersonController* player, const HudRefs& hud,
+                                         UIManager* registry);
 
-// The scene's light and air: ambient and fog, the sun, and the sky behind everything.
-struct SceneLook {
-  engine::Vec3 ambient{0.5f};
-  bool fog = true;
-  engine::Vec3 fogColor{0.5f};
-  float fogStart = 30.f;
-  float fogEnd = 80.f;
-  engine::Quat sunRotation{1.f, 0.f, 0.f, 0.f};
-  engine::Vec3 sunColor{1.f};
-  engine::Vec4 clearColor{0.f, 0.f, 0.f, 1.f};
-};
-
-// The look the scene has now (the sun is the object "Sun"; the sky is `player`'s camera's).
-SceneLook CaptureLook(engine::Scene& s, engine::FirstPersonController* player);
-void ApplyLook(engine::Scene& s, const SceneLook& look, engine::FirstPersonController* player);
-// A site's atmosphere over the scene's current look.
-SceneLook SiteLook(engine::Scene& s, const SiteAtmosphere& air, engine::FirstPersonController* player);
-
-// Builds the "GameManager" object (GameManager and the scenery switch that follows it), the
-// HUD pieces named above and the bed's behaviour, and binds the clock and the sleep
-// transition. Call after the world, the sites, the player and the HUD exist, before the player
-// is placed for the start options (the hall's look is taken as it is at this point).
-Quillmoor::GameManager* BuildGameManager(engine::Scene& s, ClientSites& sites,
-                                         engine::FirstPersonController* player, engine::SceneObject* hud);
+// Lets the game manager offer each machine of tuning.json once enough deals are done, through
+// its buy button on the laptop's machines page (none until that page sells machines). Call
+// after both exist.
+void ConnectMachineUnlocks(Quillmoor::GameManager& gm, const LaptopShop& shop);
 
 }  // namespace game

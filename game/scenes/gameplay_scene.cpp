@@ -22,10 +22,14 @@
 #include "game/data/new_game.h"
 #include "game/flow/pause_menu.h"
 #include "game/flow/player_return_checker.h"
+#include "game/flow/screen_transition.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/show_currency.h"
+#include "game/market/bargain.h"
+#include "game/player/interaction_ui_controller.h"
 #include "game/player/player_controls_settings.h"
+#include "game/player/start_look.h"
 #include "game/presentation/icons.h"
 #include "game/presentation/particles_manager.h"
 #include "game/presentation/toggle_button.h"
@@ -37,9 +41,9 @@
 #include "game/scenes/clock_hud.h"
 #include "game/scenes/game_manager_setup.h"
 #include "game/scenes/guidance_hud.h"
-#include "game/scenes/level_hud.h"
 #include "game/scenes/interaction_hud.h"
 #include "game/scenes/laptop_screen.h"
+#include "game/scenes/level_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/services_setup.h"
 #include "game/scenes/settings_screen.h"
@@ -47,8 +51,8 @@
 #include "game/scenes/start_options.h"
 #include "game/scenes/trash_templates.h"
 #include "game/scenes/ui_style.h"
-#include "game/scenes/widgets_templates.h"
 #include "game/scenes/warehouse_scene.h"
+#include "game/scenes/widgets_templates.h"
 
 namespace game {
 
@@ -58,27 +62,15 @@ using engine::Vec4;
 
 namespace {
 constexpr Vec2 kPillSize{330.f, 84.f};
-const Vec4 kHallFog{0.2f, 0.23f, 0.27f, 1.f};
+constexpr Vec4 kHallFog = palette::kHallFog;
 constexpr float kPauseButtonSize = 100.f;
 constexpr Vec2 kPausePanelSize{640.f, 660.f};
 
-// Gives a player placed while its scene is being built the pitch of its spawn point: the
-// controller's Awake levels the view, and this one wakes right after it (same object, added
-// later), before anything starts.
-class StartLook : public engine::Behaviour {
- public:
-  float yaw = 0.f;
-  float pitch = 0.f;
-  void Awake() override {
-    if (auto* fpc = GetComponent<engine::FirstPersonController>()) fpc->SetLook(yaw, pitch);
-  }
-  const char* TypeName() const override { return "StartLook"; }
-};
 constexpr float kFloatFromY = -70.f;  // the change text drifts down from just under the pill
 constexpr float kFloatToY = -140.f;
 }  // namespace
 
-void BuildGameplayWorld(engine::Scene& s) {
+WarehouseRefs BuildGameplayWorld(engine::Scene& s) {
   auto& rs = engine::RenderSystem::Get(engine::Engine::Current()).Settings();
   rs.ambientColor = {0.5f, 0.52f, 0.56f};
   rs.fog = true;
@@ -93,10 +85,10 @@ void BuildGameplayWorld(engine::Scene& s) {
   light->color = {1.f, 0.96f, 0.88f};
   light->intensity = 1.05f;
 
-  BuildWarehouse(s);
+  return BuildWarehouse(s);
 }
 
-engine::FirstPersonController* BuildPlayer(engine::Scene& s) {
+engine::FirstPersonController* BuildPlayer(engine::Scene& s, const engine::SceneObject* spawnPoint) {
   engine::SceneObject* player = s.CreateObject("Player");
   player->SetTag("Player");
   engine::SceneObject* cam = s.CreateObject("PlayerCamera", player);
@@ -110,7 +102,7 @@ engine::FirstPersonController* BuildPlayer(engine::Scene& s) {
   fpc->walkSpeed = kPlayerWalkSpeed;
   fpc->lookSensitivity = kPlayerLookSensitivity;
   AddTrashPicking(s, player, cam);
-  if (engine::SceneObject* spawn = s.Find(warehouse::kSpawnPoint)) PlacePlayer(fpc, *spawn);
+  if (spawnPoint) PlacePlayer(fpc, *spawnPoint);
   AddPlayerInteraction(s, fpc);
   return fpc;
 }
@@ -177,7 +169,7 @@ ShowCurrency* MakeCurrencyCounter(engine::Scene& s, engine::SceneObject* parent,
   engine::SceneObject* pill = ui::Element(s, currency, parent, {0.f, 1.f}, position, kPillSize);
   ui::AddImage(pill, ui::kPanel, kPillSize.y * 0.5f);
   engine::SceneObject* icon = ui::Element(s, "Icon", pill, {0.f, 0.5f}, {14.f, 0.f}, {60.f, 60.f});
-  ui::AddImage(icon, isEnergy ? ui::kOrange : Vec4{1.f, 0.83f, 0.25f, 1.f})->sprite =
+  ui::AddImage(icon, isEnergy ? ui::kOrange : palette::kCoinGold)->sprite =
       std::string(isEnergy ? game::icons::kEnergy : game::icons::kCoin);
   engine::SceneObject* counter = s.CreateObject("Counter", pill);
   counter->AddComponent<engine::RectNode>()->Stretch(88.f, 0.f, 26.f, 0.f);
@@ -241,7 +233,7 @@ void BuildPauseMenu(engine::Scene& s, engine::SceneObject* hud, PauseMenu* menu,
   ui::MakeText(s, "Title", panel, {0.5f, 1.f}, {0.f, -44.f}, {560.f, 90.f}, "Paused", ui::kHeadingSize,
                TextAnchor::MiddleCenter, ui::kText, true);
   engine::SceneObject* rule = ui::Element(s, "Rule", panel, {0.5f, 1.f}, {0.f, -150.f}, {520.f, 4.f});
-  ui::AddImage(rule, {1.f, 1.f, 1.f, 0.12f});
+  ui::AddImage(rule, palette::kRule);
   engine::Button* resume = PanelButton(s, panel, "Resume", "Resume", -190.f, ui::kGreen);
   engine::Button* settings = PanelButton(s, panel, "Settings", "Settings", -320.f, ui::kSwitchOff);
   engine::Button* home = PanelButton(s, panel, "Home", "Home", -450.f, ui::kOrange);
@@ -263,24 +255,32 @@ void BuildPauseMenu(engine::Scene& s, engine::SceneObject* hud, PauseMenu* menu,
 
 }  // namespace
 
-engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* player) {
-  engine::SceneObject* hud = ui::MakeCanvas(s, "HUD");
+HudRefs BuildHud(engine::Scene& s, engine::FirstPersonController* player) {
+  HudRefs refs;
+  engine::SceneObject* hud = refs.root = ui::MakeCanvas(s, "HUD");
   TouchControlsView* touch = BuildTouchControls(s, hud);
+  refs.touchControls = touch->controlsRoot.Get();
   MakeCurrencyCounter(s, hud, "Cash", {30.f, -30.f}, false);
   MakeCurrencyCounter(s, hud, "Energy", {30.f + kPillSize.x + 24.f, -30.f}, true);
 
   // Crosshair: a dot in a faint ring, readable on light and dark walls.
-  engine::SceneObject* cross = ui::Element(s, "Crosshair", hud, {0.5f, 0.5f}, {0.f, 0.f}, {22.f, 22.f});
+  engine::SceneObject* cross = refs.crosshair =
+      ui::Element(s, "Crosshair", hud, {0.5f, 0.5f}, {0.f, 0.f}, {22.f, 22.f});
   ui::AddImage(cross, {0.f, 0.f, 0.f, 0.35f}, 11.f)->raycastTarget = false;
   engine::SceneObject* dot = ui::Element(s, "Dot", cross, {0.5f, 0.5f}, {0.f, 0.f}, {10.f, 10.f});
   ui::AddImage(dot, {1.f, 1.f, 1.f, 0.95f}, 5.f)->raycastTarget = false;
 
-  BuildClockHud(s, hud);
+  refs.clock = BuildClockHud(s, hud);
   BuildGuidanceHud(s, hud);
   BuildStaminaHud(s, hud, player);
   BuildBagGaugeHud(s, hud, player);
-  BuildLevel(s, hud);  // the cleaning level's progress bars and its controller
-  BuildInteractionHud(s, hud, player);
+  // The cleaning level's progress bars and its controller.
+  const LevelHud level = BuildLevelHud(s, hud);
+  BuildLevelController(s, level);
+  refs.progressPanel = level.progressPanel;
+  refs.overallFillBG = level.overallFillBG;
+  if (Quillmoor::InteractionUIController* hands = BuildInteractionHud(s, hud, player))
+    refs.makeBagButton = hands->createTrashBagButton.Get();
 
   engine::SceneObject* pause =
       ui::Element(s, "Pause", hud, {1.f, 1.f}, {-30.f, -30.f}, {kPauseButtonSize, kPauseButtonSize});
@@ -296,9 +296,10 @@ engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* p
   menu->player = player;
   pauseButton->onClick.AddListener(menu, [menu] { menu->Pause(); });
   BuildPauseMenu(s, hud, menu, touch);
-  BuildBargainPanel(s, hud);
-  BuildTransitionScreen(s, hud);  // last: the fade covers everything
-  return hud;
+  if (Bargain* bargain = BuildBargainPanel(s, hud)) refs.bargainPanel = &bargain->Owner();
+  refs.transition = BuildTransitionScreen(s, hud);  // last: the fade covers everything
+  refs.transitionScreen = &refs.transition->Owner();
+  return refs;
 }
 
 namespace {
@@ -313,27 +314,26 @@ void ShowSiteAtStart(engine::Scene& s, const ClientSiteRefs& site, engine::First
 }  // namespace
 
 void BuildGameplay(engine::Scene& s) {
-  BuildGameplayWorld(s);
+  const WarehouseRefs hall = BuildGameplayWorld(s);
   // Nothing culls by distance: every site stays switched off until the player goes there.
   ClientSites sites = BuildClientSites(s);
   for (ClientSiteRefs& site : sites.sites)
     if (engine::SceneObject* root = site.root.Get()) root->SetActive(false);
-  engine::FirstPersonController* player = BuildPlayer(s);
+  engine::FirstPersonController* player = BuildPlayer(s, hall.spawnPoint);
   AddAudioManager(s);
   AddRemoteServices(s);
   AddNoInternetScreen(s);
   BuildWallet(s);
-  engine::SceneObject* hud = BuildHud(s, player);
+  const HudRefs hud = BuildHud(s, player);
   s.CreateObject("PlayerReturnChecker")->AddComponent<PlayerReturnChecker>();
   // The registry holds what exists so far; later panels' builders fill in the rest.
   auto* registry = s.CreateObject("UIManager")->AddComponent<UIManager>();
-  registry->bargain = hud->FindChild("BargainPanel");
-  registry->TransitionScreen = hud->FindChild("TransitionScreen");
-  if (engine::SceneObject* makeBag = hud->FindChild("MakeBagButton"))
-    registry->createTrashBag = makeBag->GetComponent<engine::Button>();
+  registry->bargain = hud.bargainPanel;
+  registry->TransitionScreen = hud.transitionScreen;
+  registry->createTrashBag = hud.makeBagButton;
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
-  BuildGameManager(s, sites, player, hud);
-  BuildLaptopShop(s, registry);
+  Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
+  ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));
   if (std::optional<int> site = PlacePlayerAtStart(s, player))
     ShowSiteAtStart(s, sites.sites[static_cast<size_t>(*site)], player);
 }

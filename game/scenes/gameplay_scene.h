@@ -8,8 +8,11 @@
 
 #include <optional>
 
+class DayNightCycle;
+class ScreenTransition;
 class ShowCurrency;
 namespace engine {
+class Button;
 class FirstPersonController;
 }
 namespace Tessary {
@@ -23,14 +26,16 @@ inline constexpr float kPlayerWalkSpeed = 4.f;         // m/s; sprinting: kPlaye
 inline constexpr float kPlayerLookSensitivity = 1.5f;  // degrees per look-axis unit
 inline constexpr float kPlayerFieldOfView = 65.f;
 
+struct WarehouseRefs;
+
 void BuildGameplay(engine::Scene& s);
 
 // The parts, for builders and tests.
-// Light, render settings and the warehouse hall.
-void BuildGameplayWorld(engine::Scene& s);
+// Light, render settings and the warehouse hall; returns what the hall placed.
+WarehouseRefs BuildGameplayWorld(engine::Scene& s);
 // "Player": a FirstPersonController with its camera child "PlayerCamera" (tagged
-// "MainCamera"), standing at the warehouse spawn point.
-engine::FirstPersonController* BuildPlayer(engine::Scene& s);
+// "MainCamera"), standing at `spawnPoint` when one is given.
+engine::FirstPersonController* BuildPlayer(engine::Scene& s, const engine::SceneObject* spawnPoint = nullptr);
 // Moves the player to the spawn point the start options ask for: "WareHouseSpawnPoint",
 // "ClientSite<N>/PlayerSpawn" or "View_<name>". A missing point is warned about ("no such
 // spawn point") and the warehouse's is used. The request is used once per run. Returns the
@@ -41,13 +46,27 @@ std::optional<int> PlacePlayerAtStart(engine::Scene& s, engine::FirstPersonContr
 void PlacePlayer(engine::FirstPersonController* player, const engine::SceneObject& point);
 // The wallet, starting a new game with the amounts of assets/data/new_game.json.
 Tessary::CurrencyManager* BuildWallet(engine::Scene& s);
+// The HUD pieces other builders connect to; valid while the scene is being built.
+struct HudRefs {
+  engine::SceneObject* root = nullptr;
+  engine::SceneObject* crosshair = nullptr;
+  engine::SceneObject* touchControls = nullptr;
+  engine::SceneObject* progressPanel = nullptr;
+  engine::SceneObject* overallFillBG = nullptr;
+  engine::SceneObject* bargainPanel = nullptr;
+  engine::SceneObject* transitionScreen = nullptr;
+  ScreenTransition* transition = nullptr;
+  DayNightCycle* clock = nullptr;
+  engine::Button* makeBagButton = nullptr;  // null without a player
+};
+
 // The HUD canvas ("HUD"): "HUD/Cash" and "HUD/Energy" counters, "HUD/Crosshair", the
 // guidance pieces, "HUD/TouchControls" (the rig's drawing), the "HUD/Pause" button and
 // the "HUD/PauseMenu" overlay (its "Panel" with Resume, Settings and Home buttons, and its
 // "SettingsPanel" with the Music, Effects and Touch switches and Back), "HUD/Clock", the hidden
 // "HUD/BargainPanel" and, on top, the hidden "HUD/TransitionScreen". PauseMenu and
 // TouchControlsView sit on the HUD object; `player` is frozen while paused.
-engine::SceneObject* BuildHud(engine::Scene& s, engine::FirstPersonController* player = nullptr);
+HudRefs BuildHud(engine::Scene& s, engine::FirstPersonController* player = nullptr);
 // The floating "+$5.00" text a counter shows on a change.
 engine::Template CurrencyChangeTemplate();
 // A pill-shaped counter of `currency` under `parent`.

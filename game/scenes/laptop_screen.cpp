@@ -9,8 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/sequence.h"
-#include "engine/physics/primitive_colliders.h"
-#include "engine/render/outline.h"
+#include "engine/player/first_person_controller.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -18,19 +17,22 @@
 #include "engine/ui/rect_node.h"
 #include "game/data/data_files.h"
 #include "game/data/item_catalog.h"
+#include "game/data/tuning.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/material.h"
 #include "game/market/laptop.h"
+#include "game/market/laptop_screen_view.h"
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
-#include "game/player/interactable_item_description.h"
+#include "game/market/shop_preview_driver.h"
 #include "game/presentation/button_click_radio.h"
 #include "game/presentation/icons.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/game_items.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/ui_style.h"
+#include "game/scenes/warehouse_scene.h"
 
 namespace game {
 
@@ -67,35 +69,6 @@ const Vec4 kCoverColor{0.06f, 0.07f, 0.09f, 0.82f};
 const Vec4 kLockColor{0.1f, 0.12f, 0.15f, 1.f};
 const Vec4 kYellowText{1.f, 0.894f, 0.f, 1.f};  // #FFE400, as in the weight label
 const Vec4 kRule{1.f, 1.f, 1.f, 0.1f};
-
-// The laptop camera's stop: in front of the display, level, far enough for it to fill the view.
-const Vec3 kCamTargetLocal{0.f, 0.2f, 0.05f};
-
-// Shows the HUD pieces that make no sense over the desktop (the aim dot, the touch sticks)
-// only while the desktop is hidden, and puts them back as they were.
-class LaptopScreenView : public engine::Behaviour {
- public:
-  std::vector<engine::Ref<SceneObject>> hudPieces;
-
-  void OnEnable() override {
-    hidden_.clear();
-    for (auto& piece : hudPieces) {
-      SceneObject* o = piece.Get();
-      if (!o || !o->ActiveSelf()) continue;
-      o->SetActive(false);
-      hidden_.push_back(o);
-    }
-  }
-  void OnDisable() override {
-    for (auto& piece : hidden_)
-      if (SceneObject* o = piece.Get()) o->SetActive(true);
-    hidden_.clear();
-  }
-  const char* TypeName() const override { return "LaptopScreenView"; }
-
- private:
-  std::vector<engine::Ref<SceneObject>> hidden_;
-};
 
 engine::Image* NoHit(engine::Image* image) {
   image->raycastTarget = false;
@@ -166,7 +139,7 @@ Quillmoor::ShopDeal* BuildCard(engine::Scene& s, SceneObject* page, int index, c
   ui::AddImage(card, kCardColor, ui::kPanelRadius);
   auto* deal = card->AddComponent<Quillmoor::ShopDeal>();
   deal->dealName = name;
-  deal->timerPrice = kDealUnlockEnergy;
+  deal->timerPrice = ShippedTuning().dealUnlockEnergy;
   if (items)
     for (InventoryItemType type : Quillmoor::RawMaterials()) deal->MaterialItem(type) = &items->Get(type);
 
@@ -270,7 +243,8 @@ SceneObject* BuildComingSoonPage(engine::Scene& s, SceneObject* pages, const std
 
 }  // namespace
 
-LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
+LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDetector* storage,
+                             const std::vector<SceneObject*>& hudPieces) {
   LaptopShop shop;
   shop.laptop = laptop;
   // Under the HUD (sort order 0): the wallet, warnings and the bargain panel show over it.
@@ -309,7 +283,7 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
       0.f, kTitleBarHeight};
   titleBar->GetComponent<engine::RectNode>()->pivot = {0.5f, 1.f};
   NoHit(ui::AddImage(titleBar, kTitleBarColor, ui::kPanelRadius));
-  Icon(s, "Icon", titleBar, {0.f, 0.5f}, {28.f, 0.f}, 56.f, game::icons::kCoin, {1.f, 0.83f, 0.25f, 1.f});
+  Icon(s, "Icon", titleBar, {0.f, 0.5f}, {28.f, 0.f}, 56.f, game::icons::kCoin, palette::kCoinGold);
   TextIn(s, "Title", titleBar, {0.f, 0.5f}, {100.f, 0.f}, {800.f, 80.f}, "Deal Shop", ui::kHeadingSize * 0.8f,
          TextAnchor::MiddleLeft, ui::kText, true);
   engine::Button* close = TappableButton(s, "Close", titleBar, {1.f, 0.5f}, {-20.f, 0.f}, {72.f, 72.f}, "X",
@@ -343,6 +317,9 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
       BuildTab(s, tabs, "Market", game::icons::kCoin, 1, market),
       BuildTab(s, tabs, "Machines", game::icons::kGear, 2, machines),
       BuildTab(s, tabs, "Contracts", game::icons::kTick, 3, contracts)};
+  shop.dealCards = cards;
+  shop.dealsTab = radios[0]->GetComponent<engine::Button>();
+  shop.marketTab = radios[1]->GetComponent<engine::Button>();
   // One tab selected at a time. The deals tab is set up selected here rather than by a
   // selection's Start, which would hide and show the cards again on their first showing.
   std::vector<engine::Ref<ButtonClickRadio>> group(radios.begin(), radios.end());
@@ -359,11 +336,14 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
 
   // The shop manager: the cards, the storage area's stock and the window.
   auto* manager = s.CreateObject("ShopManager")->AddComponent<Quillmoor::ShopManager>();
+  const TuningValues& tuning = ShippedTuning();
+  manager->coolDownSeconds = tuning.dealCoolDownSeconds;
+  manager->minDealWeight = tuning.minDealWeight;
+  manager->maxDealWeight = tuning.maxDealWeight;
   manager->laptop = laptop;
   manager->shopPanel = window;
   for (Quillmoor::ShopDeal* card : shop.cards) manager->shopDeals.push_back(card);
-  if (SceneObject* storage = s.Find("StorageArea"))
-    manager->areaDetector = storage->GetComponent<Quillmoor::AreaDetector>();
+  manager->areaDetector = storage;
   if (!manager->areaDetector)
     engine::Log::Warning("BuildLaptopScreen: no storage area; the shop sees no stock");
   shop.manager = manager;
@@ -377,89 +357,44 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop) {
 
   // Everything under the HUD that would sit over the desktop.
   auto* view = canvas->AddComponent<LaptopScreenView>();
-  if (SceneObject* hud = s.Find("HUD"))
-    for (const char* piece : {"Crosshair", "TouchControls"})
-      if (SceneObject* o = hud->FindChild(piece)) view->hudPieces.push_back(o);
+  for (SceneObject* piece : hudPieces)
+    if (piece) view->hudPieces.push_back(piece);
 
   canvas->SetActive(false);
   return shop;
 }
 
-LaptopShop BuildLaptopShop(engine::Scene& s, UIManager* registry) {
-  SceneObject* prop = s.Find("Laptop");
-  if (!prop) {
+LaptopShop BuildLaptopShop(engine::Scene& s, const WarehouseRefs& hall, const HudRefs& hud,
+                           engine::FirstPersonController* player, UIManager* registry) {
+  Laptop* laptop = hall.laptopDesk.laptop;
+  if (!laptop) {
     engine::Log::Error("BuildLaptopShop: the warehouse has no 'Laptop'");
     return {};
   }
-  // Usable by aiming at it with empty hands; highlighted while aimed at.
-  auto* laptop = prop->AddComponent<Laptop>();
-  laptop->interactionType = Quillmoor::InteractionWith::Player;
-  auto* box = prop->AddComponent<engine::BoxCollider>();
-  box->SetSize({0.5f, 0.36f, 0.4f});
-  box->SetCenter({0.f, 0.18f, -0.1f});
-  auto* outline = prop->AddComponent<engine::Outline>();
-  outline->SetEnabled(false);
-  laptop->outline = outline;
-  auto* description = prop->AddComponent<InteractableItemDescription>();
-  description->itemName = "Laptop";
-  description->itemType = Quillmoor::ItemsType::Computer;
-
-  SceneObject* target = s.CreateObject("LaptopCamTarget", prop);
-  target->node().SetLocalPosition(kCamTargetLocal);
-  laptop->targetCamPos = target;
-
   SceneObject* cam = s.CreateObject("LaptopCamera");
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = kPlayerFieldOfView;
   camera->nearClip = 0.02f;
-  if (SceneObject* eye = s.Find("PlayerCamera"))
-    if (auto* playerCamera = eye->GetComponent<engine::Camera>())
-      camera->clearColor = playerCamera->clearColor;
+  if (engine::Camera* playerCamera = player ? player->GetCamera() : nullptr)
+    camera->clearColor = playerCamera->clearColor;
   cam->AddComponent<engine::AudioListener>();  // the player's ears go away with the player
   cam->SetActive(false);
   laptop->myCam = cam;
 
-  LaptopShop shop = BuildLaptopScreen(s, laptop);
+  LaptopShop shop =
+      BuildLaptopScreen(s, laptop, hall.storageArea.detector, {hud.crosshair, hud.touchControls});
   laptop->canvas = shop.canvas;
   laptop->canvasRaycaster = shop.canvas->GetComponent<engine::CanvasGroup>();
 
   if (registry) {
-    registry->DealsPanel = shop.canvas->FindChild("Desktop/Window/Pages/Deals/Cards");
-    if (SceneObject* tab = shop.canvas->FindChild("Desktop/Window/Tabs/Deals"))
-      registry->shopDealsButton = tab->GetComponent<engine::Button>();
-    if (SceneObject* tab = shop.canvas->FindChild("Desktop/Window/Tabs/Market"))
-      registry->shopMarketButton = tab->GetComponent<engine::Button>();
+    registry->DealsPanel = shop.dealCards;
+    registry->shopDealsButton = shop.dealsTab;
+    registry->shopMarketButton = shop.marketTab;
   }
   return shop;
 }
 
 namespace {
-
-// Opens the laptop as soon as the scene runs, and the first card's bargain once the screen
-// is up.
-class ShopPreviewDriver : public engine::Behaviour {
- public:
-  bool openBargain = false;
-  void Start() override { StartSequence(Drive()); }
-  const char* TypeName() const override { return "ShopPreviewDriver"; }
-
- private:
-  engine::Sequence Drive() {
-    co_await engine::NextFrame();
-    Laptop* laptop = Laptop::instance.Get();
-    SceneObject* player = engine::Engine::Current().Scenes().Find("Player");
-    if (!laptop || !player) co_return;
-    laptop->Interact(player);
-    if (!openBargain) co_return;
-    co_await engine::WaitUntil([] {
-      SceneObject* screen = engine::Engine::Current().Scenes().Find("LaptopScreen");
-      return screen && screen->ActiveInHierarchy();
-    });
-    co_await engine::Wait(0.2f);
-    if (auto* manager = Quillmoor::ShopManager::instance.Get(); manager && !manager->shopDeals.empty())
-      if (Quillmoor::ShopDeal* card = manager->shopDeals.front().Get()) card->StartBargain();
-  }
-};
 
 void BuildPreview(engine::Scene& s, bool openBargain) {
   BuildGameplay(s);

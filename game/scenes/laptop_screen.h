@@ -1,8 +1,8 @@
 #pragma once
-// The warehouse laptop and its shop screen in the "Gameplay" scene.
+// The warehouse laptop's shop screen in the "Gameplay" scene.
 //
-// The warehouse's "Laptop" prop becomes usable (Laptop with a collider and a switched-off
-// outline, the camera "LaptopCamera" and its stop "Laptop/LaptopCamTarget"). Its screen is the
+// The warehouse's "Laptop" (usable as its desk template built it, with its camera stop
+// "Laptop/LaptopCamTarget") gets the camera "LaptopCamera". Its screen is the
 // canvas "LaptopScreen", shown when the camera arrives and drawn under the HUD, so the
 // wallet, warnings and the bargain panel stay on top. It looks like the laptop's desktop
 // filling the screen; the shop window "LaptopScreen/Desktop/Window" (ShopManager.shopPanel)
@@ -18,36 +18,54 @@
 // "Legend/Paper|Plastic|Metal|Wood/Label", "Weight", "Price", "Buy", "Accepted",
 // "NotAvailable", and "Lock" with "Timer" and "Unlock" (its price in "Unlock/Price").
 // "ShopManager" holds the cards and the storage area's detector.
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
 
 class Laptop;
 class UIManager;
+namespace engine {
+class Button;
+class FirstPersonController;
+}  // namespace engine
 namespace Quillmoor {
+class AreaDetector;
 class ShopDeal;
 class ShopManager;
 }  // namespace Quillmoor
 
 namespace game {
 
+struct HudRefs;
+struct WarehouseRefs;
+
 inline constexpr int kShopDealCount = 3;
-inline constexpr float kDealUnlockEnergy = 15.f;  // skipping a card's cool-down
 
 struct LaptopShop {
   Laptop* laptop = nullptr;
   Quillmoor::ShopManager* manager = nullptr;
   engine::SceneObject* canvas = nullptr;
   std::vector<Quillmoor::ShopDeal*> cards;
+  engine::SceneObject* dealCards = nullptr;  // "Pages/Deals/Cards"
+  engine::Button* dealsTab = nullptr;        // "Tabs/Deals"
+  engine::Button* marketTab = nullptr;       // "Tabs/Market"
+  // The buy buttons of the machines page by machine name; empty until it sells machines.
+  std::map<std::string, engine::Button*> machineUnlockButtons;
 };
 
-// Needs the warehouse (BuildWarehouse) in `s`; fills the shop's fields of `registry`
-// (shopDealsButton, shopMarketButton, DealsPanel) when one is given.
-LaptopShop BuildLaptopShop(engine::Scene& s, UIManager* registry);
+// The screen and camera of the hall's laptop (its desk template made it usable), selling from
+// the hall's storage area and hiding the HUD's aim dot and touch sticks while open; fills the
+// shop's fields of `registry` (shopDealsButton, shopMarketButton, DealsPanel) when one is given.
+LaptopShop BuildLaptopShop(engine::Scene& s, const WarehouseRefs& hall, const HudRefs& hud,
+                           engine::FirstPersonController* player, UIManager* registry);
 
 // The screen's canvas alone, for builders and tests that want the cards without the prop.
-// `laptop` may be null (the close button then does nothing).
-LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop);
+// `laptop` may be null (the close button then does nothing); without `storage` the shop sees
+// no stock (and says so). `hudPieces` are hidden while the desktop is shown.
+LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDetector* storage = nullptr,
+                             const std::vector<engine::SceneObject*>& hudPieces = {});
 
 }  // namespace game
 

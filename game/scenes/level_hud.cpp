@@ -65,7 +65,7 @@ LevelHud BuildLevelHud(engine::Scene& s, engine::SceneObject* hud) {
   out.truckFill = Row(s, panel, "Truck", "Total", -84.f, ui::kGreen, true);
   engine::SceneObject* rule =
       ui::Element(s, "Rule", panel, {0.5f, 1.f}, {0.f, -140.f}, {kPanelSize.x - 56.f, 3.f});
-  ui::AddImage(rule, {1.f, 1.f, 1.f, 0.12f})->raycastTarget = false;
+  ui::AddImage(rule, palette::kRule)->raycastTarget = false;
   float y = -160.f;
   for (InventoryItemType type : Quillmoor::LevelController::kMaterialOrder) {
     const Quillmoor::MaterialInfo& material = Quillmoor::Material(type);

@@ -12,9 +12,9 @@
 #include "engine/ui/stack_layout.h"
 #include "game/flow/main_menue_manager.h"
 #include "game/presentation/toggle_button.h"
+#include "game/presentation/warehouse_props.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
-#include "game/scenes/warehouse_props.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ namespace {
 
 constexpr float kPanDegrees = 14.f;  // the camera swings this far either side
 constexpr float kPanSeconds = 26.f;  // one sweep
-const Vec4 kHallFog{0.2f, 0.23f, 0.27f, 1.f};
+constexpr Vec4 kHallFog = palette::kHallFog;
 
 void BuildBackdrop(engine::Scene& s) {
   auto& rs = engine::RenderSystem::Get(engine::Engine::Current()).Settings();
@@ -86,7 +86,7 @@ void BuildMainMenu(engine::Scene& s) {
   ui::MakeText(s, "Subtitle", menu, {0.5f, 1.f}, {0.f, -212.f}, {640.f, 50.f}, "RECYCLING  WAREHOUSE",
                ui::kSmallSize, TextAnchor::MiddleCenter, ui::kGreen, true);
   engine::SceneObject* rule = ui::Element(s, "Rule", menu, {0.5f, 1.f}, {0.f, -282.f}, {560.f, 4.f});
-  ui::AddImage(rule, {1.f, 1.f, 1.f, 0.12f});
+  ui::AddImage(rule, palette::kRule);
 
   engine::Button* cont =
       ui::MakeButton(s, "Continue", menu, {0.5f, 1.f}, {0.f, -322.f}, {560.f, 110.f}, "Continue", ui::kGreen);

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/slider.h"
 #include "game/player/player_controls_settings.h"
+#include "game/presentation/slider_value_label.h"
 #include "game/presentation/toggle_button.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
@@ -22,22 +23,6 @@ using engine::Vec2;
 namespace {
 constexpr Vec2 kPanelSize{700.f, 960.f};
 constexpr float kSliderWidth = 580.f;
-
-// Shows its slider's value; read every frame, so it is right however the value was set.
-class SliderValueLabel : public engine::Behaviour {
- public:
-  engine::Ref<engine::Slider> slider;
-  engine::Ref<engine::Text> text;
-  int decimals = 0;
-  void LateUpdate() override {
-    engine::Slider* sl = slider.Get();
-    engine::Text* t = text.Get();
-    if (!sl || !t) return;
-    std::string v = engine::FormatFixed(sl->Value(), decimals);
-    if (t->GetText() != v) t->SetText(std::move(v));
-  }
-  const char* TypeName() const override { return "SliderValueLabel"; }
-};
 
 // A labelled slider: the name on the left and the value on the right above a track with a
 // green fill and a white handle. The value label follows the slider.

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/player/player_stamina_controller.h"
+#include "game/presentation/free_cursor_while_shown.h"
 #include "game/presentation/icons.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
@@ -22,17 +23,6 @@ namespace {
 constexpr Vec2 kBarSize{520.f, 26.f};
 constexpr Vec2 kOfferSize{620.f, 300.f};
 
-// The mouse turns the view while playing; an offer on screen needs it to point and click.
-class FreeCursorWhileShown : public engine::Behaviour {
- public:
-  void Update() override {
-    if (engine::Time::TimeScale() > 0.f) engine::Cursor::SetLocked(false);
-  }
-  void OnDisable() override {
-    if (engine::Time::TimeScale() > 0.f) engine::Cursor::SetLocked(true);
-  }
-  const char* TypeName() const override { return "FreeCursorWhileShown"; }
-};
 }  // namespace
 
 PlayerStaminaController* BuildStaminaHud(engine::Scene& s, engine::SceneObject* hud,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/data/warehouse_layout.h"
 #include "game/scenes/client_sites.h"
 
 namespace game {
@@ -20,8 +21,9 @@ struct SpawnRequest {
   bool operator==(const SpawnRequest&) const = default;
 };
 
-// The fixed views of the hall, each a named point in the warehouse ("View_" + name).
-inline constexpr std::string_view kSpawnViews[] = {"corner", "machines", "door"};
+// The fixed views of the hall, each a named point in the warehouse ("View_" + name) whose
+// place is in the hall's layout (warehouse.json).
+inline constexpr const auto& kSpawnViews = kHallViews;
 
 // "warehouse", "site:N" (N = 0..3) or "view:NAME". On a bad value returns nothing and sets
 // `error` to one line naming the value and what is accepted.

@@ -1,11 +1,12 @@
 #pragma once
-// The game's UI look, shared by every scene builder: palette, font sizes and helpers that
+// The game's UI look, shared by every scene builder: colours, font sizes and helpers that
 // make panels, texts and buttons on a 1920x1080 reference canvas.
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
+#include "game/presentation/palette.h"
 
 namespace engine {
 class Image;
@@ -15,17 +16,17 @@ class ToggleButton;
 
 namespace game::ui {
 
-// Palette.
-inline constexpr engine::Vec4 kPanel{0.169f, 0.204f, 0.251f, 0.9f};  // #2B3440, 90 %
-inline constexpr engine::Vec4 kPanelSolid{0.169f, 0.204f, 0.251f, 1.f};
-inline constexpr engine::Vec4 kBackdrop{0.11f, 0.13f, 0.16f, 1.f};  // behind full-screen UI
-inline constexpr engine::Vec4 kWell{0.09f, 0.11f, 0.14f, 0.95f};    // recessed bars and slots
-inline constexpr engine::Vec4 kText{1.f, 1.f, 1.f, 1.f};
-inline constexpr engine::Vec4 kTextDim{0.74f, 0.78f, 0.83f, 1.f};
-inline constexpr engine::Vec4 kGreen{0.231f, 0.698f, 0.451f, 1.f};  // #3BB273
-inline constexpr engine::Vec4 kOrange{0.949f, 0.62f, 0.22f, 1.f};   // #F29E38
-inline constexpr engine::Vec4 kRed{0.878f, 0.31f, 0.373f, 1.f};     // #E04F5F
-inline constexpr engine::Vec4 kSwitchOff{0.36f, 0.4f, 0.46f, 1.f};
+// The UI's names for the game's palette (game/presentation/palette.h).
+inline constexpr engine::Vec4 kPanel = palette::kPanel;
+inline constexpr engine::Vec4 kPanelSolid = palette::kPanelSolid;
+inline constexpr engine::Vec4 kBackdrop = palette::kBackdrop;
+inline constexpr engine::Vec4 kWell = palette::kWell;
+inline constexpr engine::Vec4 kText = palette::kText;
+inline constexpr engine::Vec4 kTextDim = palette::kTextDim;
+inline constexpr engine::Vec4 kGreen = palette::kGreen;
+inline constexpr engine::Vec4 kOrange = palette::kOrange;
+inline constexpr engine::Vec4 kRed = palette::kRed;
+inline constexpr engine::Vec4 kSwitchOff = palette::kSwitchOff;
 
 // Font sizes (reference units).
 inline constexpr float kTitleSize = 132.f;

@@ -1,12 +1,13 @@
 #pragma once
 // The look of the game's small HUD widgets: one palette, a few UI building helpers and the
 // object templates that widgets instantiate at run time (the rising warning text, the
-// garbage puff). Every designer value of these pieces lives here.
+// garbage puff). Their colours come from the game's palette (game/presentation/palette.h).
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/core/template.h"
 #include "engine/ui/text.h"
+#include "game/presentation/palette.h"
 
 namespace engine {
 class Image;
@@ -15,15 +16,6 @@ class SceneObject;
 }  // namespace engine
 
 namespace game {
-
-namespace palette {
-inline constexpr engine::Vec4 kPanel{0x2B / 255.f, 0x34 / 255.f, 0x40 / 255.f, 0.9f};  // dark slate
-inline constexpr engine::Vec4 kPanelEdge{0x3A / 255.f, 0x46 / 255.f, 0x56 / 255.f, 0.95f};
-inline constexpr engine::Vec4 kText{1.f, 1.f, 1.f, 1.f};
-inline constexpr engine::Vec4 kSuccess{0x3B / 255.f, 0xB2 / 255.f, 0x73 / 255.f, 1.f};  // green
-inline constexpr engine::Vec4 kWarning{0xF2 / 255.f, 0x9E / 255.f, 0x38 / 255.f, 1.f};  // orange
-inline constexpr engine::Vec4 kError{0xE0 / 255.f, 0x4F / 255.f, 0x5F / 255.f, 1.f};    // red
-}  // namespace palette
 
 // A UI object placed at one point of its parent (anchors = pivot = `at`).
 engine::SceneObject* UiObject(engine::Scene& s, const std::string& name, engine::SceneObject* parent,

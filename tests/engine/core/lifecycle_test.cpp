@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/template.h"
+#include "engine/core/time.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -202,6 +203,54 @@ TEST_F(LifecycleTest, DestroyWithDelayWaitsGameTime) {
   world.RunFor(0.2f);
   EXPECT_FALSE(ref);
 }
+
+// A delayed destroy counts game time, as every other game delay does: a slowed game stretches
+// it, a paused one holds it, and real time passing alone never brings it due.
+struct ScaledDestroyCase {
+  const char* name;
+  float timeScale;
+  float delay;
+  float aliveAfter;  // real seconds after which it must still stand
+  float goneAfter;   // real seconds after which it must be gone (0: never, within 5 s)
+};
+void PrintTo(const ScaledDestroyCase& c, std::ostream* os) { *os << c.name; }
+
+class DelayedDestroyTimeScaleTest : public ::testing::TestWithParam<ScaledDestroyCase> {
+ protected:
+  void TearDown() override { Time::SetTimeScale(1.f); }
+  TestWorld world;
+};
+
+TEST_P(DelayedDestroyTimeScaleTest, FallsDueInGameTime) {
+  const ScaledDestroyCase& c = GetParam();
+  SceneObject* o = nullptr;
+  world.Load([&](Scene& s) { o = s.CreateObject("o"); });
+  Time::SetTimeScale(c.timeScale);
+  Ref<SceneObject> ref(o);
+  Destroy(o, c.delay);
+  world.RunFor(c.aliveAfter);
+  EXPECT_TRUE(ref) << "gone after " << c.aliveAfter << " s of real time";
+  EXPECT_FALSE(o->IsDestroying()) << "a delayed destroy keeps the object running until it is due";
+  if (c.goneAfter > 0.f) {
+    world.RunFor(c.goneAfter - c.aliveAfter);
+    EXPECT_FALSE(ref) << "still there after " << c.goneAfter << " s of real time";
+  } else {
+    world.RunFor(5.f);
+    EXPECT_TRUE(ref) << "a paused game destroyed it";
+  }
+  // Back to normal speed, the rest of the delay runs out.
+  Time::SetTimeScale(1.f);
+  world.RunFor(c.delay + 0.1f);
+  EXPECT_FALSE(ref);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DelayedDestroyTimeScaleTest,
+                         ::testing::Values(ScaledDestroyCase{"HalfSpeedTakesTwiceAsLong", 0.5f, 0.5f, 0.9f, 1.1f},
+                                           ScaledDestroyCase{"DoubleSpeedTakesHalf", 2.f, 1.f, 0.4f, 0.6f},
+                                           ScaledDestroyCase{"PausedNeverFallsDue", 0.f, 0.5f, 1.f, 0.f}),
+                         [](const ::testing::TestParamInfo<ScaledDestroyCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(LifecycleTest, DestroyComponentKeepsObject) {
   SceneObject* o = nullptr;

@@ -270,6 +270,9 @@ TEST(SettingsStore, EngineCommitsEveryFrameAndSavesOnShutdown) {
     ASSERT_TRUE(e.GetSettings().IsPersistent());
     e.GetSettings().SetInt("coins", 120);
     e.Step(1);
+    // The frame's end hands the change to the writer: it reaches the disk with no Save and
+    // while the engine still runs (shutdown would save it anyway, and hide a missing commit).
+    EXPECT_TRUE(settings_test::EventuallyOnDisk(dir / "nested/data/settings.db", "coins", "120"));
     e.GetSettings().SetString("name", "yard");
   }
   auto s = Settings::OpenInDirectory(dir / "nested/data");

@@ -5,11 +5,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace settings_test {
@@ -74,6 +76,19 @@ inline std::string QueryText(const std::string& path, const std::string& sql) {
   sqlite3_finalize(stmt);
   sqlite3_close(db);
   return out;
+}
+
+// Liveness, not speed: waits (up to a generous deadline) until another connection sees `key`
+// stored as `value` in the store file at `path`.
+inline bool EventuallyOnDisk(const std::string& path, const std::string& key, const std::string& value) {
+  using namespace std::chrono_literals;
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  std::string sql = "SELECT value FROM settings WHERE key = '" + key + "'";
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (QueryText(path, sql) == value) return true;
+    std::this_thread::sleep_for(2ms);
+  }
+  return false;
 }
 
 }  // namespace settings_test

@@ -15,20 +15,10 @@ using engine::SettingsBackend;
 using engine::SettingsBatch;
 using engine::SettingsDb;
 using engine::SettingsWriterTiming;
+using settings_test::EventuallyOnDisk;
 using settings_test::TempDir;
 
 namespace {
-
-// Liveness, not speed: waits (up to a generous deadline) until another connection sees it.
-bool EventuallyOnDisk(const std::string& path, const std::string& key, const std::string& value) {
-  auto deadline = std::chrono::steady_clock::now() + 10s;
-  std::string sql = "SELECT value FROM settings WHERE key = '" + key + "'";
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (settings_test::QueryText(path, sql) == value) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return false;
-}
 
 SettingsBatch OneInt(const std::string& key, int value) {
   SettingsBatch b;

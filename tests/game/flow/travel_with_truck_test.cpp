@@ -13,15 +13,15 @@
 #include "game/flow/travel_with_truck.h"
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
+#include "game/flow/truck_template.h"
 #include "game/flow/ui_manager.h"
 #include "game/guidance/warning_spawner.h"
 #include "game/player/player_trash_pick_controller.h"
 #include "game/player/trash_bag.h"
-#include "game/scenes/props.h"
-#include "game/scenes/truck_setup.h"
+#include "game/presentation/props.h"
+#include "game/support/game_globals.h"
 #include "support/game_ui.h"
 #include "support/test_world.h"
-#include "game/support/game_globals.h"
 
 using engine::SceneObject;
 using Quillmoor::GameManager;

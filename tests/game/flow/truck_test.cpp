@@ -10,9 +10,9 @@
 #include "game/flow/area_detector.h"
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
+#include "game/flow/truck_template.h"
 #include "game/player/trash_bag.h"
-#include "game/scenes/props.h"
-#include "game/scenes/truck_setup.h"
+#include "game/presentation/props.h"
 #include "support/game_ui.h"
 #include "support/test_world.h"
 

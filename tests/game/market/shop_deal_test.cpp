@@ -9,6 +9,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/data/data_files.h"
 #include "game/data/item_catalog.h"
+#include "game/data/tuning.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/player_return_checker.h"
 #include "game/flow/ui_manager.h"
@@ -277,7 +278,7 @@ TEST_F(ShopDealTest, SkippingWithExactlyTheEnergyPriceReoffersTheCard) {
   Load(500.f, 35.f);
   Show(true);
   BuyAtOpeningPrice(0);  // 20 energy: 15 left, the unlock price
-  ASSERT_FLOAT_EQ(Energy(), game::kDealUnlockEnergy);
+  ASSERT_FLOAT_EQ(Energy(), game::ShippedTuning().dealUnlockEnergy);
   Show(false);
   shop.manager->OnReturnFromCleaning();
   Show(true);
@@ -373,7 +374,7 @@ TEST_F(ShopDealRestartTest, ACoolDownLeftLocksTheCardOnTheFirstShowing) {
 // card: a buy click then opens nothing and costs nothing, while the other cards sell. (Too
 // little energy to skip the lock, whose button sits where the buy button is.)
 TEST_F(ShopDealRestartTest, ACoolDownLeftRefusesABuyOnTheFirstFrameShown) {
-  StartWith("1800", 100, game::kDealUnlockEnergy - 1.f);
+  StartWith("1800", 100, game::ShippedTuning().dealUnlockEnergy - 1.f);
   const float cash = Cash();
   shop.canvas->SetActive(true);
   EXPECT_TRUE(Card(0)->isTimerRunning);

@@ -38,8 +38,8 @@ class ShopStorageTest : public ::testing::Test {
   void SetUp() override {
     ShopManager::instance.Reset();
     world.Load([this](engine::Scene& s) {
-      game::BuildWarehouse(s);
-      shop = game::BuildLaptopScreen(s, nullptr);
+      const game::WarehouseRefs hall = game::BuildWarehouse(s);
+      shop = game::BuildLaptopScreen(s, nullptr, hall.storageArea.detector);
       const Vec3 at = s.Find("StorageArea")->node().Position();
       bales = {Stock(s, "Bale1", at + Vec3(-4.f, 0.5f, 0.f), {{&kPressedPaper, 1}}),
                Stock(s, "Bale2", at + Vec3(-3.f, 0.5f, 0.f), {{&kPressedPaper, 1}}),

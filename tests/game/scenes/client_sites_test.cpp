@@ -6,8 +6,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "game/flow/truck_template.h"
+#include "game/presentation/props.h"
 #include "game/scenes/client_sites.h"
-#include "game/scenes/props.h"
 #include "support/test_world.h"
 
 using engine::SceneObject;

@@ -4,65 +4,50 @@
 // turned by `yawDegrees` about the vertical, standing on the ground at y = pos.y. Solid parts
 // carry static box colliders so a walking player and thrown bags meet them; ground markings
 // and decals carry none.
-#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
+#include "engine/render/mesh.h"
+#include "game/presentation/palette.h"
+
+namespace engine {
+class BoxCollider;
+}
 
 namespace game::props {
 
-// One muted industrial palette shared by every site so the yards read as one world.
-namespace palette {
-constexpr engine::Vec4 Hex(uint32_t rgb) {
-  return {static_cast<float>((rgb >> 16) & 0xffu) / 255.f, static_cast<float>((rgb >> 8) & 0xffu) / 255.f,
-          static_cast<float>(rgb & 0xffu) / 255.f, 1.f};
-}
-// The colour darkened (f < 1) or lightened (f > 1), alpha kept.
-constexpr engine::Vec4 Shade(engine::Vec4 c, float f) {
-  auto ch = [f](float v) { return v * f > 1.f ? 1.f : v * f; };
-  return {ch(c.x), ch(c.y), ch(c.z), c.w};
-}
-inline constexpr engine::Vec4 kAsphalt = Hex(0x4A4F55);
-inline constexpr engine::Vec4 kConcrete = Hex(0xA7A9A4);
-inline constexpr engine::Vec4 kRust = Hex(0xA0522D);
-inline constexpr engine::Vec4 kCabYellow = Hex(0xE0A030);
-inline constexpr engine::Vec4 kCabBlue = Hex(0x3C78B4);
-inline constexpr engine::Vec4 kCabRed = Hex(0xB8483E);
-inline constexpr engine::Vec4 kGrass = Hex(0x6E8B3D);
-inline constexpr engine::Vec4 kGravel = Hex(0x7D776C);
-inline constexpr engine::Vec4 kDirt = Hex(0x7E6D57);
-inline constexpr engine::Vec4 kGrime = Hex(0x5B544A);
-inline constexpr engine::Vec4 kSteel = Hex(0x6F767D);
-inline constexpr engine::Vec4 kLightSteel = Hex(0x9AA1A7);
-inline constexpr engine::Vec4 kDarkSteel = Hex(0x34383D);
-inline constexpr engine::Vec4 kTyre = Hex(0x1E1F21);
-inline constexpr engine::Vec4 kGlass = Hex(0x2B3A48);
-inline constexpr engine::Vec4 kWood = Hex(0x9A7650);
-inline constexpr engine::Vec4 kPlank = Hex(0xB89466);
-inline constexpr engine::Vec4 kBark = Hex(0x5C4431);
-inline constexpr engine::Vec4 kFoliage = Hex(0x58773A);
-inline constexpr engine::Vec4 kFoliageDark = Hex(0x3F5E33);
-inline constexpr engine::Vec4 kBrick = Hex(0x8E5A48);
-inline constexpr engine::Vec4 kPaintYellow = Hex(0xD9B44A);
-inline constexpr engine::Vec4 kPaintWhite = Hex(0xD8D6CE);
-inline constexpr engine::Vec4 kSafetyOrange = Hex(0xD9702B);
-inline constexpr engine::Vec4 kDrumBlue = Hex(0x3F6C9A);
-inline constexpr engine::Vec4 kDumpsterGreen = Hex(0x4E6B4A);
-inline constexpr engine::Vec4 kLampGlow = Hex(0xF4E3A6);
-}  // namespace palette
+// The yards are painted from the game's one palette.
+namespace palette = ::game::palette;
 
-// The client truck. It faces the engine's forward (-Z): the cab at -Z, the open-top load bed
-// behind it and the two rear doors at +Z. Children the game looks up by name:
-// - "Cab": the cab body with its solid collider (what the player aims at to board);
-// - "DoorLeft" / "DoorRight": rear doors, each object's origin on its hinge at the bed's outer
-//   rear corner, so a yaw rotation swings it; the panel's collider sits on the door object
-//   with a kinematic body so it follows the swing. Closed at yaw 0; DoorLeft opens towards
-//   negative yaw, DoorRight towards positive (kRearDoorOpenYaw clears the opening);
-// - "LoadArea": an empty object at the centre of the bed's volume, kTruckLoadAreaSize across.
-inline constexpr engine::Vec3 kTruckLoadAreaSize{2.1f, 1.4f, 4.6f};
-inline constexpr float kRearDoorOpenYaw = 105.f;
-engine::SceneObject* BuildClientTruck(engine::Scene& s, engine::Node* parent, const engine::Vec3& pos,
-                                      float yawDegrees, engine::Vec4 cabColor = palette::kCabYellow);
+// Building blocks of the props (and of the truck templates that share their look).
+engine::SceneObject* Root(engine::Scene& s, engine::Node* parent, const char* name, const engine::Vec3& pos,
+                          float yaw);
+// A mesh part under `parent`.
+engine::SceneObject* Part(engine::Scene& s, engine::SceneObject* parent, const char* name,
+                          engine::MeshPtr mesh, engine::Vec4 color, const engine::Vec3& pos,
+                          const engine::Vec3& euler = engine::Vec3(0.f),
+                          const engine::Vec3& scale = engine::Vec3(1.f));
+engine::BoxCollider* Solid(engine::SceneObject* o, const engine::Vec3& size,
+                           const engine::Vec3& center = engine::Vec3(0.f));
+// A box part that is also solid.
+engine::SceneObject* SolidBox(engine::Scene& s, engine::SceneObject* parent, const char* name,
+                              const engine::Vec3& size, engine::Vec4 color, const engine::Vec3& pos,
+                              const engine::Vec3& euler = engine::Vec3(0.f));
+// Many small pieces of one colour become one mesh, so a fence panel or a crate is one draw,
+// not forty. Built once per key and shared.
+struct Piece {
+  engine::MeshPtr mesh;
+  engine::Vec3 pos{0.f};
+  engine::Vec3 euler{0.f};
+  engine::Vec3 scale{1.f};
+};
+engine::MeshPtr Merged(const std::string& key, const std::vector<Piece>& pieces);
+// A cache key of a shape's measures.
+std::string Key(const char* what, std::initializer_list<float> values);
+engine::MeshPtr Wheel(float radius, float width);
 
 enum class FenceStyle { Wire, Wood, Metal };
 // A straight fence starting at `pos` and running `length` metres along its local +X, in

@@ -1,4 +1,4 @@
-#include "game/scenes/props.h"
+#include "game/presentation/props.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,8 @@ namespace meshes = engine::meshes;
 using namespace palette;
 
 namespace {
-
 constexpr float kPi = 3.14159265f;
+}  // namespace
 
 SceneObject* Root(Scene& s, Node* parent, const char* name, const Vec3& pos, float yaw) {
   SceneObject* o = s.CreateObject(name, parent);
@@ -34,7 +34,7 @@ SceneObject* Root(Scene& s, Node* parent, const char* name, const Vec3& pos, flo
 }
 
 SceneObject* Part(Scene& s, SceneObject* parent, const char* name, MeshPtr mesh, Vec4 color, const Vec3& pos,
-                  const Vec3& euler = Vec3(0.f), const Vec3& scale = Vec3(1.f)) {
+                  const Vec3& euler, const Vec3& scale) {
   SceneObject* o = s.CreateObject(name, parent);
   o->node().SetLocalPosition(pos);
   if (euler != Vec3(0.f)) o->node().SetLocalEulerAngles(euler);
@@ -43,29 +43,19 @@ SceneObject* Part(Scene& s, SceneObject* parent, const char* name, MeshPtr mesh,
   return o;
 }
 
-engine::BoxCollider* Solid(SceneObject* o, const Vec3& size, const Vec3& center = Vec3(0.f)) {
+engine::BoxCollider* Solid(SceneObject* o, const Vec3& size, const Vec3& center) {
   auto* c = o->AddComponent<engine::BoxCollider>();
   c->SetSize(size);
   c->SetCenter(center);
   return c;
 }
 
-// A box part that is also solid.
 SceneObject* SolidBox(Scene& s, SceneObject* parent, const char* name, const Vec3& size, Vec4 color,
-                      const Vec3& pos, const Vec3& euler = Vec3(0.f)) {
+                      const Vec3& pos, const Vec3& euler) {
   SceneObject* o = Part(s, parent, name, meshes::Box(size), color, pos, euler);
   Solid(o, size);
   return o;
 }
-
-// Many small pieces of one colour become one mesh, so a fence panel or a crate is one draw,
-// not forty. Built once per key and shared.
-struct Piece {
-  MeshPtr mesh;
-  Vec3 pos{0.f};
-  Vec3 euler{0.f};
-  Vec3 scale{1.f};
-};
 
 MeshPtr Merged(const std::string& key, const std::vector<Piece>& pieces) {
   return engine::meshes::Cached(key, [&] {
@@ -99,6 +89,8 @@ MeshPtr Wheel(float radius, float width) {
                  {meshes::Cylinder(radius * 0.8f, width * 0.9f, 16), {}, {0.f, 0.f, 90.f}}});
 }
 
+namespace {
+
 // Small deterministic scramble for hand-placed-looking variation.
 float Hash01(int seed, int i) {
   uint32_t h = static_cast<uint32_t>(seed) * 2654435761u ^ static_cast<uint32_t>(i + 1) * 2246822519u;
@@ -109,126 +101,6 @@ float Hash01(int seed, int i) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Client truck
-
-SceneObject* BuildClientTruck(Scene& s, Node* parent, const Vec3& pos, float yawDegrees, Vec4 cabColor) {
-  SceneObject* truck = Root(s, parent, "ClientTruck", pos, yawDegrees);
-
-  // Bed: floor top at 1.2 m, from just behind the cab (z -1.4) to the tail (z 3.4).
-  constexpr float kFloorTop = 1.2f, kBedFront = -1.4f, kBedRear = 3.4f, kHalfWidth = 1.2f;
-  constexpr float kWallHeight = 1.35f, kWall = 0.08f;
-  constexpr float kBedLength = kBedRear - kBedFront, kBedMid = (kBedFront + kBedRear) * 0.5f;
-  const Vec4 bedColor = kLightSteel;
-  const Vec4 accent = Shade(cabColor, 0.9f);  // rails and door trim pick up the cab colour
-  const Vec4 frame = kDarkSteel;
-
-  // The chassis block keeps the player from walking under the truck.
-  Solid(truck, {2.3f, kFloorTop - 0.32f, 7.0f}, {0.f, 0.2f + (kFloorTop - 0.32f) * 0.5f, -0.05f});
-  Part(s, truck, "Chassis", meshes::Box({1.3f, 0.32f, 7.1f}), frame, {0.f, 0.86f, -0.05f});
-  SolidBox(s, truck, "BedFloor", {2.4f, 0.14f, kBedLength}, Shade(bedColor, 0.85f),
-           {0.f, kFloorTop - 0.07f, kBedMid});
-  const float wallY = kFloorTop + kWallHeight * 0.5f;
-  for (float side : {-1.f, 1.f}) {
-    SceneObject* w =
-        SolidBox(s, truck, side < 0.f ? "BedWallLeft" : "BedWallRight", {kWall, kWallHeight, kBedLength},
-                 bedColor, {side * (kHalfWidth - kWall * 0.5f), wallY, kBedMid});
-    // Stiffening ribs and a top rail read the wall as a dropside, not a slab.
-    std::vector<Piece> ribs;
-    for (int i = 0; i <= 5; ++i)
-      ribs.push_back(
-          {meshes::Box({0.05f, kWallHeight, 0.1f}), {0.f, 0.f, -kBedLength * 0.5f + kBedLength * i / 5.f}});
-    ribs.push_back({meshes::Box({0.07f, 0.1f, kBedLength}), {0.f, kWallHeight * 0.5f - 0.05f, 0.f}});
-    Part(s, w, "Ribs", Merged(Key("ribs", {kBedLength, kWallHeight}), ribs), Shade(bedColor, 0.8f),
-         {side * 0.05f, 0.f, 0.f});
-    Part(s, w, "TopRail", meshes::Box({0.14f, 0.12f, kBedLength + 0.02f}), accent,
-         {side * 0.02f, kWallHeight * 0.5f + 0.04f, 0.f});
-  }
-  SolidBox(s, truck, "Headboard", {2.4f, kWallHeight + 0.45f, 0.12f}, Shade(bedColor, 0.9f),
-           {0.f, kFloorTop + (kWallHeight + 0.45f) * 0.5f, kBedFront + 0.06f});
-  Part(s, truck, "RearBumper", meshes::Box({2.3f, 0.18f, 0.2f}), frame, {0.f, 0.72f, kBedRear + 0.05f});
-  for (float side : {-1.f, 1.f}) {
-    Part(s, truck, "TailLight", meshes::Box({0.3f, 0.12f, 0.05f}), kCabRed,
-         {side * 0.85f, 0.72f, kBedRear + 0.16f});
-    Part(s, truck, "Mudguard", meshes::Box({0.5f, 0.06f, 2.4f}), frame, {side * 1.05f, 1.1f, 2.15f});
-  }
-
-  // Rear doors: the hinge is the object's origin; the panel hangs off it towards the centre.
-  for (float side : {-1.f, 1.f}) {
-    SceneObject* door = s.CreateObject(side < 0.f ? "DoorLeft" : "DoorRight", truck);
-    door->node().SetLocalPosition({side * kHalfWidth, kFloorTop, kBedRear - 0.04f});
-    const float w = kHalfWidth - 0.01f;
-    const Vec3 panelCenter{-side * w * 0.5f, kWallHeight * 0.5f, 0.f};
-    Part(s, door, "Panel", meshes::Box({w, kWallHeight, kWall}), bedColor, panelCenter);
-    std::vector<Piece> trim;
-    for (float y : {0.12f, kWallHeight * 0.5f, kWallHeight - 0.12f})
-      trim.push_back({meshes::Box({w - 0.1f, 0.08f, 0.05f}), {0.f, y - kWallHeight * 0.5f, 0.f}});
-    trim.push_back({meshes::Box({0.06f, kWallHeight - 0.1f, 0.06f}), {side * (w * 0.5f - 0.08f), 0.f, 0.f}});
-    Part(s, door, "Trim", Merged(Key("doortrim", {w, kWallHeight, side}), trim), accent,
-         panelCenter + Vec3(0.f, 0.f, 0.05f));
-    Part(s, door, "Handle", meshes::Box({0.05f, 0.5f, 0.06f}), kDarkSteel,
-         {-side * (w - 0.12f), kWallHeight * 0.5f, 0.09f});
-    for (float y : {0.25f, kWallHeight - 0.25f})
-      Part(s, door, "Hinge", meshes::Cylinder(0.045f, 0.16f, 10), kDarkSteel, {0.f, y, 0.02f});
-    Solid(door, {w, kWallHeight, kWall}, panelCenter);
-    // Kinematic so the collider follows the node when the door swings.
-    auto* body = door->AddComponent<engine::Rigidbody>();
-    body->SetIsKinematic(true);
-    body->SetUseGravity(false);
-  }
-
-  SceneObject* load = s.CreateObject("LoadArea", truck);
-  load->node().SetLocalPosition({0.f, kFloorTop + kTruckLoadAreaSize.y * 0.5f, kBedMid});
-
-  // Cab: its own object carries the solid box, so aiming at the cab finds "Cab".
-  const Vec3 cabCenter{0.f, 1.95f, -2.55f};
-  const Vec3 cabSize{2.3f, 2.0f, 1.9f};
-  SceneObject* cab = s.CreateObject("Cab", truck);
-  cab->node().SetLocalPosition(cabCenter);
-  Solid(cab, cabSize);
-  auto cabPart = [&](const char* name, MeshPtr mesh, Vec4 color, const Vec3& truckLocal,
-                     const Vec3& euler = Vec3(0.f)) {
-    return Part(s, cab, name, std::move(mesh), color, truckLocal - cabCenter, euler);
-  };
-  cabPart("Body", meshes::RoundedBox(cabSize, 0.18f), cabColor, cabCenter);
-  cabPart("Roof", meshes::RoundedBox({2.1f, 0.12f, 1.5f}, 0.05f), Shade(cabColor, 0.85f),
-          {0.f, 3.0f, -2.45f});
-  cabPart("Beacon", meshes::RoundedBox({0.5f, 0.14f, 0.2f}, 0.05f), kSafetyOrange, {0.f, 3.12f, -2.6f});
-  cabPart("Windscreen", meshes::Box({2.0f, 0.78f, 0.06f}), kGlass, {0.f, 2.42f, -3.5f});
-  cabPart("Grille", meshes::Box({1.5f, 0.42f, 0.06f}), kDarkSteel, {0.f, 1.5f, -3.5f});
-  for (int i = 0; i < 3; ++i)
-    cabPart("GrilleBar", meshes::Box({1.4f, 0.04f, 0.05f}), Shade(kSteel, 1.2f),
-            {0.f, 1.38f + 0.12f * i, -3.53f});
-  cabPart("Bumper", meshes::RoundedBox({2.4f, 0.3f, 0.28f}, 0.06f), kDarkSteel, {0.f, 0.92f, -3.5f});
-  cabPart("BackWindow", meshes::Box({1.2f, 0.45f, 0.05f}), kGlass, {0.f, 2.5f, -1.59f});
-  for (float side : {-1.f, 1.f}) {
-    cabPart("Headlight", meshes::Cylinder(0.14f, 0.06f, 16), kLampGlow, {side * 0.88f, 1.5f, -3.51f},
-            {90.f, 0.f, 0.f});
-    cabPart("SideWindow", meshes::Box({0.06f, 0.62f, 0.95f}), kGlass, {side * 1.15f, 2.42f, -2.75f});
-    cabPart("MirrorArm", meshes::Box({0.3f, 0.04f, 0.04f}), kDarkSteel, {side * 1.3f, 2.3f, -3.2f});
-    cabPart("Mirror", meshes::RoundedBox({0.08f, 0.42f, 0.2f}, 0.03f), kDarkSteel,
-            {side * 1.45f, 2.3f, -3.2f});
-    cabPart("Step", meshes::Box({0.3f, 0.06f, 0.7f}), kDarkSteel, {side * 1.12f, 0.65f, -2.6f});
-  }
-  // The driver's door on the left side, where the player boards.
-  SceneObject* cabDoor = cabPart("CabDoor", meshes::RoundedBox({0.05f, 1.55f, 1.1f}, 0.02f),
-                                 Shade(cabColor, 0.92f), {-1.16f, 1.92f, -2.6f});
-  Part(s, cabDoor, "DoorHandle", meshes::Box({0.05f, 0.05f, 0.22f}), kDarkSteel, {-0.04f, 0.05f, 0.35f});
-  SceneObject* board = s.CreateObject("BoardPoint", cab);
-  board->node().SetLocalPosition(Vec3(-2.1f, 0.f, -2.6f) - cabCenter);
-
-  // Front axle under the cab, tandem axle under the bed.
-  int n = 0;
-  for (float z : {-2.55f, 1.6f, 2.7f}) {
-    for (float side : {-1.f, 1.f}) {
-      SceneObject* wheel = Part(s, truck, "Wheel", Wheel(0.5f, 0.38f), kTyre, {side * 1.02f, 0.5f, z});
-      Part(s, wheel, "Hub", meshes::Cylinder(0.22f, 0.4f, 14), kSteel, {0.f, 0.f, 0.f}, {0.f, 0.f, 90.f});
-      ++n;
-    }
-  }
-  return truck;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Fences

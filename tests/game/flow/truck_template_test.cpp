@@ -8,8 +8,8 @@
 #include "game/flow/travel_with_truck.h"
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
+#include "game/presentation/props.h"
 #include "game/scenes/client_sites.h"
-#include "game/scenes/props.h"
 #include "game/scenes/warehouse_scene.h"
 #include "support/test_world.h"
 

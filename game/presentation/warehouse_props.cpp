@@ -1,10 +1,11 @@
-#include "game/scenes/warehouse_props.h"
+#include "game/presentation/warehouse_props.h"
 
 #include <vector>
 
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/props.h"
+#include "game/presentation/palette.h"
 
 namespace game::props {
 
@@ -15,12 +16,12 @@ using engine::Vec4;
 namespace meshes = engine::meshes;
 
 namespace {
-const Vec4 kSteelBlue{0.2f, 0.36f, 0.6f, 1.f};
-const Vec4 kBeamOrange{0.95f, 0.55f, 0.16f, 1.f};
-const Vec4 kDark{0.16f, 0.17f, 0.19f, 1.f};
-const Vec4 kTyre{0.1f, 0.1f, 0.11f, 1.f};
-const Vec4 kPalletWood{0.7f, 0.55f, 0.36f, 1.f};
-const Vec4 kYellow{0.96f, 0.76f, 0.16f, 1.f};
+using palette::kBeamOrange;
+using palette::kPalletWood;
+using palette::kSteelBlue;
+using palette::kYellow;
+constexpr Vec4 kDark = palette::kGraphite;
+constexpr Vec4 kTyre = palette::kRubber;
 
 Vec4 MaterialColor(int i) {
   static const Vec4 kAll[] = {kPaper, kPlastic, kCardboard, kMetal, kWood};
@@ -132,7 +133,7 @@ engine::SceneObject* Forklift(engine::Scene& s, const Vec3& position, float yaw)
 engine::SceneObject* Truck(engine::Scene& s, const Vec3& position, float yaw, Vec4 cabColor, bool openRear) {
   const Vec4 box{0.92f, 0.92f, 0.9f, 1.f};
   const Vec4 glass{0.16f, 0.24f, 0.32f, 1.f};
-  const Vec4 stripe{0.231f, 0.698f, 0.451f, 1.f};
+  const Vec4 stripe = palette::kGreen;
   std::vector<PropPart> parts = {
       {"Chassis", meshes::Box({2.1f, 0.35f, 7.6f}), kDark, {0.f, 0.72f, 0.3f}},
       {"Cab", meshes::RoundedBox({2.4f, 2.1f, 1.9f}, 0.18f), cabColor, {0.f, 1.9f, 3.15f}},
@@ -158,9 +159,13 @@ engine::SceneObject* Truck(engine::Scene& s, const Vec3& position, float yaw, Ve
     parts.push_back({"CargoRoof", meshes::Box({2.5f, kWall, 5.4f}), box, {0.f, 3.77f, -0.6f}});
     parts.push_back({"CargoFront", meshes::Box({2.5f, 2.9f, kWall}), box, {0.f, 2.35f, 2.07f}});
     for (float side : {-1.f, 1.f}) {
-      parts.push_back({side < 0.f ? "CargoLeft" : "CargoRight", meshes::Box({kWall, 2.9f, 5.4f}), box,
+      parts.push_back({side < 0.f ? "CargoLeft" : "CargoRight",
+                       meshes::Box({kWall, 2.9f, 5.4f}),
+                       box,
                        {side * 1.22f, 2.35f, -0.6f}});
-      parts.push_back({side < 0.f ? "StripeLeft" : "StripeRight", meshes::Box({0.02f, 0.32f, 5.44f}), stripe,
+      parts.push_back({side < 0.f ? "StripeLeft" : "StripeRight",
+                       meshes::Box({0.02f, 0.32f, 5.44f}),
+                       stripe,
                        {side * 1.26f, 1.5f, -0.6f}});
     }
     parts.push_back({"StripeFront", meshes::Box({2.54f, 0.32f, 0.02f}), stripe, {0.f, 1.5f, 2.11f}});
@@ -174,7 +179,7 @@ engine::SceneObject* Truck(engine::Scene& s, const Vec3& position, float yaw, Ve
 void Hall(engine::Scene& s, float width, float depth, float height) {
   const Vec4 concrete{0.5f, 0.5f, 0.49f, 1.f};
   const Vec4 wall{0.8f, 0.78f, 0.73f, 1.f};
-  const Vec4 base{0.169f, 0.204f, 0.251f, 1.f};
+  const Vec4 base = palette::kSlate;
   const Vec4 door{0.6f, 0.64f, 0.68f, 1.f};
   engine::MakeMeshObject(s, "Floor", meshes::Plane({width, depth}), concrete);
   const float hw = width * 0.5f, hd = depth * 0.5f;
@@ -194,7 +199,7 @@ void Hall(engine::Scene& s, float width, float depth, float height) {
       {"Ceiling", meshes::Box({width, 0.3f, depth}), {0.72f, 0.73f, 0.76f, 1.f}, {0.f, height + 0.15f, 0.f}}};
   for (float x = -hw + 4.f; x < hw - 1.f; x += 6.f) {
     roof.push_back(
-        {"Truss", meshes::Box({0.35f, 0.7f, depth}), {0.4f, 0.52f, 0.7f, 1.f}, {x, height - 0.35f, 0.f}});
+        {"Truss", meshes::Box({0.35f, 0.7f, depth}), palette::kTruss, {x, height - 0.35f, 0.f}});
     roof.push_back({"Lamp",
                     meshes::Box({0.5f, 0.12f, depth * 0.7f}),
                     {1.f, 0.97f, 0.88f, 1.f},

@@ -1,0 +1,47 @@
+#pragma once
+// The designer values that change with balancing, loaded from assets/data/tuning.json:
+//   {"machineUnlocks": [{"machine": "Shredder_Paper", "totalDealsToUnlock": 0}, ...],
+//    "travel": {"transitionSeconds": 1, "detectEnergyCost": 6},
+//    "shop": {"dealCoolDownSeconds": 1800, "dealUnlockEnergy": 15, "minDealWeight": 40,
+//             "maxDealWeight": 60, "bargainFloor": 0.7}}
+// The loader names file, field and reason for every bad value; the built-in values are the
+// shipped ones.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct MachineUnlock {
+  std::string machine;         // the machine's object name (the laptop's buy buttons are keyed by it)
+  int totalDealsToUnlock = 0;  // deals brought home before it can be bought
+};
+
+struct TuningValues {
+  std::vector<MachineUnlock> machineUnlocks{
+      {"Shredder_Paper", 0}, {"Shredder_Plastic", 1}, {"Shredder_Metal", 2}, {"Shredder_Wood", 3}};
+  // Travel: each of its two waits lasts transitionSeconds * 0.5 + 0.5 s.
+  float travelTransitionSeconds = 1.f;
+  float detectEnergyCost = 6.f;    // energy the truck's trash detector costs
+  int dealCoolDownSeconds = 1800;  // a bought card's rest after its trip
+  float dealUnlockEnergy = 15.f;   // skipping a card's cool-down
+  int minDealWeight = 40;          // kg of a generated deal
+  int maxDealWeight = 60;
+  float bargainFloor = 0.7f;  // lowest bargained buying price, as a fraction of the list price
+};
+
+struct TuningResult {
+  std::optional<TuningValues> values;
+  std::string error;  // "file: field: reason" when values is empty
+};
+
+TuningResult LoadTuning(const std::string& path);
+TuningResult ParseTuning(const std::string& jsonText, const std::string& fileName);
+
+// tuning.json from the data directory, loaded once (LoadShippedData checks it at start).
+const TuningResult& ShippedTuningFile();
+// Its values; when the file cannot be used, the error is logged once and the built-in values
+// stand in (tests and tools; the game refuses to start).
+const TuningValues& ShippedTuning();
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/presentation/prop_kit.h"
+
+#include <cctype>
+
+#include "engine/physics/primitive_colliders.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/world_label.h"
+#include "game/presentation/palette.h"
+
+namespace game::kit {
+
+using engine::PropPart;
+using engine::SceneObject;
+using engine::Vec3;
+using engine::Vec4;
+namespace meshes = engine::meshes;
+
+SceneObject* Place(SceneObject* o, const Placement& at) {
+  o->node().SetLocalPosition(at.position);
+  o->node().SetLocalEulerAngles({0.f, at.yaw, 0.f});
+  return o;
+}
+
+SceneObject* Group(engine::Scene& s, const std::string& name, SceneObject* parent, const Placement& at) {
+  return Place(s.CreateObject(name, parent), at);
+}
+
+SceneObject* Prop(engine::Scene& s, const std::string& name, SceneObject* parent,
+                  const std::vector<PropPart>& parts, const Placement& at) {
+  return Place(engine::ComposeProp(s, name, parts, parent ? &parent->node() : nullptr), at);
+}
+
+void Solid(engine::Scene& s, SceneObject* parent, const Vec3& center, const Vec3& size,
+           const std::string& name) {
+  SceneObject* o = s.CreateObject(name, parent);
+  o->node().SetLocalPosition(center);
+  o->AddComponent<engine::BoxCollider>()->SetSize(size);
+}
+
+void NoShadows(SceneObject* o) {
+  for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>(true)) r->castShadows = false;
+}
+
+engine::WorldLabel* Label(SceneObject* o, const std::string& text, Vec4 background, float height, float size,
+                          float maxDistance) {
+  auto* l = o->AddComponent<engine::WorldLabel>();
+  l->text = text;
+  l->background = background;
+  l->offset = {0.f, height, 0.f};
+  l->fontSize = size;
+  l->maxDistance = maxDistance;
+  return l;
+}
+
+std::string Upper(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+Vec4 Darker(Vec4 c, float f, float alpha) {
+  return palette::WithAlpha(palette::Shade(c, f), alpha);
+}
+
+void FloorFrame(std::vector<PropPart>& parts, float w, float d, float line, Vec4 color) {
+  parts.push_back({"LineN", meshes::Box({w, 0.012f, line}), color, {0.f, 0.006f, -d * 0.5f}});
+  parts.push_back({"LineS", meshes::Box({w, 0.012f, line}), color, {0.f, 0.006f, d * 0.5f}});
+  parts.push_back({"LineW", meshes::Box({line, 0.012f, d}), color, {-w * 0.5f, 0.006f, 0.f}});
+  parts.push_back({"LineE", meshes::Box({line, 0.012f, d}), color, {w * 0.5f, 0.006f, 0.f}});
+}
+
+}  // namespace game::kit
