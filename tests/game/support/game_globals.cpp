@@ -18,6 +18,9 @@
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/particles_manager.h"
 #include "game/scenes/start_options.h"
+#include "game/services/ad_mediation_manager.h"
+#include "game/services/no_internet.h"
+#include "game/services/remote_config_manager.h"
 
 namespace game_testing {
 
@@ -38,6 +41,9 @@ void ResetGameGlobals() {
   ObjectiveManager::Instance.Reset();
   WarningSpawner::instance.Reset();
   Laptop::instance.Reset();
+  RemoteConfigManager::Instance.Reset();
+  AdMediationManager::Instance.Reset();
+  NoInternet::instance.Reset();
   game::GetStartOptions() = {};
   engine::Time::SetTimeScale(1.f);
 }
