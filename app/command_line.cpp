@@ -70,8 +70,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "The assets directory (default: found from the executable's directory)")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
-  app.add_option("--remote-settings", opt.remoteSettings, "JSON document of the remote settings")
-      ->type_name("FILE");
+  app.add_option("--remote-settings", opt.remoteSettings,
+                 "The remote settings document: a JSON file or an http(s) address")
+      ->type_name("FILE|URL");
   app.add_option("--push", opt.pushMessageId, "Start as if opened from the push notification of message ID")
       ->type_name("ID");
   app.add_flag("--offline", opt.offline, "Report the internet as unreachable");

@@ -25,6 +25,8 @@
 #include "engine/platform/window.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/haptics.h"
+#include "engine/services/http_get.h"
+#include "engine/services/app_services.h"
 #include "engine/services/services.h"
 #include "engine/services_sdl/sdl_rumble.h"
 #include "engine/settings/settings.h"
@@ -169,7 +171,7 @@ int main(int argc, char** argv) {
   }
   game::SetAssetDirectory(assets);
   if (opt.remoteSettings.empty()) opt.remoteSettings = assets + "/remote_settings.json";
-  engine::Log::Debug("assets: " + assets + "; remote settings: " + opt.remoteSettings);
+  engine::Log::Debug("assets: " + assets + "; remote settings: " + engine::AddressForLog(opt.remoteSettings));
   // A shipped data file that cannot be used is a packaging fault: say which and stop.
   if (const std::string error = game::LoadShippedData(); !error.empty()) {
     std::fprintf(stderr, "sortyard: %s\n", error.c_str());
@@ -213,6 +215,10 @@ int main(int argc, char** argv) {
   services.pushLaunchMessageId = opt.pushMessageId;
   services.servicesConfigPath = assets + "/services.json";
   engine::InstallServices(eng, services);
+  // No one plays a headless, scripted or screenshot run: it must not stall behind the
+  // no-internet screen on a machine without a network. --offline still takes it off line.
+  if (!opt.offline && (opt.headless || !opt.autoplay.empty() || !opt.screenshot.empty()))
+    engine::App::Of(eng).ForceReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   if (!opt.headless) {
     engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
     // A person is watching: full-screen ads are drawn and closed by hand.

@@ -160,7 +160,11 @@ NetworkReachability App::Probe() const {
     if (iface.find('/') != std::string::npos || iface.find("..") != std::string::npos) continue;
     const std::string base = sysClassNet_ + "/" + iface;
     const unsigned long flags = std::strtoul(ReadText(base + "/flags").c_str(), nullptr, 16);
-    const bool up = (flags & 0x1) && (flags & 0x40);  // IFF_UP and IFF_RUNNING
+    // IFF_UP, and a carrier: IFF_RUNNING, or an operational state of "up" (some virtual
+    // interfaces carry traffic without ever setting IFF_RUNNING).
+    std::string oper = ReadText(base + "/operstate");
+    oper = oper.substr(0, oper.find_first_of("\r\n"));
+    const bool up = (flags & 0x1) && ((flags & 0x40) || oper == "up");
     const bool loopback = flags & 0x8;
     if (!up || loopback) continue;
     const bool cellular =

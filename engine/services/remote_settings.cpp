@@ -1,19 +1,24 @@
 #include "engine/services/remote_settings.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/services/app_services.h"
+#include "engine/services/http_get.h"
 #include "engine/settings/settings.h"
 #include "engine/text/json_input.h"
 
@@ -100,8 +105,98 @@ bool ToInteger(const json& v, int64_t lo, int64_t hi, int64_t& out, std::string&
 
 }  // namespace
 
+namespace {
+
+using Values = std::map<std::string, nlohmann::json>;
+
+// The document's keys, or why it cannot be used ("<source>: ..." / "<source> is ...").
+bool ParseDocument(const std::string& text, const std::string& source, Values& out, std::string& why) {
+  if (text.size() > RemoteSettings::kMaxDocumentBytes) {
+    why = source + " is larger than " + std::to_string(RemoteSettings::kMaxDocumentBytes) + " bytes";
+    return false;
+  }
+  JsonParse parsed = ParseJson(text);
+  if (!parsed.ok) {
+    why = parsed.where.empty() ? source + " is " + parsed.reason : source + ": " + parsed.Describe();
+    return false;
+  }
+  if (!parsed.value.is_object()) {
+    why = source + " must hold a JSON object of keys, not " + TypeOf(parsed.value);
+    return false;
+  }
+  out.clear();
+  for (auto& [k, v] : parsed.value.items()) out[k] = v;
+  return true;
+}
+
+// Reads at most one byte past the limit, so an oversized file is refused without reading it all.
+bool ReadFile(const std::string& path, std::string& text, std::string& why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  text.resize(RemoteSettings::kMaxDocumentBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) {
+    why = "cannot read " + path;
+    return false;
+  }
+  return true;
+}
+
+// Written beside and renamed over the old cache, so a crash never leaves half a document.
+bool WriteCache(const std::string& path, const std::string& text, std::string& why) {
+  std::error_code ec;
+  const std::filesystem::path target(path);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      why = "cannot write " + temp;
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    why = "cannot replace " + path + ": " + ec.message();
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::string NotInitialized(const std::string& source) {
+  return "cannot fetch " + source + ": the service is not initialised (no connection at start)";
+}
+
+bool ForcedOffline() {
+  const App* app = Engine::Current().GetSubsystem<App>();
+  return app && app->ForcedOffline();
+}
+
+}  // namespace
+
+struct RemoteSettings::Transfer {
+  std::thread worker;
+  std::atomic<bool> done{false};
+  // Written by the worker before `done`, read by the main thread after it.
+  std::unique_ptr<Document> doc;
+  std::string error;
+  std::unique_ptr<Document> cached;
+  std::string cacheProblem;       // the cache exists but cannot be used
+  std::string cacheWriteProblem;  // a good document could not be kept
+};
+
 RemoteSettings::RemoteSettings(std::string documentPath) : path_(std::move(documentPath)) {}
-RemoteSettings::~RemoteSettings() = default;
+// A transfer still running is bounded by its timeout.
+RemoteSettings::~RemoteSettings() {
+  if (transfer_ && transfer_->worker.joinable()) transfer_->worker.join();
+}
 
 RemoteSettings& RemoteSettings::Of(Engine& engine) {
   if (auto* s = engine.GetSubsystem<RemoteSettings>()) return *s;
@@ -129,14 +224,19 @@ void RemoteSettings::Fetch() {
 }
 
 void RemoteSettings::BeginFrame() {
+  // A transfer started in an earlier frame's call; requests of this frame cannot hold it up.
+  if (transfer_ && transfer_->done.load(std::memory_order_acquire)) {
+    RemoteFetchResult r = FinishTransfer();
+    OnFetchCompleted.Invoke(r);
+  }
   // Answers come on a frame after the request (BeginFrame runs after the frame counter
   // moved on, so a request made during frame N is answered at the start of N+1).
   if (Time::FrameCount() <= requestFrame_) return;
   if (pendingTest_) {
     pendingTest_ = false;
-    std::ifstream in(path_, std::ios::binary);
-    const bool ok = static_cast<bool>(in);
-    if (!ok) Log::Warning("remote settings: cannot reach " + path_);
+    // An address is only known to answer once fetched; offline, nothing is tried.
+    // The answer is the event; a fetch that follows says what went wrong, in one line.
+    const bool ok = IsHttpAddress(path_) ? !ForcedOffline() : static_cast<bool>(std::ifstream(path_, std::ios::binary));
     OnConnectionTested.Invoke(ok);
   }
   if (pendingInit_) {
@@ -149,54 +249,112 @@ void RemoteSettings::BeginFrame() {
     Settings& st = Settings::Current();
     std::string id = st.GetString("remote.anonymous_id");
     if (id.size() != 28) {
+      // Not the game's seeded generator: the id must differ between installs, and making
+      // one must not shift the random numbers the game plays with.
       static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+      std::random_device device;
+      std::uniform_int_distribution<int> pick(0, 61);
       id.clear();
-      for (int i = 0; i < 28; ++i) id += kAlphabet[Random::NextU64() % 62];
+      for (int i = 0; i < 28; ++i) id += kAlphabet[pick(device)];
       st.SetString("remote.anonymous_id", id);
     }
     userId_ = id;
     OnSignedIn.Invoke(true, userId_);
   }
-  if (pendingFetch_) {
+  if (pendingFetch_ && !transfer_) {
     pendingFetch_ = false;
-    RemoteFetchResult r = RunFetch();
-    OnFetchCompleted.Invoke(r);
+    if (IsHttpAddress(path_)) {
+      StartTransfer();
+    } else {
+      RemoteFetchResult r = RunFetch();
+      OnFetchCompleted.Invoke(r);
+    }
   }
 }
 
-RemoteFetchResult RemoteSettings::RunFetch() {
+void RemoteSettings::Adopt(std::unique_ptr<Document> doc, const std::string& source) {
+  doc_ = std::move(doc);
+  docPath_ = source;
+  reported_.clear();
+}
+
+RemoteFetchResult RemoteSettings::Fail(const std::string& why, std::unique_ptr<Document> cached,
+                                       const std::string& cacheProblem) {
   RemoteFetchResult r;
-  auto fail = [&](std::string why) {
-    r.error = why;
-    Log::Error("remote settings: " + why +
-               (doc_ ? "; keeping the values fetched before" : "; using defaults"));
-    return r;
-  };
-  if (!initialized_) return fail("fetch before Initialize");
-  if (path_.rfind("http://", 0) == 0 || path_.rfind("https://", 0) == 0) {
-    return fail("cannot fetch " + path_ + ": this build reads remote settings from files only");
+  r.error = why;
+  std::string fallback;
+  if (doc_) {
+    fallback = "; keeping the values fetched before";
+  } else if (cached) {
+    fallback = "; using the cached settings from " + cachePath_;
+    r.fromCache = true;
+    Adopt(std::move(cached), cachePath_);
+  } else {
+    fallback = cacheProblem.empty() ? "; using defaults" : "; the cache is unusable (" + cacheProblem + "); using defaults";
   }
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return fail("cannot read " + path_ + ": " + std::strerror(errno));
-  std::string text;
-  text.resize(kMaxDocumentBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (in.bad()) return fail("cannot read " + path_);
-  if (text.size() > kMaxDocumentBytes)
-    return fail(path_ + " is larger than " + std::to_string(kMaxDocumentBytes) + " bytes");
-  JsonParse parsed = ParseJson(text);
-  if (!parsed.ok) return fail(parsed.where.empty() ? path_ + " is " + parsed.reason : path_ + ": " + parsed.Describe());
-  const json& j = parsed.value;
-  if (!j.is_object()) return fail(path_ + " must hold a JSON object of keys, not " + TypeOf(j));
+  if (doc_) r.keyCount = doc_->values.size();
+  Log::Error("remote settings: " + why + fallback);
+  return r;
+}
+
+RemoteFetchResult RemoteSettings::RunFetch() {
+  // A missing file is the likelier reason when both hold, so it is the one named.
+  std::string text, why;
+  if (!ReadFile(path_, text, why)) return Fail(why, nullptr, "");
+  if (!initialized_) return Fail(NotInitialized(path_), nullptr, "");
   auto doc = std::make_unique<Document>();
-  for (auto& [k, v] : j.items()) doc->values[k] = v;
+  if (!ParseDocument(text, path_, doc->values, why)) return Fail(why, nullptr, "");
+  RemoteFetchResult r;
   r.success = true;
   r.keyCount = doc->values.size();
-  doc_ = std::move(doc);
-  docPath_ = path_;
+  Adopt(std::move(doc), path_);
   fetched_ = true;
-  reported_.clear();
+  return r;
+}
+
+void RemoteSettings::StartTransfer() {
+  auto t = std::make_shared<Transfer>();
+  transfer_ = t;
+  const std::string source = AddressForLog(path_);
+  if (!initialized_ || ForcedOffline()) {
+    // Nothing goes out, but the cache still stands in, read like any other fetch's.
+    t->error = initialized_ ? "offline: not fetching " + source : NotInitialized(source);
+  }
+  t->worker = std::thread([t, url = path_, source, timeout = timeout_, cachePath = cachePath_] {
+    std::string why = t->error;
+    if (why.empty()) {
+      HttpGetResult got = HttpGet(url, timeout, kMaxDocumentBytes);
+      auto doc = std::make_unique<Document>();
+      if (!got.ok) {
+        why = "cannot fetch " + source + ": " + got.error;
+      } else if (ParseDocument(got.body, source, doc->values, why)) {
+        if (!cachePath.empty()) WriteCache(cachePath, got.body, t->cacheWriteProblem);
+        t->doc = std::move(doc);
+      }
+    }
+    t->error = why;
+    std::error_code ec;
+    if (!t->doc && !cachePath.empty() && std::filesystem::exists(cachePath, ec)) {
+      std::string text;
+      auto cached = std::make_unique<Document>();
+      if (ReadFile(cachePath, text, t->cacheProblem) && ParseDocument(text, cachePath, cached->values, t->cacheProblem))
+        t->cached = std::move(cached);
+    }
+    t->done.store(true, std::memory_order_release);
+  });
+}
+
+RemoteFetchResult RemoteSettings::FinishTransfer() {
+  std::shared_ptr<Transfer> t = std::move(transfer_);
+  t->worker.join();
+  if (!t->cacheWriteProblem.empty())
+    Log::Warning("remote settings: " + t->cacheWriteProblem + "; the settings are not cached");
+  if (!t->doc) return Fail(t->error, std::move(t->cached), t->cacheProblem);
+  RemoteFetchResult r;
+  r.success = true;
+  r.keyCount = t->doc->values.size();
+  Adopt(std::move(t->doc), AddressForLog(path_));
+  fetched_ = true;
   return r;
 }
 

@@ -29,7 +29,10 @@ void InstallServices(Engine& engine, const ServicesConfig& config) {
       config.dataDir.empty() ? "" : (std::filesystem::path(config.dataDir) / "services.json").string();
   const ServiceConfiguration services = LoadServiceConfiguration(config.servicesConfigPath, overridePath);
   ads::AdService::Of(engine).SetSdkKey(services.adsSdkKey);
-  RemoteSettings::Of(engine).SetDocumentPath(config.remoteSettingsPath);
+  RemoteSettings& remote = RemoteSettings::Of(engine);
+  remote.SetDocumentPath(config.remoteSettingsPath);
+  if (!config.dataDir.empty())
+    remote.SetCachePath((std::filesystem::path(config.dataDir) / RemoteSettings::kCacheFileName).string());
   Analytics& analytics = Analytics::Of(engine);
   if (!config.dataDir.empty()) {
     analytics.AddSink(std::make_shared<JsonLinesAnalyticsSink>(

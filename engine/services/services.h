@@ -11,7 +11,7 @@ class Engine;
 
 struct ServicesConfig {
   std::string dataDir;  // empty: no analytics file, no push inbox
-  std::string remoteSettingsPath = "assets/remote_settings.json";
+  std::string remoteSettingsPath;  // a file or an http(s) address; empty: the game's own
   bool offline = false;
   std::string pushLaunchMessageId;  // --push ID
   // The services' own configuration (see service_config.h); "services.json" in `dataDir`

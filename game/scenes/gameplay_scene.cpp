@@ -45,6 +45,7 @@
 #include "game/scenes/laptop_screen.h"
 #include "game/scenes/level_hud.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/services_setup.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/stamina_hud.h"
 #include "game/scenes/start_options.h"
@@ -320,6 +321,8 @@ void BuildGameplay(engine::Scene& s) {
     if (engine::SceneObject* root = site.root.Get()) root->SetActive(false);
   engine::FirstPersonController* player = BuildPlayer(s, hall.spawnPoint);
   AddAudioManager(s);
+  AddRemoteServices(s);
+  AddNoInternetScreen(s);
   BuildWallet(s);
   const HudRefs hud = BuildHud(s, player);
   s.CreateObject("PlayerReturnChecker")->AddComponent<PlayerReturnChecker>();

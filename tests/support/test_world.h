@@ -1,5 +1,6 @@
 #pragma once
-// A fresh engine per test: in-memory settings, seeded random, captured log, fixed frames.
+// A fresh engine per test: in-memory settings, seeded random, captured log, fixed frames,
+// and the internet reachable.
 #include <functional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/services/app_services.h"
 
 namespace testing_support {
 
@@ -14,6 +16,8 @@ class TestWorld {
  public:
   explicit TestWorld(uint64_t seed = 1) : engine_(MakeConfig(seed)) {
     engine::Log::SetConsoleEnabled(false);
+    // Online, whatever this machine's network: a test that wants an outage forces one.
+    engine::App::Of(engine_).ForceReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine_.Scenes().Register("Test", [this](engine::Scene& s) {
       if (builder_) builder_(s);
     });

@@ -152,6 +152,10 @@ TEST(Reachability, NeedsAnUpInterfaceWithADefaultRouteAndHonoursOffline) {
   iface("eth0", "0x1043");   // up, running
   iface("eth1", "0x1002");   // down
   iface("wwan0", "0x1051");  // up, running, point-to-point
+  iface("veth0", "0x1003");  // up, not flagged running, but operationally up
+  std::ofstream(root / "sys" / "veth0" / "operstate") << "up\n";
+  iface("veth1", "0x1003");  // up, no carrier
+  std::ofstream(root / "sys" / "veth1" / "operstate") << "down\n";
   Engine e;
   App& app = App::Of(e);
   struct Case {
@@ -165,6 +169,9 @@ TEST(Reachability, NeedsAnUpInterfaceWithADefaultRouteAndHonoursOffline) {
       {"eth0\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n", NetworkReachability::NotReachable},
       {"wwan0\t00000000\t00000000\t0001\t0\t0\t100\t00000000\t0\t0\t0\n",
        NetworkReachability::ReachableViaCarrierDataNetwork},
+      {"veth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
+       NetworkReachability::ReachableViaLocalAreaNetwork},
+      {"veth1\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", NetworkReachability::NotReachable},
       {"", NetworkReachability::NotReachable},
   };
   for (const Case& c : cases) {

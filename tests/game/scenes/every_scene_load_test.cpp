@@ -69,15 +69,17 @@ class EverySceneLoadTest : public ::testing::TestWithParam<SceneCase> {
  protected:
   void SetUp() override {
     game_testing::ResetGameGlobals();
-    // As a headless run of the app: the silent audio device, the platform services offline
-    // with a data directory of their own, every scene registered.
+    // As a headless run of the app: the silent audio device, the platform services with a
+    // data directory of their own and the internet reachable (a headless run is online
+    // unless told --offline; offline, the game stops behind its no-internet screen), every
+    // scene registered.
     std::filesystem::create_directories(dataDir);
     engine::AudioSystem::Of(world.Engine());
     engine::ServicesConfig services;
     services.dataDir = dataDir.string();
     services.remoteSettingsPath = game::AssetDirectory() + "/remote_settings.json";
     services.servicesConfigPath = game::AssetDirectory() + "/services.json";
-    services.offline = true;
+    services.offline = false;
     engine::InstallServices(world.Engine(), services);
     game::RegisterScenes(world.Engine().Scenes());
     game::RegisterPreviewScenes(world.Engine().Scenes());

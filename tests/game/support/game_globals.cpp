@@ -19,6 +19,9 @@
 #include "game/presentation/particles_manager.h"
 #include "game/processing/combo_timer.h"
 #include "game/scenes/start_options.h"
+#include "game/services/ad_mediation_manager.h"
+#include "game/services/no_internet.h"
+#include "game/services/remote_config_manager.h"
 
 namespace game_testing {
 
@@ -40,6 +43,9 @@ void ResetGameGlobals() {
   WarningSpawner::instance.Reset();
   Laptop::instance.Reset();
   Quillmoor::ComboTimer::instance.Reset();
+  RemoteConfigManager::Instance.Reset();
+  AdMediationManager::Instance.Reset();
+  NoInternet::instance.Reset();
   game::GetStartOptions() = {};
   engine::Time::SetTimeScale(1.f);
 }
