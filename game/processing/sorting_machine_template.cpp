@@ -1,5 +1,6 @@
 #include "game/processing/sorting_machine_template.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/template.h"
@@ -19,7 +20,9 @@
 #include "game/processing/baskets.h"
 #include "game/processing/item_wasted.h"
 #include "game/processing/sorting_box.h"
+#include "game/processing/sorting_camera.h"
 #include "game/processing/sorting_machine.h"
+#include "game/processing/sorting_machine_keys.h"
 
 namespace game {
 
@@ -36,6 +39,8 @@ namespace meshes = engine::meshes;
 namespace {
 
 constexpr float kBasketW = 1.3f, kBasketD = 0.95f, kBasketH = 0.8f;
+constexpr float kBoxSpawnGap = 0.45f;  // from a basket's front to its box's centre
+constexpr float kSortingFieldOfView = 50.f;
 
 Quillmoor::Inventory* AddInventory(SceneObject* o, const std::vector<const Quillmoor::InventoryItem*>& items,
                                    int capacity) {
@@ -126,13 +131,20 @@ Quillmoor::Baskets* AttachBasket(engine::Scene& s, SceneObject* b, int id, const
   basket->myType = type;
   basket->myInventory = AddInventory(drop, {&items.Get(type)}, tuning.basketCapacity);
   SceneObject* spawn = s.CreateObject("BoxSpawn", b);
-  spawn->node().SetLocalPosition({0.f, 0.f, kBasketD * 0.5f + 0.45f});
+  spawn->node().SetLocalPosition({0.f, 0.f, kBasketD * 0.5f + kBoxSpawnGap});
   basket->sortingBoxSpawnPoint = spawn;
   basket->sortingBoxPrefab =
       SortingBoxTemplate(&items.Get(type), tuning.basketCapacity, tuning.boxOpenSeconds);
   auto* outline = b->AddComponent<engine::Outline>();
   outline->SetEnabled(false);
   basket->outline = outline;
+  // The hint arrow over the basket's mouth, pointing down into it.
+  SceneObject* arrow = Prop(s, "Arrow", b,
+                            {{"Shaft", meshes::Box({0.12f, 0.35f, 0.12f}), kYellow, {0.f, 0.3f, 0.f}},
+                             {"Head", meshes::Cone(0.2f, 0.25f, 16), kYellow, {0.f, 0.f, 0.f}, {180.f, 0.f, 0.f}}},
+                            {{0.f, kBasketH + 0.9f, 0.f}});
+  arrow->SetActive(false);
+  basket->arrow = arrow;
   return basket;
 }
 
@@ -171,6 +183,16 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
            {{"Plate", meshes::Box({0.42f, 0.42f, 0.05f}), kCharcoal, {0.f, 0.f, 0.f}},
             {"Key", meshes::Cylinder(0.08f, 0.08f, 16), kGreen, {0.f, 0.f, 0.04f}, {90.f, 0.f, 0.f}}},
            {{0.6f, 0.95f, 1.03f}});
+  {
+    auto* collider = refs.startKey->AddComponent<engine::BoxCollider>();
+    collider->SetSize({0.42f, 0.42f, 0.2f});
+    auto* outline = refs.startKey->AddComponent<engine::Outline>();
+    outline->SetEnabled(false);
+    auto* description = refs.startKey->AddComponent<InteractableItemDescription>();
+    description->itemName = "Start key";
+    refs.keys = refs.startKey->AddComponent<Quillmoor::SortingMachineKeys>();
+    refs.keys->outline = outline;
+  }
 
   std::vector<PropPart> belt = {
       {"Frame", meshes::Box({beltL, 0.22f, 1.15f}), kSlate, {0.f, beltY - 0.14f, 0.f}},
@@ -253,6 +275,28 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
   catchVolume->SetIsTrigger(true);
   refs.beltEnd = end->AddComponent<Quillmoor::ItemWasted>();
   refs.beltEnd->sortingMachineInventory = refs.stock;
+  refs.keys->sortingMachine = machine;
+
+  // The sorting view: from the baskets' side, down onto the belt, the baskets and the boxes
+  // waiting at them.
+  float minX = beltX - beltL * 0.5f, maxX = beltX + beltL * 0.5f, maxZ = 0.6f;
+  for (const Placement& p : baskets) {
+    minX = std::min(minX, p.position.x - kBasketW * 0.5f);
+    maxX = std::max(maxX, p.position.x + kBasketW * 0.5f);
+    maxZ = std::max(maxZ, p.position.z + kBasketD * 0.5f + kBoxSpawnGap + 0.25f);
+  }
+  const float minZ = -0.6f, maxY = beltY + 0.3f;
+  SceneObject* cam = refs.sortCamera = s.CreateObject("SortingCamera", m);
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->fieldOfView = kSortingFieldOfView;
+  camera->nearClip = 0.1f;
+  camera->clearColor = kHallFog;
+  auto* rig = refs.sortCameraRig = cam->AddComponent<Quillmoor::SortingCamera>();
+  rig->camera = camera;
+  rig->framedCenter = {(minX + maxX) * 0.5f, maxY * 0.5f, (minZ + maxZ) * 0.5f};
+  rig->framedHalfExtents = {(maxX - minX) * 0.5f, maxY * 0.5f, (maxZ - minZ) * 0.5f};
+  cam->SetActive(false);
+  refs.keys->sortCam = cam;
   return refs;
 }
 

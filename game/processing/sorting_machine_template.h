@@ -3,7 +3,7 @@
 // open baskets, one per material. Built as "SortingMachine" with the children "Hopper" (with
 // its "StartKey" and the "Intake" that takes bags in), "Belt" (with the "Output" point, the
 // "BeltArea" and the "BeltEnd" catcher) and "Basket_<material>" (with its "Drop" volume and
-// "BoxSpawn" point) in warehouse::kMaterials order.
+// "BoxSpawn" point) in warehouse::kMaterials order, and the inactive "SortingCamera".
 #include <array>
 #include <string>
 
@@ -18,7 +18,9 @@ class AreaDetector;
 class Baskets;
 class Inventory;
 class ItemWasted;
+class SortingCamera;
 class SortingMachine;
+class SortingMachineKeys;
 }  // namespace Quillmoor
 
 namespace game {
@@ -43,6 +45,10 @@ struct SortingMachineRefs {
   Quillmoor::AreaDetector* beltArea = nullptr;
   Quillmoor::ItemWasted* beltEnd = nullptr;
   std::array<Quillmoor::Baskets*, kSortingBasketCount> basketDrops{};  // on each basket's "Drop"
+  Quillmoor::SortingMachineKeys* keys = nullptr;  // on "StartKey"
+  // "SortingCamera" (inactive until a run starts), framing the belt and the baskets.
+  engine::SceneObject* sortCamera = nullptr;
+  Quillmoor::SortingCamera* sortCameraRig = nullptr;
 };
 
 // `baskets` stand in the machine's space, in front of the belt (+z).

@@ -47,6 +47,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/services_setup.h"
 #include "game/scenes/settings_screen.h"
+#include "game/scenes/sorting_view.h"
 #include "game/scenes/stamina_hud.h"
 #include "game/scenes/start_options.h"
 #include "game/scenes/trash_templates.h"
@@ -332,6 +333,7 @@ void BuildGameplay(engine::Scene& s) {
   registry->TransitionScreen = hud.transitionScreen;
   registry->createTrashBag = hud.makeBagButton;
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
+  BuildSortingView(s, hall.sortingMachine, player, hud, registry);
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
   ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));
   if (std::optional<int> site = PlacePlayerAtStart(s, player))

@@ -6,9 +6,14 @@
 #include "engine/core/template.h"
 #include "game/player/player_trash_pick_controller.h"
 #include "game/player/trash_bag.h"
+#include "game/player/trashable_item.h"
 #include "game/processing/baskets.h"
 #include "game/processing/sorting_machine.h"
 #include "game/processing/item_wasted.h"
+#include "game/processing/sorting_machine_keys.h"
+#include "engine/core/camera.h"
+#include "engine/core/screen.h"
+#include "engine/ui/button.h"
 #include "game/scenes/game_items.h"
 #include "game/scenes/scenes.h"
 #include "game/support/game_globals.h"
@@ -111,6 +116,68 @@ TEST_F(SortingMachineSceneTest, AnItemOffTheBeltEndGoesBackIntoTheStock) {
   world.RunFor(2.f);
   EXPECT_FALSE(item);
   EXPECT_EQ(Stock(InventoryItemType::Wood), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SortingMachineSceneTest, ABagInAndTheKeyTurnedPutItemsOnTheBeltInTheSortingView) {
+  ASSERT_NE(machine, nullptr);
+  engine::SceneObject* key = world.Scene().Find("Warehouse/SortingMachine/Hopper/StartKey");
+  ASSERT_NE(key, nullptr);
+  auto* keys = key->GetComponent<Quillmoor::SortingMachineKeys>();
+  ASSERT_NE(keys, nullptr);
+  engine::SceneObject* player = world.Scene().Find("Player");
+  engine::SceneObject* crosshair = world.Scene().Find("HUD/Crosshair");
+  engine::SceneObject* sortCam = world.Scene().Find("Warehouse/SortingMachine/SortingCamera");
+  engine::SceneObject* exit = world.Scene().Find("SortingHUD/ExitSorting");
+  ASSERT_TRUE(player && crosshair && sortCam && exit);
+  ASSERT_EQ(keys->player.Get(), player);
+  ASSERT_EQ(keys->sortCam.Get(), sortCam);
+  EXPECT_FALSE(keys->Interact(player)) << "nothing to sort yet";
+  EXPECT_TRUE(player->ActiveSelf());
+
+  Quillmoor::PlayerTrashPickController* picker = Quillmoor::PlayerTrashPickController::instance.Get();
+  ASSERT_TRUE(picker && picker->TrashBagPrefab);
+  engine::Ref<engine::SceneObject> o = engine::Instantiate(
+      picker->TrashBagPrefab, machine->node().Position() + engine::Vec3(0.f, 1.2f, 0.f), engine::QuatIdentity());
+  ASSERT_TRUE(o);
+  auto* bag = o->GetComponent<Quillmoor::TrashBag>();
+  bag->SetBagInvisible();
+  bag->inventory->AddItem(InventoryItemType::Paper, 1);
+  bag->inventory->AddItem(InventoryItemType::Metal, 1);
+  bag->CreateBag();
+  world.RunFor(3.f);
+  ASSERT_EQ(machine->TotalQuantity(), 2);
+
+  ASSERT_TRUE(keys->Interact(player));
+  EXPECT_FALSE(player->ActiveSelf());
+  EXPECT_FALSE(crosshair->ActiveInHierarchy());
+  EXPECT_TRUE(sortCam->ActiveInHierarchy());
+  EXPECT_EQ(engine::Camera::Main(), sortCam->GetComponent<engine::Camera>());
+  EXPECT_EQ(machine->_camera.Get(), sortCam->GetComponent<engine::Camera>());
+  world.RunFor(1.f);
+  EXPECT_EQ(machine->GetTrashableItems().size(), 1u);
+  world.RunFor(4.f);
+  EXPECT_EQ(machine->GetTrashableItems().size(), 2u);
+  EXPECT_EQ(machine->TotalQuantity(), 0);
+  // The belt seen from the sorting camera: every item on it is in the picture.
+  const engine::Camera* cam = sortCam->GetComponent<engine::Camera>();
+  for (Quillmoor::TrashableItem* item : machine->GetTrashableItems()) {
+    const engine::Vec3 p = cam->WorldToScreenPoint(item->node().Position());
+    EXPECT_GT(p.z, 0.f);
+    EXPECT_TRUE(p.x > 0.f && p.x < engine::Screen::Width() && p.y > 0.f && p.y < engine::Screen::Height());
+  }
+
+  for (Quillmoor::TrashableItem* item : machine->GetTrashableItems()) engine::Destroy(&item->Owner());
+  world.Step(3);
+  ASSERT_TRUE(exit->ActiveInHierarchy()) << "the way out shows once the run is complete";
+  exit->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_TRUE(player->ActiveSelf());
+  EXPECT_TRUE(crosshair->ActiveInHierarchy());
+  EXPECT_FALSE(sortCam->ActiveInHierarchy());
+  EXPECT_FALSE(world.Scene().Find("SortingHUD")->ActiveSelf());
 }
 
 }  // namespace

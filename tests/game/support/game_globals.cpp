@@ -17,6 +17,7 @@
 #include "game/player/player_trash_pick_controller.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/particles_manager.h"
+#include "game/processing/camera_switcher.h"
 #include "game/processing/combo_timer.h"
 #include "game/scenes/start_options.h"
 #include "game/services/ad_mediation_manager.h"
@@ -43,6 +44,7 @@ void ResetGameGlobals() {
   WarningSpawner::instance.Reset();
   Laptop::instance.Reset();
   Quillmoor::ComboTimer::instance.Reset();
+  Quillmoor::CameraSwitcher::instance.Reset();
   RemoteConfigManager::Instance.Reset();
   AdMediationManager::Instance.Reset();
   NoInternet::instance.Reset();
