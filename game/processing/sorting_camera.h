@@ -21,7 +21,9 @@ class SortingCamera : public engine::Behaviour {
   engine::Ref<engine::Camera> camera;
   engine::Vec3 framedCenter{0.f};       // in the parent's space
   engine::Vec3 framedHalfExtents{1.f};  // in the parent's space
-  float tiltDegrees = 55.f;             // looking down from the baskets' side
+  // Looking down from the baskets' side; steep enough that an item let go over a basket
+  // falls into it rather than short of it.
+  float tiltDegrees = 62.f;
   float margin = 0.04f;
 
   void OnEnable() override;

@@ -1,11 +1,17 @@
 #include "game/processing/sorting_machine.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/core/random.h"
 #include "engine/core/required.h"
 #include "engine/core/template.h"
 #include "game/player/trash_bag.h"
 #include "game/player/trashable_item.h"
+#include "game/processing/baskets.h"
 #include "game/processing/combo_timer.h"
 
 namespace Quillmoor {
@@ -18,10 +24,12 @@ void SortingMachine::Start() {
 
 void SortingMachine::Update() {
   CheckWin();
+  HandleItemDrag();
 }
 
 void SortingMachine::OnDisable() {
   isSorting = false;
+  Release();
 }
 
 void SortingMachine::OnCollisionEnter(const engine::Collision& collision) {
@@ -123,6 +131,73 @@ void SortingMachine::CheckWin() {
   checkForWin = false;
   onSortingComplete.Invoke();
   if (ComboTimer* combo = ComboTimer::instance.Get()) combo->SortedItemsWeight();
+}
+
+}  // namespace Quillmoor
+
+namespace Quillmoor {
+
+Baskets* SortingMachine::BasketFor(InventoryItemType type) const {
+  switch (type) {
+    case InventoryItemType::Paper: return paperBasket.Get();
+    case InventoryItemType::Plastic: return plasticBasket.Get();
+    case InventoryItemType::Wood: return woodBasket.Get();
+    case InventoryItemType::Metal: return metalBasket.Get();
+    default: return nullptr;
+  }
+}
+
+void SortingMachine::ShowHint(const Baskets* lit) {
+  for (Baskets* b : {paperBasket.Get(), plasticBasket.Get(), metalBasket.Get(), woodBasket.Get()}) {
+    if (!b) continue;
+    const bool on = b == lit;
+    if (engine::Outline* o = b->outline.Get()) o->SetEnabled(on);
+    if (engine::SceneObject* a = b->arrow.Get()) a->SetActive(on);
+  }
+}
+
+void SortingMachine::Release() {
+  if (TrashableItem* item = draggedItem.Get())
+    if (auto* body = item->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(false);
+  draggedItem = nullptr;
+  ShowHint(nullptr);
+}
+
+void SortingMachine::HandleItemDrag() {
+  engine::Camera* camera = _camera.Get();
+  // Nothing is dragged through a camera that is not showing.
+  if (!camera || !camera->IsActiveAndEnabled()) {
+    if (draggedItem) Release();
+    return;
+  }
+  const engine::Ray ray = camera->ScreenPointToRay(engine::Input::PointerPosition());
+  if (engine::Input::GetPointerDown()) {
+    // Trigger volumes (the baskets' mouths, the belt end) are not things to grab.
+    const auto hit = engine::Physics::Raycast(ray.origin, ray.direction, 1e5f,
+                                              engine::LayerMask::kDefaultRaycastLayers, true);
+    engine::SceneObject* o = hit ? hit->Object() : nullptr;
+    TrashableItem* item = o ? o->GetComponent<TrashableItem>() : nullptr;
+    if (item && !o->IsDestroying()) {
+      draggedItem = item;
+      offset = item->node().Position() - hit->point;
+      itemPickHeight = item->node().Position().y + itemPickHeightOffset;
+    }
+  }
+  // A dragged item destroyed meanwhile (dropped into a basket) reads as none: let go.
+  TrashableItem* item = draggedItem.Get();
+  if (!item) {
+    ShowHint(nullptr);
+    return;
+  }
+  if (std::abs(ray.direction.y) > 1e-6f) {
+    const float distance = (itemPickHeight - ray.origin.y) / ray.direction.y;
+    if (distance > 0.f) {
+      if (auto* body = item->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+      item->node().SetPosition(ray.GetPoint(distance) + offset);
+    }
+  }
+  ShowHint(BasketFor(item->type));
+  if (engine::Input::GetPointerUp()) Release();
 }
 
 }  // namespace Quillmoor

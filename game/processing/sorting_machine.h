@@ -62,6 +62,11 @@ class SortingMachine : public engine::Behaviour {
   // The items on the belt, in the detector's order.
   std::vector<TrashableItem*> GetTrashableItems() const;
   void CheckWin();
+  // The pointer's drag of an item off the belt, with the hint at its basket. Only through a
+  // live sorting camera: the player's own view never drags.
+  void HandleItemDrag();
+  // The basket an item of `type` belongs in, or none (pressed material and the like).
+  Baskets* BasketFor(InventoryItemType type) const;
   // Takes a bag's whole contents into the stock and destroys the bag. A bag that does not fit
   // entirely is refused and left as it is; true when it was taken.
   bool TakeBag(class TrashBag& bag);
@@ -74,6 +79,8 @@ class SortingMachine : public engine::Behaviour {
   // cannot keep a run going forever.
   int RotationQuantity() const;
   bool spawnRandomEntry(const Inventory::InventoryEntry& entry);
+  void Release();
+  void ShowHint(const Baskets* lit);
 };
 
 }  // namespace Quillmoor

@@ -14,6 +14,8 @@
 #include "engine/core/camera.h"
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
+#include "engine/input/input_system.h"
+#include "engine/render/outline.h"
 #include "game/scenes/game_items.h"
 #include "game/scenes/scenes.h"
 #include "game/support/game_globals.h"
@@ -178,6 +180,50 @@ TEST_F(SortingMachineSceneTest, ABagInAndTheKeyTurnedPutItemsOnTheBeltInTheSorti
   EXPECT_TRUE(crosshair->ActiveInHierarchy());
   EXPECT_FALSE(sortCam->ActiveInHierarchy());
   EXPECT_FALSE(world.Scene().Find("SortingHUD")->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SortingMachineSceneTest, AnItemDraggedOffTheBeltWithThePointerLandsInItsBasket) {
+  ASSERT_NE(machine, nullptr);
+  auto* keys = world.Scene().Find("Warehouse/SortingMachine/Hopper/StartKey")->GetComponent<Quillmoor::SortingMachineKeys>();
+  engine::SceneObject* player = world.Scene().Find("Player");
+  ASSERT_TRUE(keys && player);
+  machine->inventory->AddItem(InventoryItemType::Plastic, 1);
+  // Metal's turn is empty; plastic comes out one frame later.
+  ASSERT_TRUE(keys->Interact(player));
+  world.RunFor(1.5f);
+  std::vector<Quillmoor::TrashableItem*> onBelt = machine->GetTrashableItems();
+  ASSERT_EQ(onBelt.size(), 1u);
+  engine::Ref<engine::SceneObject> item = &onBelt[0]->Owner();
+  const engine::Camera* cam = machine->_camera.Get();
+  ASSERT_NE(cam, nullptr);
+  auto screen = [cam](const engine::Vec3& at) {
+    const engine::Vec3 p = cam->WorldToScreenPoint(at);
+    return engine::Vec2(p.x, p.y);
+  };
+  engine::InputInjector input;
+  input.PointerDown(screen(item->node().Position()));
+  world.Step();
+  ASSERT_EQ(machine->draggedItem.Get(), onBelt[0]);
+  Quillmoor::Baskets* plastic = machine->plasticBasket.Get();
+  EXPECT_TRUE(plastic->outline->Enabled());
+  EXPECT_TRUE(plastic->arrow->ActiveSelf());
+  // Over the basket's mouth, as the player sees it carried there.
+  const engine::Vec3 mouth = plastic->node().Position();
+  const engine::Vec3 over{mouth.x - machine->offset.x, machine->itemPickHeight, mouth.z - machine->offset.z};
+  for (int i = 1; i <= 10; ++i) {
+    input.PointerMove(glm::mix(screen(item->node().Position()), screen(over), static_cast<float>(i) / 10.f));
+    world.Step();
+  }
+  input.PointerUp(screen(over));
+  world.RunFor(2.f);
+  EXPECT_FALSE(item) << "the basket took it";
+  EXPECT_EQ(plastic->myInventory->GetTotalQuantity(), 1);
+  EXPECT_EQ(machine->draggedItem.Get(), nullptr);
+  EXPECT_FALSE(plastic->outline->Enabled());
 }
 
 }  // namespace
