@@ -22,6 +22,7 @@ constexpr FloatRange kSpawnDelayRange{0.05f, 60.f, "s"};
 constexpr IntRange kBeltLimitRange{1, 100};
 constexpr IntRange kSortingCapacityRange{1, 100000};
 constexpr FloatRange kBoxOpenRange{0.f, 10.f, "s"};
+constexpr FloatRange kComboWindowRange{0.1f, 30.f, "s"};
 
 TuningResult FromDocument(const json& doc, const std::string& file) {
   TuningResult result;
@@ -63,6 +64,17 @@ TuningResult FromDocument(const json& doc, const std::string& file) {
     v.sorting.machineCapacity = ReadInt(sorting, "sorting", "machineCapacity", kSortingCapacityRange);
     v.sorting.basketCapacity = ReadInt(sorting, "sorting", "basketCapacity", kSortingCapacityRange);
     v.sorting.boxOpenSeconds = ReadFloat(sorting, "sorting", "boxOpenSeconds", kBoxOpenRange);
+    v.sorting.comboWindowSeconds = ReadFloat(sorting, "sorting", "comboWindowSeconds", kComboWindowRange);
+    const json& labels = RequireField(sorting, "sorting", "comboLabels");
+    if (!labels.is_array() || labels.size() != v.sorting.comboLabels.size())
+      throw DataFieldError{"sorting.comboLabels: must be a list of " + std::to_string(v.sorting.comboLabels.size()) +
+                           " texts (got " + engine::JsonExcerpt(labels) + ")"};
+    for (size_t i = 0; i < labels.size(); ++i) {
+      if (!labels[i].is_string() || labels[i].get<std::string>().empty())
+        throw DataFieldError{"sorting.comboLabels[" + std::to_string(i) + "]: must be a non-empty string"};
+      v.sorting.comboLabels[i] = labels[i].get<std::string>();
+    }
+    v.sorting.wrongLabel = ReadText(sorting, "sorting", "wrongLabel");
     result.values = v;
   } catch (const DataFieldError& e) {
     result.error = file + ": " + e.message;

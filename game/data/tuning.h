@@ -9,6 +9,7 @@
 // The loader names file, field and reason for every bad value; the built-in values are the
 // shipped ones.
 #include <optional>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct SortingTuning {
   int machineCapacity = 500;      // units of raw trash the machine holds
   int basketCapacity = 500;       // units one basket holds
   float boxOpenSeconds = 0.5f;    // a sorting box's lids opening or closing
+  float comboWindowSeconds = 2.f;  // a right drop within this of the last one chains on
+  // Shown over a basket for chain positions 1 to 5, and for a wrong drop.
+  std::array<std::string, 5> comboLabels{"Good!", "Great!", "Super!", "Awesome!", "Perfect!"};
+  std::string wrongLabel = "Wrong!";
 };
 
 struct TuningValues {

@@ -37,6 +37,17 @@ void ComboTimer::OnEnable() {
   if (engine::AudioSource* s = machineSound.Get()) s->Play();
 }
 
+void ComboTimer::OnDisable() {
+  for (const auto& [label, hide] : labelHides_) {
+    StopSequence(hide);
+    // The map holds the label's address only for lookup; the scene may already have let it go.
+    for (const ComboText& basket : comboTextClass)
+      for (const auto& ref : basket.comboText)
+        if (ref.Get() == label) ref->SetActive(false);
+  }
+  labelHides_.clear();
+}
+
 void ComboTimer::OnDestroy() {
   if (instance.Get() == this) instance.Reset();
 }

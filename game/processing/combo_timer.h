@@ -57,6 +57,8 @@ class ComboTimer : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
+  // Its label hides stop with it, so a label still showing is hidden now.
+  void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
 

@@ -210,24 +210,6 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
     for (float z : {-0.45f, 0.45f})
       belt.push_back(
           {"Leg", meshes::Box({0.08f, beltY - 0.2f, 0.08f}), kSlate, {x, (beltY - 0.2f) * 0.5f, z}});
-  // A few sorted-to-be items riding on the belt.
-  belt.push_back({"ItemPaper",
-                  meshes::Box({0.34f, 0.2f, 0.26f}),
-                  props::kCardboard,
-                  {-2.4f, beltY + 0.12f, 0.1f},
-                  {0.f, 20.f, 0.f}});
-  belt.push_back({"ItemPlastic",
-                  meshes::Cylinder(0.08f, 0.3f, 14),
-                  props::kPlastic,
-                  {-0.9f, beltY + 0.1f, -0.1f},
-                  {90.f, 30.f, 0.f}});
-  belt.push_back(
-      {"ItemMetal", meshes::Cylinder(0.07f, 0.16f, 14), props::kMetal, {0.6f, beltY + 0.1f, 0.15f}});
-  belt.push_back({"ItemWood",
-                  meshes::Box({0.7f, 0.06f, 0.14f}),
-                  props::kWood,
-                  {2.f, beltY + 0.05f, -0.05f},
-                  {0.f, -25.f, 0.f}});
   SceneObject* b = refs.belt = Prop(s, "Belt", m, belt, {{beltX, 0.f, 0.f}});
   Solid(s, b, {0.f, beltY * 0.5f, 0.f}, {beltL, beltY + 0.1f, 1.15f});
   Label(b, "SORTING", Darker(kGreen, 1.f, 0.9f), 2.2f, 30.f, 32.f);
@@ -236,6 +218,16 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
   for (size_t i = 0; i < baskets.size(); ++i) {
     refs.baskets[i] = BuildBasket(s, m, baskets[i], looks[i]);
     refs.basketDrops[i] = AttachBasket(s, refs.baskets[i], static_cast<int>(i), looks[i], items, tuning);
+    std::vector<std::string> texts(tuning.comboLabels.begin(), tuning.comboLabels.end());
+    texts.push_back(tuning.wrongLabel);
+    for (size_t k = 0; k < texts.size(); ++k) {
+      const bool wrong = k + 1 == texts.size();
+      SceneObject* label = s.CreateObject(wrong ? std::string("Wrong") : "Combo" + std::to_string(k + 1),
+                                          refs.baskets[i]);
+      Label(label, texts[k], wrong ? kRed : Darker(kGreen, 0.8f, 0.95f), kBasketH + 1.5f, 40.f, 60.f);
+      label->SetActive(false);
+      refs.comboLabels[i].push_back(label);
+    }
   }
 
   // Bags land on a plate in the hopper's mouth and are taken in there.

@@ -6,6 +6,7 @@
 // "BoxSpawn" point) in warehouse::kMaterials order, and the inactive "SortingCamera".
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
@@ -45,6 +46,8 @@ struct SortingMachineRefs {
   Quillmoor::AreaDetector* beltArea = nullptr;
   Quillmoor::ItemWasted* beltEnd = nullptr;
   std::array<Quillmoor::Baskets*, kSortingBasketCount> basketDrops{};  // on each basket's "Drop"
+  // Over each basket, hidden: "Combo1".."Combo5" for the chain positions, then "Wrong".
+  std::array<std::vector<engine::SceneObject*>, kSortingBasketCount> comboLabels{};
   Quillmoor::SortingMachineKeys* keys = nullptr;  // on "StartKey"
   // "SortingCamera" (inactive until a run starts), framing the belt and the baskets.
   engine::SceneObject* sortCamera = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "game/data/data_files.h"
+#include "game/data/tuning.h"
 #include "game/data/new_game.h"
 #include "game/flow/pause_menu.h"
 #include "game/flow/player_return_checker.h"
@@ -333,7 +334,7 @@ void BuildGameplay(engine::Scene& s) {
   registry->TransitionScreen = hud.transitionScreen;
   registry->createTrashBag = hud.makeBagButton;
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
-  BuildSortingView(s, hall.sortingMachine, player, hud, registry);
+  BuildSortingView(s, hall.sortingMachine, player, hud, registry, ShippedTuning().sorting);
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
   ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));
   if (std::optional<int> site = PlacePlayerAtStart(s, player))

@@ -42,6 +42,9 @@ TEST(TuningTest, TheShippedFileLoadsWithTheBuiltInValues) {
   EXPECT_EQ(r.values->sorting.machineCapacity, builtIn.sorting.machineCapacity);
   EXPECT_EQ(r.values->sorting.basketCapacity, builtIn.sorting.basketCapacity);
   EXPECT_FLOAT_EQ(r.values->sorting.boxOpenSeconds, builtIn.sorting.boxOpenSeconds);
+  EXPECT_FLOAT_EQ(r.values->sorting.comboWindowSeconds, builtIn.sorting.comboWindowSeconds);
+  EXPECT_EQ(r.values->sorting.comboLabels, builtIn.sorting.comboLabels);
+  EXPECT_EQ(r.values->sorting.wrongLabel, builtIn.sorting.wrongLabel);
   EXPECT_EQ(builtIn.dealCoolDownSeconds, 1800);
   EXPECT_FLOAT_EQ(builtIn.dealUnlockEnergy, 15.f);
 }
@@ -81,6 +84,11 @@ TEST(TuningTest, ABadValueIsRefusedNamingFileFieldAndReason) {
       {"/sorting/machineCapacity", 2.5, "tuning.json: sorting.machineCapacity: must be a whole number (got 2.5)"},
       {"/sorting/basketCapacity", -1, "tuning.json: sorting.basketCapacity: must be from 1 to 100000 (got -1)"},
       {"/sorting/boxOpenSeconds", "slow", R"(tuning.json: sorting.boxOpenSeconds: must be a number (got "slow"))"},
+      {"/sorting/comboWindowSeconds", 0, "tuning.json: sorting.comboWindowSeconds: must be from 0.1 to 30 s (got 0)"},
+      {"/sorting/comboLabels", json::array({"Good!"}),
+       R"(tuning.json: sorting.comboLabels: must be a list of 5 texts (got ["Good!"]))"},
+      {"/sorting/comboLabels/2", "", "tuning.json: sorting.comboLabels[2]: must be a non-empty string"},
+      {"/sorting/wrongLabel", nullptr, "tuning.json: sorting.wrongLabel: missing"},
   };
   for (const Case& c : cases) {
     json doc = ShippedJson();

@@ -147,6 +147,23 @@ TEST_F(ComboTimerTest, ALabelHidesAfterItsTimeAndAReshowRestartsIt) {
   EXPECT_FALSE(labels.back()->ActiveSelf());
 }
 
+TEST_F(ComboTimerTest, ALabelStillShowingIsHiddenWhenTheTimerStops) {
+  combo->AddCombos(1);
+  combo->ShowWrongPlacementUI(1);
+  world.RunFor(0.5f);
+  ASSERT_TRUE(labels[0]->ActiveSelf());
+  ASSERT_TRUE(labels.back()->ActiveSelf());
+  combo->SetEnabled(false);  // the sorting view closes under it
+  EXPECT_FALSE(labels[0]->ActiveSelf());
+  EXPECT_FALSE(labels.back()->ActiveSelf());
+  combo->SetEnabled(true);
+  combo->AddCombos(1);
+  world.RunFor(1.f);
+  EXPECT_TRUE(labels[0]->ActiveSelf()) << "shown again, with a fresh hide";
+  world.RunFor(0.7f);
+  EXPECT_FALSE(labels[0]->ActiveSelf());
+}
+
 TEST_F(ComboTimerTest, TheResultPanelCountsUpToWholeNumbers) {
   for (int i = 0; i < 7; ++i) combo->AddCombos(1);
   combo->totalItems = 10;

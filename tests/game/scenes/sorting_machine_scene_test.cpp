@@ -14,6 +14,9 @@
 #include "engine/core/camera.h"
 #include "engine/core/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/audio/audio_source.h"
+#include "game/processing/combo_timer.h"
 #include "engine/input/input_system.h"
 #include "engine/render/outline.h"
 #include "game/scenes/game_items.h"
@@ -224,6 +227,87 @@ TEST_F(SortingMachineSceneTest, AnItemDraggedOffTheBeltWithThePointerLandsInItsB
   EXPECT_EQ(plastic->myInventory->GetTotalQuantity(), 1);
   EXPECT_EQ(machine->draggedItem.Get(), nullptr);
   EXPECT_FALSE(plastic->outline->Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SortingMachineSceneTest, ARunIsScoredWithCombosAndTheResultPanelCountsUp) {
+  ASSERT_NE(machine, nullptr);
+  auto* keys = world.Scene().Find("Warehouse/SortingMachine/Hopper/StartKey")->GetComponent<Quillmoor::SortingMachineKeys>();
+  engine::SceneObject* player = world.Scene().Find("Player");
+  engine::SceneObject* panel = world.Scene().Find("SortingHUD/ResultPanel");
+  ASSERT_TRUE(keys && player && panel);
+  machine->inventory->AddItem(InventoryItemType::Paper, 2);
+  machine->inventory->AddItem(InventoryItemType::Metal, 1);
+  ASSERT_TRUE(keys->Interact(player));
+  Quillmoor::ComboTimer* combo = Quillmoor::ComboTimer::instance.Get();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(&combo->Owner(), world.Scene().Find("SortingHUD"));
+  ASSERT_TRUE(combo->machineSound);
+  EXPECT_TRUE(combo->machineSound->IsPlaying()) << "the machine hums while it sorts";
+  world.RunFor(6.5f);
+  ASSERT_TRUE(machine->checkForWin);
+  std::vector<Quillmoor::TrashableItem*> items = machine->GetTrashableItems();
+  ASSERT_EQ(items.size(), 3u);
+  // Metal and one paper into their baskets back to back, the other paper into plastic.
+  bool wrongDone = false;
+  for (Quillmoor::TrashableItem* item : items) {
+    if (item->type == InventoryItemType::Paper && !wrongDone) {
+      wrongDone = true;
+      machine->plasticBasket->Drop(*item);
+    } else {
+      machine->BasketFor(item->type)->Drop(*item);
+    }
+  }
+  EXPECT_EQ(combo->sortedTrashCount, 2);
+  EXPECT_EQ(combo->totalItems, 3);
+  EXPECT_EQ(combo->allComboCounts[1], 1) << "the second right drop chained on";
+  EXPECT_TRUE(world.Scene().Find("Warehouse/SortingMachine/Basket_Plastic/Wrong")->ActiveSelf());
+  world.Step(3);
+  EXPECT_TRUE(panel->ActiveSelf()) << "the run is complete";
+  world.RunFor(4.f);
+  auto value = [&](const char* row) {
+    return world.Scene().Find(std::string("SortingHUD/ResultPanel/") + row + "/Value")->GetComponent<engine::Text>()->GetText();
+  };
+  EXPECT_EQ(value("Sorted"), "1KG");
+  EXPECT_EQ(value("Bonus"), "2KG");
+  EXPECT_EQ(value("Total"), "3KG");
+  EXPECT_EQ(value("Success"), "66%");
+  EXPECT_TRUE(world.Scene().Find("SortingHUD/ResultPanel/OK")->ActiveSelf());
+  EXPECT_EQ(machine->metalBasket->myInventory->GetTotalQuantity(), 1);
+  EXPECT_EQ(machine->paperBasket->myInventory->GetTotalQuantity(), 1);
+  EXPECT_EQ(machine->plasticBasket->myInventory->GetTotalQuantity(), 0);
+  EXPECT_TRUE(machine->paperBasket->sortingBox) << "a box waits at each basket that took a right drop";
+
+  world.Scene().Find("SortingHUD/ExitSorting")->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_FALSE(combo->machineSound->IsPlaying());
+  EXPECT_TRUE(player->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SortingMachineSceneTest, TheTouchSticksAreHiddenInTheSortingViewAndComeBackAsTheyWere) {
+  ASSERT_NE(machine, nullptr);
+  auto* keys = world.Scene().Find("Warehouse/SortingMachine/Hopper/StartKey")->GetComponent<Quillmoor::SortingMachineKeys>();
+  engine::SceneObject* player = world.Scene().Find("Player");
+  engine::SceneObject* sticks = world.Scene().Find("HUD/TouchControls");
+  ASSERT_TRUE(keys && player && sticks);
+  for (bool on : {true, false, true}) {
+    sticks->SetActive(on);
+    machine->inventory->AddItem(InventoryItemType::Wood, 1);
+    ASSERT_TRUE(keys->Interact(player));
+    EXPECT_FALSE(sticks->ActiveSelf());
+    world.RunFor(4.5f);  // wood comes out after three empty turns; the run then waits
+    for (Quillmoor::TrashableItem* item : machine->GetTrashableItems()) engine::Destroy(&item->Owner());
+    world.Step(3);
+    ASSERT_FALSE(machine->IsRunning());
+    keys->SortingStopped();
+    EXPECT_EQ(sticks->ActiveSelf(), on);
+  }
 }
 
 }  // namespace
