@@ -1,24 +1,24 @@
-// The sorting machine as the hall builds it: bags dropped into the hopper fill its stock, and a
-// run puts the stock onto the belt where the machine sees it.
+// The sorting machine as the hall builds it: bags dropped into the hopper fill its stock, a
+// turn of the key puts the stock onto the belt in the sorting view, and the run is scored.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
+#include "engine/core/camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/screen.h"
 #include "engine/core/template.h"
+#include "engine/input/input_system.h"
+#include "engine/render/outline.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/player/player_trash_pick_controller.h"
 #include "game/player/trash_bag.h"
 #include "game/player/trashable_item.h"
 #include "game/processing/baskets.h"
-#include "game/processing/sorting_machine.h"
-#include "game/processing/item_wasted.h"
-#include "game/processing/sorting_machine_keys.h"
-#include "engine/core/camera.h"
-#include "engine/core/screen.h"
-#include "engine/ui/button.h"
-#include "engine/ui/text.h"
-#include "engine/audio/audio_source.h"
 #include "game/processing/combo_timer.h"
-#include "engine/input/input_system.h"
-#include "engine/render/outline.h"
+#include "game/processing/item_wasted.h"
+#include "game/processing/sorting_machine.h"
+#include "game/processing/sorting_machine_keys.h"
 #include "game/scenes/game_items.h"
 #include "game/scenes/scenes.h"
 #include "game/support/game_globals.h"
@@ -37,6 +37,9 @@ class SortingMachineSceneTest : public ::testing::Test {
     world.Step(1);
     engine::SceneObject* intake = world.Scene().Find("Warehouse/SortingMachine/Hopper/Intake");
     machine = intake ? intake->GetComponent<Quillmoor::SortingMachine>() : nullptr;
+    if (engine::SceneObject* key = world.Scene().Find("Warehouse/SortingMachine/Hopper/StartKey"))
+      keys = key->GetComponent<Quillmoor::SortingMachineKeys>();
+    player = world.Scene().Find("Player");
   }
   ~SortingMachineSceneTest() override { game_testing::ResetGameGlobals(); }
 
@@ -47,6 +50,8 @@ class SortingMachineSceneTest : public ::testing::Test {
 
   testing_support::TestWorld world;
   Quillmoor::SortingMachine* machine = nullptr;
+  Quillmoor::SortingMachineKeys* keys = nullptr;  // on the hopper's start key
+  engine::SceneObject* player = nullptr;
 };
 
 TEST_F(SortingMachineSceneTest, ABagDroppedIntoTheHopperFillsTheMachine) {
@@ -129,11 +134,7 @@ namespace {
 
 TEST_F(SortingMachineSceneTest, ABagInAndTheKeyTurnedPutItemsOnTheBeltInTheSortingView) {
   ASSERT_NE(machine, nullptr);
-  engine::SceneObject* key = world.Scene().Find("Warehouse/SortingMachine/Hopper/StartKey");
-  ASSERT_NE(key, nullptr);
-  auto* keys = key->GetComponent<Quillmoor::SortingMachineKeys>();
   ASSERT_NE(keys, nullptr);
-  engine::SceneObject* player = world.Scene().Find("Player");
   engine::SceneObject* crosshair = world.Scene().Find("HUD/Crosshair");
   engine::SceneObject* sortCam = world.Scene().Find("Warehouse/SortingMachine/SortingCamera");
   engine::SceneObject* exit = world.Scene().Find("SortingHUD/ExitSorting");
@@ -191,8 +192,6 @@ namespace {
 
 TEST_F(SortingMachineSceneTest, AnItemDraggedOffTheBeltWithThePointerLandsInItsBasket) {
   ASSERT_NE(machine, nullptr);
-  auto* keys = world.Scene().Find("Warehouse/SortingMachine/Hopper/StartKey")->GetComponent<Quillmoor::SortingMachineKeys>();
-  engine::SceneObject* player = world.Scene().Find("Player");
   ASSERT_TRUE(keys && player);
   machine->inventory->AddItem(InventoryItemType::Plastic, 1);
   // Metal's turn is empty; plastic comes out one frame later.
@@ -235,8 +234,6 @@ namespace {
 
 TEST_F(SortingMachineSceneTest, ARunIsScoredWithCombosAndTheResultPanelCountsUp) {
   ASSERT_NE(machine, nullptr);
-  auto* keys = world.Scene().Find("Warehouse/SortingMachine/Hopper/StartKey")->GetComponent<Quillmoor::SortingMachineKeys>();
-  engine::SceneObject* player = world.Scene().Find("Player");
   engine::SceneObject* panel = world.Scene().Find("SortingHUD/ResultPanel");
   ASSERT_TRUE(keys && player && panel);
   machine->inventory->AddItem(InventoryItemType::Paper, 2);
@@ -292,8 +289,6 @@ namespace {
 
 TEST_F(SortingMachineSceneTest, TheTouchSticksAreHiddenInTheSortingViewAndComeBackAsTheyWere) {
   ASSERT_NE(machine, nullptr);
-  auto* keys = world.Scene().Find("Warehouse/SortingMachine/Hopper/StartKey")->GetComponent<Quillmoor::SortingMachineKeys>();
-  engine::SceneObject* player = world.Scene().Find("Player");
   engine::SceneObject* sticks = world.Scene().Find("HUD/TouchControls");
   ASSERT_TRUE(keys && player && sticks);
   for (bool on : {true, false, true}) {
