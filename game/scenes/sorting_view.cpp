@@ -27,7 +27,7 @@ using Quillmoor::CameraSwitcher;
 
 namespace {
 constexpr int kSortingHudOrder = 5;  // over the HUD, under the pause overlay's canvas
-constexpr engine::Vec2 kResultPanelSize{620.f, 560.f};
+constexpr engine::Vec2 kResultPanelSize{620.f, 640.f};
 constexpr float kResultRowHeight = 80.f;
 
 // One "Label .... value" row of the result panel; returns the value's text.
