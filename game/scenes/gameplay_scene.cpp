@@ -46,6 +46,8 @@
 #include "game/scenes/level_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/services_setup.h"
+#include "game/flow/game_manager.h"
+#include "game/services/analytics_events.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/stamina_hud.h"
 #include "game/scenes/start_options.h"
@@ -334,6 +336,12 @@ void BuildGameplay(engine::Scene& s) {
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
   ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));
+  // A level runs from the arrival at a client site to the return to the warehouse.
+  AnalyticsEvents* analytics = AddAnalyticsServices(s);
+  gm->onLevelStarted.AddListener(analytics, [analytics](const Quillmoor::Deal&) { analytics->LvlStartEvent(); });
+  gm->onSiteShown.AddListener(analytics, [analytics](Quillmoor::ClientSite* site) {
+    if (!site) analytics->LvlEndEvent();
+  });
   if (std::optional<int> site = PlacePlayerAtStart(s, player))
     ShowSiteAtStart(s, sites.sites[static_cast<size_t>(*site)], player);
 }
