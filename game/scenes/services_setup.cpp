@@ -23,9 +23,11 @@ RemoteConfigManager* AddRemoteServices(engine::Scene& s) {
 
 AnalyticsEvents* AddAnalyticsServices(engine::Scene& s) {
   engine::SceneObject* o = s.CreateObject("Analytics");
+  // The events component wakes first: it starts the service the others report through.
+  auto* events = o->AddComponent<AnalyticsEvents>();
   o->AddComponent<AnalyticsInit>();
   o->AddComponent<PushNotification>();
-  return o->AddComponent<AnalyticsEvents>();
+  return events;
 }
 
 namespace {

@@ -6,11 +6,13 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/analytics.h"
 #include "engine/services/service_config.h"
+#include "engine/services/services.h"
 #include "support/local_http_server.h"
 
 namespace engine {
@@ -38,12 +40,15 @@ AnalyticsRecord Event(int n) {
   return r;
 }
 
-// The "n" of every event line in `text`, in order.
+// The "n" of every event line in `text`, in order (service records are left out).
 std::vector<int> Numbers(const std::string& text) {
   std::vector<int> out;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
-    if (!line.empty()) out.push_back(std::stoi(nlohmann::json::parse(line)["params"]["n"].get<std::string>()));
+    if (!line.empty()) {
+      const nlohmann::json j = nlohmann::json::parse(line);
+      if (j.at("type") == "event") out.push_back(std::stoi(j.at("params").at("n").get<std::string>()));
+    }
   return out;
 }
 
@@ -189,6 +194,54 @@ TEST(AnalyticsUpload, TheFrameNeverWaitsForASlowServer) {
   for (int i = 4; i < 8; ++i) up.Write(Event(i));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   EXPECT_EQ(up.Unacknowledged(), 8u);
+}
+
+// A run with an endpoint in the data directory's services configuration: every event lands in
+// the file and, through a server that fails once, at the server, in order and once each.
+TEST(AnalyticsUpload, ARunWritesTheFileAndDeliversToTheConfiguredEndpoint) {
+  TempDir dir("analytics_run");
+  LocalHttpServer server;
+  server.Set("/collect", HttpAnswer{200, ""});
+  server.Once("/collect", HttpAnswer{502, ""});
+  std::ofstream(dir.path / "services.json") << R"({"analytics": {"endpoint": ")" + server.Url("/collect") + R"("}})";
+  {
+    EngineConfig config;
+    config.dataDir = dir.path.string();
+    Engine e(config);
+    ServicesConfig services;
+    services.dataDir = dir.path.string();
+    services.servicesConfigPath = std::string(SORTYARD_SOURCE_DIR) + "/assets/services.json";
+    InstallServices(e, services);
+    Analytics& a = Analytics::Of(e);
+    a.Initialize();
+    for (int i = 0; i < 60; ++i) a.LogEvent("e", {{"n", std::to_string(i)}});
+    e.Step(2);
+  }  // closing the run leaves what was not acknowledged in the outbox
+  // The next run sends the rest.
+  {
+    EngineConfig config;
+    config.dataDir = dir.path.string();
+    Engine e(config);
+    ServicesConfig services;
+    services.dataDir = dir.path.string();
+    services.servicesConfigPath = std::string(SORTYARD_SOURCE_DIR) + "/assets/services.json";
+    InstallServices(e, services);
+    Analytics& a = Analytics::Of(e);
+    a.Initialize();
+    a.LogEvent("e", {{"n", "60"}});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (Acknowledged(server).size() < 61 && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  EXPECT_EQ(Acknowledged(server), Range(0, 61));
+  std::ifstream in(dir.path / "analytics.jsonl");
+  std::vector<int> inFile;
+  for (std::string line; std::getline(in, line);) {
+    const auto j = nlohmann::json::parse(line);
+    if (j["type"] == "event") inFile.push_back(std::stoi(j["params"]["n"].get<std::string>()));
+  }
+  EXPECT_EQ(inFile, Range(0, 61));
 }
 
 TEST(ServicesConfiguration, ReadsTheAnalyticsEndpointAndRefusesOtherSchemes) {
