@@ -181,6 +181,28 @@ TEST(AnalyticsUpload, UnsentEventsWaitOnDiskForTheNextRun) {
   EXPECT_EQ(Acknowledged(server), Range(0, 7));
 }
 
+// The outbox is bounded: while the server is down, batches beyond the cap go oldest unsent
+// first (the one on its way stays), with one line, and the rest still arrive in order.
+TEST(AnalyticsUpload, AFullOutboxDropsItsOldestUnsentBatches) {
+  TempDir dir("analytics_cap");
+  LocalHttpServer server;
+  server.Set("/batch", HttpAnswer{200, ""});
+  server.Once("/batch", HttpAnswer{503, ""});
+  LogCapture log;
+  AnalyticsUploadOptions o = Options(server, dir.path);
+  o.maxBatches = 2;
+  o.firstRetrySeconds = 0.3;
+  AnalyticsUploader up(o);
+  for (int i = 0; i < 16; ++i) up.Write(Event(i));
+  EXPECT_EQ(up.Unacknowledged(), 8u);
+  ASSERT_TRUE(up.WaitUntilSent(5.0));
+  std::vector<int> expected = Range(0, 4);
+  for (int n : Range(12, 16)) expected.push_back(n);
+  EXPECT_EQ(Acknowledged(server), expected);
+  up.Poll();
+  EXPECT_EQ(CountContaining(log, "analytics: the outbox holds more than 2 batches"), 1);
+}
+
 TEST(AnalyticsUpload, TheFrameNeverWaitsForASlowServer) {
   TempDir dir("analytics_slow");
   LocalHttpServer server;
