@@ -202,10 +202,13 @@ void AnalyticsUploader::CutLocked() {
   std::error_code ec;
   fs::rename(openPath_, path, ec);
   if (ec) {
-    // The records stay in the open batch and go with the next cut.
-    QueueLogLocked(true, "analytics: cannot close the batch " + openPath_ + ": " + ec.message());
+    // The records stay in the open batch and go with a later cut, not in a busy loop.
+    openSince_ = Clock::now();
+    if (!cutReported_) QueueLogLocked(true, "analytics: cannot close the batch " + openPath_ + ": " + ec.message());
+    cutReported_ = true;
     return;
   }
+  cutReported_ = false;
   ++nextSeq_;
   batches_.push_back({path, openRecords_});
   openRecords_ = 0;

@@ -128,6 +128,7 @@ class AnalyticsUploader final : public AnalyticsSink {
   bool stop_ = false;
   bool failing_ = false;
   bool writeReported_ = false;
+  bool cutReported_ = false;
   bool dropReported_ = false;
   std::vector<std::pair<bool, std::string>> log_;  // lines the sender leaves for the main thread
   std::thread worker_;
