@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -128,6 +129,21 @@ uint64_t BatchNumber(const std::string& name) {
   return std::stoull(digits);
 }
 
+// The outbox's own id, read from `path` or made (128 random bits) and written there.
+std::string OutboxId(const std::string& path) {
+  {
+    std::ifstream in(path);
+    std::string id;
+    if (in >> id && id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::random_device device;
+  std::string id;
+  for (int i = 0; i < 32; ++i) id += kHex[device() & 15];
+  std::ofstream(path, std::ios::trunc) << id << "\n";
+  return id;
+}
+
 }  // namespace
 
 AnalyticsUploader::AnalyticsUploader(AnalyticsUploadOptions options) : options_(std::move(options)) {
@@ -137,6 +153,7 @@ AnalyticsUploader::AnalyticsUploader(AnalyticsUploadOptions options) : options_(
   std::error_code ec;
   fs::create_directories(options_.outboxDir, ec);
   if (ec) Log::Error("analytics: cannot create the outbox " + options_.outboxDir + ": " + ec.message());
+  outboxId_ = OutboxId((fs::path(options_.outboxDir) / "id").string());
   std::vector<std::pair<uint64_t, std::string>> found;
   for (auto it = fs::directory_iterator(options_.outboxDir, ec); !ec && it != fs::directory_iterator();
        it.increment(ec)) {
@@ -291,7 +308,10 @@ void AnalyticsUploader::Run() {
     bool readOk = false;
     const std::string body = ReadAll(batch.path, readOk);
     HttpGetResult answer;
-    if (readOk) answer = HttpPost(options_.endpoint, body, "application/x-ndjson", options_.timeoutSeconds, 64 * 1024);
+    const std::string batchId = outboxId_ + "-" + std::to_string(BatchNumber(fs::path(batch.path).filename().string()));
+    if (readOk)
+      answer = HttpPost(options_.endpoint, body, "application/x-ndjson", options_.timeoutSeconds, 64 * 1024,
+                        {"X-Batch-Id: " + batchId});
     lock.lock();
     if (!readOk) {
       // Nothing can ever send it; dropping it is the only way forward.

@@ -87,6 +87,9 @@ struct AnalyticsUploadOptions {
 // POSTed oldest first as JSON lines. A batch file is deleted only after a 2xx answer; a
 // failure keeps it and retries it, unchanged, with a growing delay. Batches left by an
 // earlier run are sent first. The frame never waits on the network.
+// Each POST carries "X-Batch-Id: <outbox id>-<N>", the same on every try of a batch: when an
+// answer is lost after the collector stored the batch, the repeat can be recognised and
+// dropped there. The outbox id is random, made once and kept in the outbox ("id").
 class AnalyticsUploader final : public AnalyticsSink {
  public:
   static constexpr const char* kOpenBatchName = "open.jsonl";
@@ -117,6 +120,7 @@ class AnalyticsUploader final : public AnalyticsSink {
 
   AnalyticsUploadOptions options_;
   std::string openPath_;
+  std::string outboxId_;
   mutable std::mutex mutex_;
   std::condition_variable wake_, sent_;
   std::deque<Batch> batches_;

@@ -22,7 +22,7 @@
 namespace testing_support {
 
 struct HttpRequest {
-  std::string method, path, body;
+  std::string method, path, head, body;  // head: the request line and headers
   int status = 0;  // what it was answered with (0: no complete answer)
 };
 
@@ -108,6 +108,7 @@ class LocalHttpServer {
     const size_t headEnd = request.find("\r\n\r\n") + 4;
     HttpRequest got;
     got.method = request.substr(0, request.find(' '));
+    got.head = request.substr(0, headEnd);
     const size_t start = request.find(' ') + 1;
     const std::string path = request.substr(start, request.find(' ', start) - start);
     got.path = path;

@@ -61,6 +61,13 @@ std::vector<int> Acknowledged(const LocalHttpServer& server) {
   return out;
 }
 
+std::string BatchId(const testing_support::HttpRequest& r) {
+  const size_t at = r.head.find("\r\nX-Batch-Id: ");
+  if (at == std::string::npos) return "";
+  const size_t from = at + 14;
+  return r.head.substr(from, r.head.find("\r\n", from) - from);
+}
+
 int CountContaining(const LogCapture& log, const std::string& part) {
   int n = 0;
   for (const LogEntry& e : log.Entries()) n += e.message.find(part) != std::string::npos;
@@ -123,7 +130,8 @@ TEST(AnalyticsUpload, SendsBatchesAsJsonLinesAndEmptiesTheOutbox) {
   ASSERT_EQ(got.size(), 3u);  // 4 + 4 + the flushed 2
   EXPECT_EQ(got[0].method, "POST");
   EXPECT_EQ(up.Unacknowledged(), 0u);
-  EXPECT_TRUE(fs::is_empty(dir.path / "outbox"));
+  for (const auto& entry : fs::directory_iterator(dir.path / "outbox"))  // only the outbox's id is left
+    EXPECT_EQ(entry.path().filename(), "id");
 }
 
 // A server that fails (an error status, a hang past the timeout, a cut answer) keeps the
@@ -152,7 +160,10 @@ TEST(AnalyticsUpload, AFailureKeepsTheBatchAndNothingIsLostOrDoubled) {
     EXPECT_EQ(Acknowledged(server), Range(0, 9));
     const auto got = server.Received();
     ASSERT_EQ(got.size(), 4u);
-    EXPECT_EQ(got[0].body, got[1].body);  // the same batch again
+    EXPECT_EQ(got[0].body, got[1].body);  // the same batch again, under the same id
+    EXPECT_EQ(BatchId(got[0]), BatchId(got[1]));
+    EXPECT_NE(BatchId(got[1]), BatchId(got[2]));
+    EXPECT_FALSE(BatchId(got[0]).empty());
     EXPECT_EQ(CountContaining(log, "analytics: cannot send to " + server.Url("/batch")), 1);
     EXPECT_EQ(CountContaining(log, "works again"), 1);
   }
@@ -162,6 +173,7 @@ TEST(AnalyticsUpload, AFailureKeepsTheBatchAndNothingIsLostOrDoubled) {
 // once only.
 TEST(AnalyticsUpload, UnsentEventsWaitOnDiskForTheNextRun) {
   TempDir dir("analytics_restart");
+  std::string firstTry;
   {
     LocalHttpServer down;
     down.Set("/batch", HttpAnswer{503, ""});
@@ -171,6 +183,8 @@ TEST(AnalyticsUpload, UnsentEventsWaitOnDiskForTheNextRun) {
     for (int i = 0; i < 6; ++i) up.Write(Event(i));  // one full batch, two in the open one
     EXPECT_FALSE(up.WaitUntilSent(0.3));
     EXPECT_EQ(up.Unacknowledged(), 6u);
+    ASSERT_FALSE(down.Received().empty());
+    firstTry = BatchId(down.Received()[0]);
   }
   LocalHttpServer server;
   server.Set("/batch", HttpAnswer{200, ""});
@@ -179,6 +193,7 @@ TEST(AnalyticsUpload, UnsentEventsWaitOnDiskForTheNextRun) {
   up.Write(Event(6));
   ASSERT_TRUE(up.WaitUntilSent(5.0));
   EXPECT_EQ(Acknowledged(server), Range(0, 7));
+  EXPECT_EQ(BatchId(server.Received()[0]), firstTry);  // a repeat is recognisable across runs
 }
 
 // The outbox is bounded: while the server is down, batches beyond the cap go oldest unsent
