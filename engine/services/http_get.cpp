@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 #include "engine/text/format.h"
 
@@ -54,7 +55,11 @@ std::string AddressForLog(const std::string& url) {
   return url.substr(0, schemeEnd + 3) + rest;
 }
 
-HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes) {
+namespace {
+
+// One transfer: a GET, or a POST of `postBody` with `contentType` when that is given.
+HttpGetResult Perform(const std::string& url, double timeoutSeconds, size_t maxBytes, const std::string* postBody,
+                      const std::string& contentType, const std::vector<std::string>& headers) {
   HttpGetResult r;
   if (!IsHttpAddress(url)) {
     r.error = "not an http or https address";
@@ -82,9 +87,23 @@ HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxB
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "sortyard");
+  curl_slist* headerList = nullptr;
+  if (postBody) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    // A redirected POST stays a POST (curl would turn a 301/302 into a GET and lose the body).
+    curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    headerList = curl_slist_append(headerList, ("Content-Type: " + contentType).c_str());
+    // No "Expect: 100-continue" round trip for batches over 1 KiB.
+    headerList = curl_slist_append(headerList, "Expect:");
+  }
+  for (const std::string& h : headers) headerList = curl_slist_append(headerList, h.c_str());
+  if (headerList) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headerList);
 
   if (sink.tooLarge) {
     r.error = "the answer is larger than " + std::to_string(maxBytes) + " bytes";
@@ -101,6 +120,17 @@ HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxB
     r.body = std::move(sink.body);
   }
   return r;
+}
+
+}  // namespace
+
+HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes) {
+  return Perform(url, timeoutSeconds, maxBytes, nullptr, "", {});
+}
+
+HttpGetResult HttpPost(const std::string& url, const std::string& body, const std::string& contentType,
+                       double timeoutSeconds, size_t maxAnswerBytes, const std::vector<std::string>& headers) {
+  return Perform(url, timeoutSeconds, maxAnswerBytes, &body, contentType, headers);
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
-// One HTTP(S) GET with libcurl, for documents the services fetch (remote settings). Blocking:
+// One HTTP(S) GET or POST with libcurl, for documents the services fetch (remote settings)
+// and batches they send (analytics). Blocking:
 // callers run it off the main thread. Only http and https are spoken, redirects included;
 // the whole transfer is bounded by a timeout and the body by a size limit.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +17,11 @@ struct HttpGetResult {
 };
 
 HttpGetResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes);
+
+// Sends `body`; ok means a 2xx answer (its body kept up to `maxAnswerBytes`). `headers` are
+// extra "Name: value" lines.
+HttpGetResult HttpPost(const std::string& url, const std::string& body, const std::string& contentType,
+                       double timeoutSeconds, size_t maxAnswerBytes, const std::vector<std::string>& headers = {});
 
 bool IsHttpAddress(const std::string& text);
 

@@ -16,6 +16,24 @@
 namespace engine {
 namespace fs = std::filesystem;
 
+std::string EscapeForLog(const std::string& text, size_t maxBytes) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size() && i < maxBytes; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\' && c != '<' && c != '>') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  out += '"';
+  if (text.size() > maxBytes) out += "...";
+  return out;
+}
+
 PushMessaging::PushMessaging(std::string dataDir) {
   if (!dataDir.empty()) inbox_ = (fs::path(dataDir) / "inbox").string();
 }
@@ -42,6 +60,12 @@ void PushMessaging::Initialize() {
 }
 
 void PushMessaging::SetLaunchMessage(const std::string& messageId) {
+  if (messageId.empty() || messageId.size() > kMaxMessageIdBytes) {
+    Log::Warning("push: refused the launch message id " + EscapeForLog(messageId) + " (" +
+                 (messageId.empty() ? std::string("empty") : "longer than " + std::to_string(kMaxMessageIdBytes) + " bytes") +
+                 ")");
+    return;
+  }
   openedFromNotification_ = true;
   openedMessageId_ = messageId;
   if (initialized_) {
@@ -142,6 +166,11 @@ bool PushMessaging::ParseMessage(const std::string& path, PushMessage& out, std:
   };
   out.messageId = fs::path(path).stem().string();
   if (!str("messageId", out.messageId) || !str("title", out.title) || !str("body", out.body)) return false;
+  if (out.messageId.empty() || out.messageId.size() > kMaxMessageIdBytes) {
+    why = out.messageId.empty() ? "has an empty message id"
+                                : "has a message id longer than " + std::to_string(kMaxMessageIdBytes) + " bytes";
+    return false;
+  }
   if (j.contains("opened")) {
     if (!j["opened"].is_boolean()) {
       why = "field 'opened' must be true or false";
@@ -200,6 +229,7 @@ void PushMessaging::Poll() {
       Log::Error("push: " + p.string() + " " + why + "; moved to " + dest.string());
       continue;
     }
+    Log::Info("push: message " + EscapeForLog(m.messageId) + " received");
     OnMessageReceived.Invoke(m);
   }
 }

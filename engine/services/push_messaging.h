@@ -8,6 +8,9 @@
 //
 // Message file: {"messageId": "...", "title": "...", "body": "...", "data": {"k": "v"},
 //                "opened": false}   (every field optional; the id defaults to the file name)
+// A message id comes from outside: one longer than kMaxMessageIdBytes is refused (the file
+// goes to rejected/, a --push id is ignored), and ids reach the log only through
+// EscapeForLog.
 // The runtime notification permission is kept in the settings store ("push.permission":
 // 1 granted, -1 denied, absent = not asked yet).
 #include <map>
@@ -37,9 +40,15 @@ struct PushMessage {
   bool notificationOpened = false;
 };
 
+// Text from outside as a quoted log token: printable ASCII stays; a quote, a backslash, < and > and
+// every other byte (control characters, line breaks, UTF-8) become \xNN, so a value can never
+// forge a line or a tag. At most `maxBytes` of it are shown, then "...".
+std::string EscapeForLog(const std::string& text, size_t maxBytes = 64);
+
 class PushMessaging final : public Subsystem {
  public:
   static constexpr size_t kMaxMessageBytes = 64 * 1024;
+  static constexpr size_t kMaxMessageIdBytes = 128;
   static constexpr const char* kPermissionSetting = "push.permission";
 
   // Without a data directory there is no inbox (only --push messages arrive).
@@ -55,7 +64,8 @@ class PushMessaging final : public Subsystem {
   Event<const std::string&> OnTokenReceived;
   Event<const PushMessage&> OnMessageReceived;
 
-  // The app was started from the notification of this message (--push ID).
+  // The app was started from the notification of this message (--push ID). An empty or too
+  // long id is refused with a warning.
   void SetLaunchMessage(const std::string& messageId);
   bool WasOpenedFromNotification() const { return openedFromNotification_; }
   const std::string& OpenedMessageId() const { return openedMessageId_; }

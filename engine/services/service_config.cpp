@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/services/http_get.h"
 
 namespace engine {
 
@@ -37,20 +38,33 @@ bool ReadDocument(const std::string& path, json& out) {
   return true;
 }
 
+// A string field `section.key` of the document, when present and a string.
+void ApplyString(const std::string& path, const json& doc, const char* section, const char* key, std::string& out) {
+  const auto sec = doc.find(section);
+  if (sec == doc.end()) return;
+  const std::string field = std::string(section) + "." + key;
+  if (!sec->is_object()) {
+    Log::Error("services: " + path + ": field " + section + ": not an object; ignored");
+    return;
+  }
+  const auto value = sec->find(key);
+  if (value == sec->end()) return;
+  if (!value->is_string()) {
+    Log::Error("services: " + path + ": field " + field + ": not a string; ignored");
+    return;
+  }
+  out = value->get<std::string>();
+}
+
 void Apply(const std::string& path, const json& doc, ServiceConfiguration& config) {
-  const auto ads = doc.find("ads");
-  if (ads == doc.end()) return;
-  if (!ads->is_object()) {
-    Log::Error("services: " + path + ": field ads: not an object; ignored");
-    return;
-  }
-  const auto key = ads->find("sdk_key");
-  if (key == ads->end()) return;
-  if (!key->is_string()) {
-    Log::Error("services: " + path + ": field ads.sdk_key: not a string; ignored");
-    return;
-  }
-  config.adsSdkKey = key->get<std::string>();
+  ApplyString(path, doc, "ads", "sdk_key", config.adsSdkKey);
+  std::string endpoint = config.analyticsEndpoint;
+  ApplyString(path, doc, "analytics", "endpoint", endpoint);
+  // An empty endpoint switches the upload off; anything else must be an address curl speaks.
+  if (endpoint.empty() || IsHttpAddress(endpoint))
+    config.analyticsEndpoint = endpoint;
+  else
+    Log::Error("services: " + path + ": field analytics.endpoint: not an http or https address; ignored");
 }
 
 }  // namespace

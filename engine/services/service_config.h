@@ -4,13 +4,15 @@
 // the same name in the data directory. It is not the player's progress, so it never goes into
 // the settings store, and its values are never written to the log.
 //
-//   { "ads": { "sdk_key": "<the advertising SDK's key for this app>" } }
+//   { "ads": { "sdk_key": "<the advertising SDK's key for this app>" },
+//     "analytics": { "endpoint": "https://collector.example/batch" } }   (empty: no upload)
 #include <string>
 
 namespace engine {
 
 struct ServiceConfiguration {
-  std::string adsSdkKey;  // "ads.sdk_key"
+  std::string adsSdkKey;           // "ads.sdk_key"
+  std::string analyticsEndpoint;   // "analytics.endpoint"
 };
 
 // Reads `builtInPath`, then `overridePath` over it. A missing override is the usual case and

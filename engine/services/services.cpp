@@ -37,6 +37,13 @@ void InstallServices(Engine& engine, const ServicesConfig& config) {
   if (!config.dataDir.empty()) {
     analytics.AddSink(std::make_shared<JsonLinesAnalyticsSink>(
         (std::filesystem::path(config.dataDir) / "analytics.jsonl").string()));
+    if (!services.analyticsEndpoint.empty()) {
+      AnalyticsUploadOptions upload;
+      upload.endpoint = services.analyticsEndpoint;
+      upload.outboxDir = (std::filesystem::path(config.dataDir) / "analytics_outbox").string();
+      upload.timeoutSeconds = 5.0;  // also bounds how long quitting waits for a send in progress
+      analytics.AddSink(std::make_shared<AnalyticsUploader>(std::move(upload)));
+    }
   }
   AttributionAnalytics::Of(engine);
   if (!engine.GetSubsystem<PushMessaging>())

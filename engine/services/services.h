@@ -1,7 +1,7 @@
 #pragma once
 // Installs the platform services of a run: advertising (with its key from the services
 // configuration), remote settings, analytics (with its JSON-lines file in the data
-// directory), attribution, push messages, haptics and the app service. They start idle; the
+// directory, and its uploader when the configuration names an endpoint), attribution, push messages, haptics and the app service. They start idle; the
 // game initialises each when it wants it.
 #include <string>
 

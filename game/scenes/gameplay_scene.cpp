@@ -47,6 +47,8 @@
 #include "game/scenes/level_hud.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/services_setup.h"
+#include "game/flow/game_manager.h"
+#include "game/services/analytics_events.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/sorting_view.h"
 #include "game/scenes/stamina_hud.h"
@@ -337,6 +339,12 @@ void BuildGameplay(engine::Scene& s) {
   BuildSortingView(s, hall.sortingMachine, player, hud, registry, ShippedTuning().sorting);
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
   ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));
+  // A level runs from the arrival at a client site to the return to the warehouse.
+  AnalyticsEvents* analytics = AddAnalyticsServices(s);
+  gm->onLevelStarted.AddListener(analytics, [analytics](const Quillmoor::Deal&) { analytics->LvlStartEvent(); });
+  gm->onSiteShown.AddListener(analytics, [analytics](Quillmoor::ClientSite* site) {
+    if (!site) analytics->LvlEndEvent();
+  });
   if (std::optional<int> site = PlacePlayerAtStart(s, player))
     ShowSiteAtStart(s, sites.sites[static_cast<size_t>(*site)], player);
 }

@@ -14,6 +14,8 @@
 #include "game/presentation/toggle_button.h"
 #include "game/presentation/warehouse_props.h"
 #include "game/scenes/audio_setup.h"
+#include "game/scenes/services_setup.h"
+#include "game/services/analytics_events.h"
 #include "game/scenes/ui_style.h"
 
 namespace game {
@@ -121,6 +123,8 @@ void BuildMainMenu(engine::Scene& s) {
   sfxSwitch->OnToggleOn.AddListener(manager, [manager] { manager->OnSFX(); });
   sfxSwitch->OnToggleOff.AddListener(manager, [manager] { manager->OffSFX(); });
   manager->musicSource = AddSource(s, "MenuMusic", "MenuMusic", true, true, managerObj);
+  AnalyticsEvents* analytics = AddAnalyticsServices(s);
+  for (engine::Button* play : {cont, fresh}) play->onClick.AddListener(analytics, [analytics] { analytics->PlayEvent(); });
 }
 
 }  // namespace game

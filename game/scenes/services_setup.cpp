@@ -5,6 +5,8 @@
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/ui_style.h"
 #include "game/services/ad_mediation_manager.h"
+#include "game/services/analytics_events.h"
+#include "game/services/push_notification.h"
 #include "game/services/no_internet.h"
 #include "game/services/remote_config_manager.h"
 
@@ -17,6 +19,15 @@ RemoteConfigManager* AddRemoteServices(engine::Scene& s) {
   rc->adsManager = AdMediationManager::Instance ? AdMediationManager::Instance.Get() : ads;
   rc->delayToEnableAds = kDelayToEnableAds;
   return rc;
+}
+
+AnalyticsEvents* AddAnalyticsServices(engine::Scene& s) {
+  engine::SceneObject* o = s.CreateObject("Analytics");
+  // The events component wakes first: it starts the service the others report through.
+  auto* events = o->AddComponent<AnalyticsEvents>();
+  o->AddComponent<AnalyticsInit>();
+  o->AddComponent<PushNotification>();
+  return events;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // loads).
 #include "engine/core/scene.h"
 
+class AnalyticsEvents;
 class NoInternet;
 class RemoteConfigManager;
 
@@ -13,6 +14,9 @@ namespace game {
 inline constexpr float kDelayToEnableAds = 3.f;
 
 RemoteConfigManager* AddRemoteServices(engine::Scene& s);
+// The analytics and push-message components of a scene; the scene binds the returned events
+// component to its play button or its levels.
+AnalyticsEvents* AddAnalyticsServices(engine::Scene& s);
 // The no-internet screen on a canvas of its own, over everything else.
 NoInternet* AddNoInternetScreen(engine::Scene& s);
 

@@ -1,8 +1,9 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 (an ephemeral port) for tests of the services'
-// fetches. Each path answers as scripted: a status and body, a body cut short of its
-// Content-Length, or no answer at all until the client hangs up (for timeouts). One
-// connection at a time, on its own thread.
+// fetches and uploads. Each path answers as scripted: a status and body, a body cut short of
+// its Content-Length, or no answer at all until the client hangs up (for timeouts); answers
+// queued with Once go first, one request each. Request bodies are kept, with the status they
+// got. One connection at a time, on its own thread.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,12 +11,20 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
+
+struct HttpRequest {
+  std::string method, path, head, body;  // head: the request line and headers
+  int status = 0;  // what it was answered with (0: no complete answer)
+};
 
 struct HttpAnswer {
   int status = 200;
@@ -50,6 +59,15 @@ class LocalHttpServer {
   void Set(const std::string& path, HttpAnswer answer) {
     std::lock_guard<std::mutex> lock(mutex_);
     answers_[path] = std::move(answer);
+  }
+  // Answers the next request to `path` this way, before any Set answer.
+  void Once(const std::string& path, HttpAnswer answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    once_[path].push_back(std::move(answer));
+  }
+  std::vector<HttpRequest> Received() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
   }
   std::string Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
@@ -87,12 +105,36 @@ class LocalHttpServer {
       request.append(buf, static_cast<size_t>(n));
     }
     ++requests_;
+    const size_t headEnd = request.find("\r\n\r\n") + 4;
+    HttpRequest got;
+    got.method = request.substr(0, request.find(' '));
+    got.head = request.substr(0, headEnd);
     const size_t start = request.find(' ') + 1;
     const std::string path = request.substr(start, request.find(' ', start) - start);
+    got.path = path;
+    size_t length = 0;
+    for (const char* name : {"\r\nContent-Length: ", "\r\ncontent-length: "}) {
+      const size_t at = request.find(name);
+      if (at != std::string::npos && at < headEnd) length = std::strtoul(request.c_str() + at + 18, nullptr, 10);
+    }
+    got.body = request.substr(headEnd);
+    while (got.body.size() < length) {
+      if (!WaitReadable(c)) return;
+      const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+      if (n <= 0) return;
+      got.body.append(buf, static_cast<size_t>(n));
+    }
     HttpAnswer answer{404, "not found"};
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (auto it = answers_.find(path); it != answers_.end()) answer = it->second;
+      if (auto q = once_.find(path); q != once_.end() && !q->second.empty()) {
+        answer = q->second.front();
+        q->second.pop_front();
+      } else if (auto it = answers_.find(path); it != answers_.end()) {
+        answer = it->second;
+      }
+      got.status = answer.stall || answer.truncate ? 0 : answer.status;
+      received_.push_back(got);
     }
     if (answer.stall) {
       // Until the client closes (recv gives 0) or the server stops.
@@ -111,8 +153,10 @@ class LocalHttpServer {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> requests_{0};
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::map<std::string, HttpAnswer> answers_;
+  std::map<std::string, std::deque<HttpAnswer>> once_;
+  std::vector<HttpRequest> received_;
   std::thread thread_;
 };
 

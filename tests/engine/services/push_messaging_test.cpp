@@ -139,5 +139,46 @@ TEST_F(PushTest, NotificationPermissionIsHeldAsASetting) {
   EXPECT_FALSE(push.HasNotificationPermission());
 }
 
+// A message id comes from outside: a too long one is refused wherever it comes from, and an
+// id that reaches the log cannot forge a line or a rich-text tag.
+TEST_F(PushTest, MessageIdsAreLimitedAndLoggedOnlyEscaped) {
+  LogCapture log;
+  const std::string tooLong(PushMessaging::kMaxMessageIdBytes + 1, 'x');
+  const std::string longest(PushMessaging::kMaxMessageIdBytes, 'y');
+  Drop("a.json", R"({"messageId": ")" + tooLong + R"("})");
+  Drop("b.json", R"({"messageId": ")" + longest + R"("})");
+  Drop("c.json", R"({"messageId": "evil\n[E] forged <color=red>x</color>"})");
+  Drop("d.json", R"({"messageId": ""})");
+  push.SetLaunchMessage(tooLong);
+  EXPECT_FALSE(push.WasOpenedFromNotification());
+  push.Initialize();
+  e.RunFor(1.f);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].messageId, longest);
+  EXPECT_EQ(received[1].messageId, "evil\n[E] forged <color=red>x</color>");
+  EXPECT_TRUE(fs::exists(fs::path(push.InboxDir()) / "rejected" / "a.json"));
+  EXPECT_TRUE(fs::exists(fs::path(push.InboxDir()) / "rejected" / "d.json"));
+  EXPECT_TRUE(log.ContainsSubstring("has a message id longer than 128 bytes"));
+  EXPECT_TRUE(log.ContainsSubstring("refused the launch message id"));
+  for (const LogEntry& entry : log.Entries()) {
+    EXPECT_EQ(entry.message.find('\n'), std::string::npos) << entry.message;
+    EXPECT_EQ(entry.message.find("<color=red>"), std::string::npos) << entry.message;
+    EXPECT_EQ(entry.message.find(tooLong), std::string::npos) << entry.message;
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Info, R"(push: message "evil\x0a[E] forged \x3ccolor=red\x3ex\x3c/color\x3e" received)"));
+}
+
+TEST(PushEscape, KeepsPrintableAsciiAndSpellsOutTheRest) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {{"promo-42", "\"promo-42\""},
+                        {"a\"b\\c", R"("a\x22b\x5cc")"},
+                        {"\r\n\t", R"("\x0d\x0a\x09")"},
+                        {"caf\xc3\xa9", R"("caf\xc3\xa9")"},
+                        {std::string(70, 'z'), "\"" + std::string(64, 'z') + "\"..."}};
+  for (const Case& c : cases) EXPECT_EQ(EscapeForLog(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/services/analytics.h"
 #include "engine/settings/settings.h"
 #include "game/autoplay/autopilot.h"
 #include "game/autoplay/pointer_routing.h"
@@ -54,6 +55,8 @@ class CleanSitePlaythrough : public ::testing::Test {
 TEST_F(CleanSitePlaythrough, TheSiteIsCleanedLoadedAndTheBagsRideHome) {
   const game::autoplay::Scenario* scenario = game::autoplay::FindScenario("clean-site");
   ASSERT_NE(scenario, nullptr);
+  auto analytics = std::make_shared<engine::MemoryAnalyticsRecorder>();
+  engine::Analytics::Of(world.Engine()).AddSink(analytics);
   world.Engine().Scenes().Load(scenario->scene);
   Autopilot& pilot = Autopilot::Get(world.Engine());
   pilot.Run(*scenario);
@@ -91,6 +94,12 @@ TEST_F(CleanSitePlaythrough, TheSiteIsCleanedLoadedAndTheBagsRideHome) {
   for (TrashBag* b : inTruck) items += b->inventory->GetTotalQuantity();
   EXPECT_EQ(items, 20);
   EXPECT_EQ(world.Engine().Scenes().FindObjectsOfType<TrashBag>().size(), 2u);
+
+  // The visit is one level: its start on arrival, its end back home.
+  std::vector<std::string> levels;
+  for (const engine::AnalyticsRecord& r : analytics->Records())
+    if (r.name == "lvlStart" || r.name == "lvlEnd") levels.push_back(r.name + " " + r.parameters.at(0).second);
+  EXPECT_EQ(levels, (std::vector<std::string>{"lvlStart 1", "lvlEnd 1"}));
 }
 
 }  // namespace
