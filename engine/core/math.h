@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -42,6 +43,13 @@ inline float YawDegrees(const Vec3& direction) {
 // The pitch (degrees, up positive) of a unit `direction`.
 inline float PitchDegrees(const Vec3& direction) {
   return glm::degrees(std::asin(std::clamp(direction.y, -1.f, 1.f)));
+}
+
+// True when `d` is a finite number a float can hold (1e300 is not; 1e-300 is, as 0). Values
+// from outside are converted with this before any range check, so the check sees the float
+// the game will use.
+inline bool FitsFloat(double d) {
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 }  // namespace engine

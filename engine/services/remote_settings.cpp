@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/math.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/services/app_services.h"
@@ -421,7 +422,7 @@ float RemoteSettings::GetFloat(const std::string& key, float defaultValue) const
     ReportBadKey(key, std::string("is ") + TypeOf(v) + ", not a number");
     return defaultValue;
   }
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+  if (!FitsFloat(d)) {
     ReportBadKey(key, "is not a finite float");
     return defaultValue;
   }

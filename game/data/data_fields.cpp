@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/core/math.h"
 #include "engine/text/format.h"
 #include "engine/text/json_input.h"
 
@@ -57,7 +58,7 @@ float ReadFloat(const json& obj, const std::string& path, const char* key, Float
 float FloatValue(const json& v, const std::string& field, FloatRange range) {
   if (!v.is_number()) throw DataFieldError{field + ": must be a number (got " + engine::JsonExcerpt(v) + ")"};
   const double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+  if (!engine::FitsFloat(d))
     throw DataFieldError{field + ": must be a finite number"};
   // The range is checked on the float the game uses: 1e-300 passes "> 0" as a double and is 0
   // as a float.

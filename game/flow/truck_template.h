@@ -84,7 +84,7 @@ ClientTruckRefs BuildClientTruckWithBehaviour(engine::Scene& s, engine::Node* pa
 // "WarehouseTruck", cab towards local +z, with the rear doors "DoorLeft" / "DoorRight" hinged at
 // their outer edges, the "Cab" one boards, the hollow cargo hull, the cargo volume "LoadArea"
 // and the point "WareHouseTruckContainer" where the bags are put. Carries its behaviour
-// (truck_setup.h) as a warehouse-side truck.
+// (above) as a warehouse-side truck.
 inline constexpr float kWarehouseDoorOpenYaw = 105.f;
 
 struct WarehouseTruckRefs {
