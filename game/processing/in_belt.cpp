@@ -19,17 +19,16 @@ namespace Quillmoor {
 
 namespace {
 
-// This belt's own outline colour and basket slot (baskets are paper, wood, plastic, metal).
+// This belt's own outline colours, brighter than the materials' own so they read on the belt.
 struct BeltMaterial {
   InventoryItemType type;
-  int basketSlot;
   float r, g, b;
 };
 constexpr BeltMaterial kBeltMaterials[] = {
-    {InventoryItemType::Paper, 0, 21, 255, 84},
-    {InventoryItemType::Wood, 1, 255, 183, 107},
-    {InventoryItemType::Plastic, 2, 255, 235, 4},
-    {InventoryItemType::Metal, 3, 0, 236, 255},
+    {InventoryItemType::Paper, 21, 255, 84},
+    {InventoryItemType::Wood, 255, 183, 107},
+    {InventoryItemType::Plastic, 255, 235, 4},
+    {InventoryItemType::Metal, 0, 236, 255},
 };
 const BeltMaterial* BeltMaterialOf(InventoryItemType type) {
   for (const BeltMaterial& m : kBeltMaterials)
@@ -40,11 +39,6 @@ const BeltMaterial* BeltMaterialOf(InventoryItemType type) {
 engine::Vec4 OutlineColor(InventoryItemType type) {
   const BeltMaterial* m = BeltMaterialOf(type);
   return m ? engine::Vec4(m->r / 255.f, m->g / 255.f, m->b / 255.f, 1.f) : Material(type).color;
-}
-
-int BasketSlot(InventoryItemType type) {
-  const BeltMaterial* m = BeltMaterialOf(type);
-  return m ? m->basketSlot : -1;
 }
 
 void SetOutline(engine::SceneObject* o, bool on) {
@@ -155,8 +149,12 @@ void InBelt::ItemSorted() {
 }
 
 void InBelt::HighlightBasket(InventoryItemType type) {
-  const int slot = BasketSlot(type);
-  if (slot >= 0) SetOutline(baskets[static_cast<size_t>(slot)].Get(), true);
+  // Each basket says what it takes; the one for this material lights up.
+  for (auto& b : baskets) {
+    engine::SceneObject* o = b.Get();
+    const Baskets* basket = o ? o->GetComponent<Baskets>() : nullptr;
+    if (basket && basket->myType == type) SetOutline(o, true);
+  }
 }
 
 void InBelt::DisableBasketHighlight() {

@@ -62,7 +62,7 @@ class InBelt : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> pickedObjectRb;
   bool isDragging = false;
   bool isSorting = false;
-  // Scene objects with a Baskets component, in the order paper, wood, plastic, metal.
+  // Scene objects with a Baskets component, one per raw material (the order does not matter).
   std::array<engine::Ref<engine::SceneObject>, 4> baskets{};
   float xMin = -1.f, xMax = 1.f, zMin = -1.f, zMax = 1.f;
   engine::Event<> OnSortingComplete;

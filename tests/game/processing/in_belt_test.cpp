@@ -30,6 +30,9 @@ using T = InventoryItemType;
 
 namespace {
 
+// The baskets the belt is given, each taking its own material.
+constexpr T kBasketOrder[] = {T::Paper, T::Wood, T::Plastic, T::Metal};
+
 TEST(ShuffleListTest, KeepsTheElementsAndReachesEveryOrder) {
   TestWorld world(7);
   std::map<std::vector<int>, int> seen;
@@ -71,6 +74,7 @@ class InBeltTest : public ::testing::Test {
         SceneObject* b = s.CreateObject("Basket" + std::to_string(i));
         b->AddComponent<engine::Outline>()->SetEnabled(false);
         baskets[i] = b->AddComponent<Quillmoor::Baskets>();
+        baskets[i]->myType = kBasketOrder[i];
       }
       catcher = s.CreateObject("Catcher")->AddComponent<Quillmoor::ItemWasted>();
       belt = o->AddComponent<InBelt>();
