@@ -139,11 +139,20 @@ void GameManager::OnTravelToClientSite() {
 
 void GameManager::OnTravelToWarehouse() {
   travel_ = StartSequence(GoToWarehouseSite());
-  if (ShopManager* shop = ShopManager::instance.Get()) shop->OnReturnFromCleaning();
   UnSaveSiteAndDeal();
-  Store().SetInt(kPurchasedDealKey, PurchasedDeals() + 1);
   // The end of the visit and the deal it brought home go to disk together, now: a kill before
   // the frame ends would otherwise spawn the delivered deal at the site again on the next run.
+  CountDealHome();
+}
+
+void GameManager::EndDealWithoutTrip() {
+  ResetCurrentDeal();
+  CountDealHome();
+}
+
+void GameManager::CountDealHome() {
+  if (ShopManager* shop = ShopManager::instance.Get()) shop->OnReturnFromCleaning();
+  Store().SetInt(kPurchasedDealKey, PurchasedDeals() + 1);
   Store().Save();
   MachinesAvailableToBuy();
 }

@@ -102,6 +102,9 @@ class GameManager : public engine::Behaviour {
   void SetDeal(const Deal& deal);
   bool HaveDeal() const { return currentDeal.totalItems() != 0; }
   void ResetCurrentDeal();
+  // The deal was sent for collection: it is gone from here and counts as brought home (the
+  // bought card cools down, the others are offered again, unlocks count it).
+  void EndDealWithoutTrip();
   void SitInTruck(TruckType truckType);
   bool IsTruckEmpty();
   bool IsWorkerHired() const { return isWorkerHired; }
@@ -139,6 +142,8 @@ class GameManager : public engine::Behaviour {
  private:
   void OnTravelToClientSite();
   void OnTravelToWarehouse();
+  // A deal is home: cool-downs, "PurchasedDeal", unlocks; saved at once.
+  void CountDealHome();
   engine::Sequence GoToClientSite(engine::Ref<ClientSite> site, Deal deal);
   engine::Sequence GoToWarehouseSite();
   void SetPlayerPosition(engine::SceneObject* point);

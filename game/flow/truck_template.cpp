@@ -1,5 +1,6 @@
 #include "game/flow/truck_template.h"
 
+#include <array>
 #include <tuple>
 
 #include "engine/core/log.h"
@@ -60,11 +61,9 @@ void AddTruckBehaviour(engine::SceneObject& truck, Quillmoor::TruckType type,
   AddTruckBehaviour(TruckPartsOf(truck), type, loadAreaSize, leftOpenYaw, rightOpenYaw);
 }
 
-Quillmoor::TruckController* AddTruckBehaviour(const TruckParts& parts, Quillmoor::TruckType type,
-                                              const engine::Vec3& loadAreaSize, float leftOpenYaw,
-                                              float rightOpenYaw) {
+std::array<Quillmoor::TruckDoor*, 2> AddTruckDoors(const TruckParts& parts, float leftOpenYaw, float rightOpenYaw) {
   engine::SceneObject& truck = *parts.truck;
-  Quillmoor::TruckDoor* doors[2] = {nullptr, nullptr};
+  std::array<Quillmoor::TruckDoor*, 2> doors{nullptr, nullptr};
   int i = 0;
   for (auto [hinge, name, yaw] : {std::tuple{parts.doorLeft, "DoorLeft", leftOpenYaw},
                                   std::tuple{parts.doorRight, "DoorRight", rightOpenYaw}}) {
@@ -82,8 +81,16 @@ Quillmoor::TruckController* AddTruckBehaviour(const TruckParts& parts, Quillmoor
     outline->SetEnabled(false);
     door->outline = outline;
     WarnIfNotAimable(*hinge, truck);
-    doors[i++] = door;
+    doors[static_cast<size_t>(i++)] = door;
   }
+  return doors;
+}
+
+Quillmoor::TruckController* AddTruckBehaviour(const TruckParts& parts, Quillmoor::TruckType type,
+                                              const engine::Vec3& loadAreaSize, float leftOpenYaw,
+                                              float rightOpenYaw) {
+  engine::SceneObject& truck = *parts.truck;
+  const std::array<Quillmoor::TruckDoor*, 2> doors = AddTruckDoors(parts, leftOpenYaw, rightOpenYaw);
 
   auto* controller = truck.AddComponent<Quillmoor::TruckController>();
   controller->truckType = type;

@@ -2,6 +2,7 @@
 // The trucks: the client truck every site has and the warehouse truck the bags come home in,
 // each a template that builds its body and puts its behaviour on it (door swings, the
 // load-area sensor, the cab one boards to travel and the truck controller).
+#include <array>
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -12,6 +13,7 @@
 
 namespace Quillmoor {
 class TruckController;
+class TruckDoor;
 }
 
 namespace game {
@@ -33,6 +35,10 @@ struct TruckParts {
 // The parts of a truck built by a prop builder, by the names it gives them ("Cab",
 // "DoorLeft", "DoorRight", "LoadArea"); a missing one is null.
 TruckParts TruckPartsOf(engine::SceneObject& truck);
+
+// Puts a TruckDoor with a (switched off) Outline on each door, swinging to `leftOpenYaw` and
+// `rightOpenYaw` (closed at yaw 0); a missing door is logged and left null.
+std::array<Quillmoor::TruckDoor*, 2> AddTruckDoors(const TruckParts& parts, float leftOpenYaw, float rightOpenYaw);
 
 // Puts a TruckDoor with a (switched off) Outline on the doors (swinging to `leftOpenYaw` and
 // `rightOpenYaw`, closed at yaw 0), a TravelWithTruck of `type` using those doors on the cab,

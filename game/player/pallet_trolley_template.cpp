@@ -6,10 +6,16 @@
 #include "engine/render/props.h"
 #include "game/presentation/palette.h"
 #include "game/presentation/prop_kit.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "game/player/pallet_trolly_controller.h"
 
 namespace game {
 
 using engine::PropPart;
+using engine::SceneObject;
+using engine::Vec3;
 using namespace palette;
 namespace meshes = engine::meshes;
 
@@ -26,8 +32,37 @@ PalletTrolleyRefs BuildPalletTrolley(engine::Scene& s, engine::SceneObject* pare
       {"RollerR", meshes::Cylinder(0.04f, 0.08f, 10), kRubber, {0.27f, 0.04f, -1.0f}, {0.f, 0.f, 90.f}},
   };
   PalletTrolleyRefs refs;
-  refs.root = kit::Prop(s, "PalletTrolley", parent, t, at);
-  kit::Solid(s, refs.root, {0.f, 0.2f, -0.3f}, {0.74f, 0.4f, 1.5f});
+  SceneObject* root = refs.root = kit::Prop(s, "PalletTrolley", parent, t, at);
+  // A rolling body: the forks and body in one box, on a driven, steered wheel under the body
+  // and two free rollers under the fork tips.
+  auto* box = root->AddComponent<engine::BoxCollider>();
+  box->SetSize({0.74f, 0.34f, 1.5f});
+  box->SetCenter({0.f, 0.25f, -0.3f});
+  auto* body = root->AddComponent<engine::Rigidbody>();
+  body->SetMass(kTrolleyMass);
+  auto wheel = [&](const std::string& name, const Vec3& at, float radius) {
+    SceneObject* w = s.CreateObject(name, root);
+    w->node().SetLocalPosition(at);
+    auto* c = w->AddComponent<engine::WheelCollider>();
+    c->radius = radius;
+    c->suspensionDistance = 0.08f;
+    c->suspensionSpring = 20000.f;
+    c->suspensionDamper = 2500.f;
+    c->frictionSlip = 1.2f;
+    return c;
+  };
+  engine::WheelCollider* rear = wheel("RearWheel", {0.f, 0.18f, 0.25f}, 0.1f);
+  wheel("RollerLeft", {-0.27f, 0.12f, -1.f}, 0.04f);
+  wheel("RollerRight", {0.27f, 0.12f, -1.f}, 0.04f);
+
+  auto* trolley = refs.controller = root->AddComponent<PalletTrollyController>();
+  trolley->rearWheel = rear;
+  trolley->motorTorque = kTrolleyMotorTorque;
+  trolley->brakeTorque = kTrolleyBrakeTorque;
+  trolley->maxSpeed = kTrolleyTopSpeed;
+  // Where the player stands to drive: behind the grip.
+  SceneObject* handle = kit::Group(s, "Handle", root, {{0.f, 0.f, 1.05f}});
+  refs.handle = handle->AddComponent<TrolleyHandle>();
   return refs;
 }
 

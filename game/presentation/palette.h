@@ -91,5 +91,10 @@ inline constexpr engine::Vec4 kSafetyOrange = Hex(0xD9702B);
 inline constexpr engine::Vec4 kDrumBlue = Hex(0x3F6C9A);
 inline constexpr engine::Vec4 kDumpsterGreen = Hex(0x4E6B4A);
 inline constexpr engine::Vec4 kLampGlow = Hex(0xF4E3A6);
+// The hired worker: skin, work overalls, hi-vis vest and boots.
+inline constexpr engine::Vec4 kSkin = Hex(0xC99A78);
+inline constexpr engine::Vec4 kOveralls = Hex(0x2F4A6B);
+inline constexpr engine::Vec4 kHiVis = Hex(0xE8D23A);
+inline constexpr engine::Vec4 kBoots = Hex(0x2A2622);
 
 }  // namespace game::palette

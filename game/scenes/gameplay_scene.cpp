@@ -57,6 +57,7 @@
 #include "game/scenes/ui_style.h"
 #include "game/scenes/warehouse_scene.h"
 #include "game/scenes/widgets_templates.h"
+#include "game/scenes/workers_setup.h"
 
 namespace game {
 
@@ -338,6 +339,7 @@ void BuildGameplay(engine::Scene& s) {
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
   BuildSortingView(s, hall.sortingMachine, player, hud, registry, ShippedTuning().sorting);
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
+  BuildWorkers(s, hall, hud, registry, player);
   ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));
   // A level runs from the arrival at a client site to the return to the warehouse.
   AnalyticsEvents* analytics = AddAnalyticsServices(s);

@@ -8,6 +8,7 @@
 #include "game/data/tuning.h"
 #include "game/presentation/palette.h"
 #include "game/scenes/game_items.h"
+#include "game/scenes/trash_templates.h"
 #include "game/presentation/prop_kit.h"
 #include "game/presentation/warehouse_props.h"
 
@@ -158,7 +159,7 @@ WarehouseRefs BuildWarehouse(engine::Scene& s, const WarehouseLayout& layout) {
     refs.shredders[i] =
         BuildShredder(s, root, layout.shredders[i], wh::kMaterials[i], MaterialColor(wh::kMaterials[i]));
   refs.storageArea = BuildStorageArea(s, root, layout.storageArea);
-  refs.dispatchBay = BuildDispatchBay(s, root, layout.dispatchBay);
+  refs.dispatchBay = BuildDispatchBay(s, root, layout.dispatchBay, TrashBagTemplate());
   refs.restCorner = BuildRestCorner(s, root, layout.restCorner, layout.bed, layout.resetSpawnPoint);
   refs.hireDesk = BuildHireDesk(s, root, layout.hireDesk);
   refs.palletTrolley = BuildPalletTrolley(s, root, layout.palletTrolley);

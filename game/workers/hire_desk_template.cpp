@@ -6,6 +6,9 @@
 #include "engine/render/props.h"
 #include "game/presentation/palette.h"
 #include "game/presentation/prop_kit.h"
+#include "engine/physics/primitive_colliders.h"
+#include "engine/render/outline.h"
+#include "game/workers/worker_manager.h"
 
 namespace game {
 
@@ -28,6 +31,20 @@ HireDeskRefs BuildHireDesk(engine::Scene& s, SceneObject* parent, const Placemen
   SceneObject* d = refs.root = kit::Prop(s, "HireDesk", parent, desk, at);
   kit::Solid(s, d, {0.f, 0.55f, 0.f}, {2.3f, 1.1f, 0.8f});
   kit::Label(d, "HIRE WORKERS", {0.6f, 0.38f, 0.1f, 0.95f}, 2.3f, 24.f, 18.f);
+  // What the player aims at to hire: the counter's front, a little proud of its solid so the
+  // aim ray meets it first.
+  SceneObject* station = refs.station = s.CreateObject("HireStation", d);
+  auto* box = station->AddComponent<engine::BoxCollider>();
+  box->SetSize({2.34f, 1.14f, 0.84f});
+  box->SetCenter({0.f, 0.57f, 0.f});
+  auto* outline = station->AddComponent<engine::Outline>();
+  outline->SetEnabled(false);
+  station->AddComponent<WorkerInteraction>()->outline = outline;
+  // Shown until the hire is offered.
+  refs.notAvailableSign = kit::Prop(s, "NotAvailable", d,
+                                    {{"Board", meshes::Box({0.9f, 0.3f, 0.04f}), kRed, {0.f, 0.f, 0.f}}},
+                                    {{0.9f, 1.85f, -0.2f}});
+  kit::Label(refs.notAvailableSign, "NOT AVAILABLE", {0.55f, 0.12f, 0.1f, 0.95f}, 0.35f, 18.f, 12.f);
   return refs;
 }
 
