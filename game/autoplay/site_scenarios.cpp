@@ -857,6 +857,18 @@ void RideOutBought(Script& s, engine::Scene&) {
 
 }  // namespace
 
+void AddUsePart(Script& s, const std::string& what, const std::string& path, float stop) {
+  UsePart(s, what, path, stop);
+}
+
+std::vector<Step> OpenOrCloseDoor(Pilot& p, TruckDoor& door, const Vec3& back, bool open) {
+  return DoorSteps(p, door, back, open);
+}
+
+void AddBuyDealOnLaptop(Script& s) {
+  BuyFirstDealOnLaptop(s, std::make_shared<Purchase>());
+}
+
 void RegisterSiteScenarios() {
   Register("clean-site", CleanSite);
   Register("first-trip", FirstTrip);

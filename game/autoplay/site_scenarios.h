@@ -9,7 +9,15 @@
 //   rear doors and board it, checking the cab's refusals on the way ("Make Trash Bag." while
 //   a bag is being filled, "Pickup All Trash First" before loading, "Close doors First");
 // - AddRideHome: wait until the player is back in the warehouse with the bags in its truck.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
 #include "game/autoplay/script.h"
+
+namespace Quillmoor {
+class TruckDoor;
+}
 
 namespace game::autoplay {
 
@@ -17,6 +25,15 @@ void AddWarehouseDeparture(Script& s, bool refusedWithoutDeal, bool buyDealAsSet
 void AddArrival(Script& s, int site);
 void AddCleanSite(Script& s, int site);
 void AddRideHome(Script& s);
+
+// Walk up to a fixed part (a door, a cab, a desk), look at it and wait until the aim ray is on
+// it with the interact button offered; `stop` is how close to walk.
+void AddUsePart(Script& s, const std::string& what, const std::string& path, float stop);
+// The steps that walk behind `door` (`back` points away from the truck's rear), aim at it,
+// use it and wait until it stands open (or closed).
+std::vector<Step> OpenOrCloseDoor(Pilot& p, Quillmoor::TruckDoor& door, const engine::Vec3& back, bool open);
+// Open the laptop, buy its first deal with a bargain, close the laptop again.
+void AddBuyDealOnLaptop(Script& s);
 
 void RegisterSiteScenarios();
 

@@ -12,6 +12,12 @@ void RegisterInputActions() {
   Input::RegisterAction("Throw", {K::F, K::Mouse1, K::JoystickButton11});
   Input::RegisterAction("Bag", {K::B, K::JoystickButton3});
   Input::RegisterAction("Pause", {K::Escape, K::JoystickButton7});
+  // The pallet trolley's buttons, while the player stands at its handle.
+  Input::RegisterAction("TrolleyForward", {K::UpArrow});
+  Input::RegisterAction("TrolleyReverse", {K::DownArrow});
+  Input::RegisterAction("TrolleyLeft", {K::LeftArrow});
+  Input::RegisterAction("TrolleyRight", {K::RightArrow});
+  Input::RegisterAction("TrolleyBrake", {K::X});
 }
 
 }  // namespace game

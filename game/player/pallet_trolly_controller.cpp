@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/required.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/player/first_person_controller.h"
 #include "game/core/show.h"
 
@@ -102,6 +104,17 @@ void PalletTrollyUIController::Start() {
   wire(SteerLeftButton, call(&PalletTrollyController::SteerLeftInput), call(&PalletTrollyController::ResetSteerInput));
   wire(SteerRightButton, call(&PalletTrollyController::SteerRightInput),
        call(&PalletTrollyController::ResetSteerInput));
+}
+
+void PalletTrollyUIController::Update() {
+  for (auto [action, button] : {std::pair{"TrolleyForward", &AccelerateButton}, std::pair{"TrolleyReverse", &ReverseButton},
+                                std::pair{"TrolleyLeft", &SteerLeftButton}, std::pair{"TrolleyRight", &SteerRightButton},
+                                std::pair{"TrolleyBrake", &BrakeButton}}) {
+    HoldableButton* b = button->Get();
+    if (!b) continue;
+    if (engine::Input::GetButtonDown(action)) b->OnPointerDown();
+    if (engine::Input::GetButtonUp(action)) b->OnPointerUp();
+  }
 }
 
 void PalletTrollyUIController::OnDestroy() {

@@ -61,6 +61,9 @@ class PalletTrollyUIController : public engine::Behaviour {
   engine::Ref<HoldableButton> AccelerateButton, BrakeButton, ReverseButton, SteerLeftButton, SteerRightButton;
 
   void Start() override;
+  // The desktop keys ("TrolleyForward", ...) press and release the same buttons, only while
+  // the buttons are shown.
+  void Update() override;
   void OnDestroy() override;
   const char* TypeName() const override { return "PalletTrollyUIController"; }
 };

@@ -118,6 +118,11 @@ void BuildDressing(engine::Scene& s, SceneObject* root) {
   SceneObject* fork = props::Forklift(s, {15.5f, 0.f, 0.5f}, -130.f);
   fork->node().SetParent(&root->node(), true);
   Solid(s, fork, {0.f, 1.2f, 0.3f}, {1.3f, 2.4f, 2.6f});
+  // A loaded pallet in the open floor between the trolley and the storage area.
+  SceneObject* loose = props::PalletOfBales(s, {7.5f, 0.f, -2.5f}, 2, 21, 15.f);
+  loose->SetName("TrolleyPallet");
+  loose->node().SetParent(&root->node(), true);
+  Solid(s, loose, {0.f, 0.55f, 0.f}, {2.4f, 1.1f, 1.2f});
   for (auto [x, z, n, seed, yaw] :
        {std::tuple{-12.f, -13.f, 3, 9, 4.f}, std::tuple{-9.f, -13.2f, 4, 12, -3.f},
         std::tuple{3.5f, -12.5f, 2, 15, 12.f}}) {

@@ -37,18 +37,26 @@ void WorkerManager::OnEnable() {
     if (Quillmoor::GameManager* gm = Quillmoor::GameManager::instance.Get()) gm->isWorkerHired = true;
     SetStationUsable(false);
     game::Show(WorkerNotAvailable.Get(), false);
+    offered_ = true;  // and taken
     return;
   }
   store.SetInt(kWorkerHiredKey, 0);
-  // The tutorial offers the hire on its way; once it is over, the hire stays offered.
-  if (store.GetInt(Quillmoor::GameManager::kTutorialKey, 0) == 1 && store.GetInt(kWorkerAvailableKey, 0) == 0)
-    store.SetInt(kWorkerAvailableKey, 1);
   if (store.HasKey(kWorkerAvailableKey) && store.GetInt(kWorkerAvailableKey, 0) != 0) {
     CheckWorkerAvailable(true);
   } else {
     store.SetInt(kWorkerAvailableKey, 0);
     CheckWorkerAvailable(false);
   }
+}
+
+void WorkerManager::Update() {
+  // Offered later in the run (by the tutorial, or once it is over): the desk opens then.
+  if (offered_) return;
+  engine::Settings& store = Store();
+  if (store.GetInt(kWorkerHiredKey, 0) != 0) return;
+  if (store.GetInt(Quillmoor::GameManager::kTutorialKey, 0) == 1 && store.GetInt(kWorkerAvailableKey, 0) == 0)
+    store.SetInt(kWorkerAvailableKey, 1);
+  if (store.GetInt(kWorkerAvailableKey, 0) != 0) CheckWorkerAvailable(true);
 }
 
 void WorkerManager::OnDisable() {
@@ -60,6 +68,7 @@ void WorkerManager::CheckWorkerAvailable(bool state) {
   // Not offered yet: the sign stands and the desk cannot be used.
   SetStationUsable(state);
   game::Show(WorkerNotAvailable.Get(), !state);
+  offered_ = state;
 }
 
 void WorkerManager::WorkerHirePanel(bool state) {
@@ -88,6 +97,7 @@ bool WorkerManager::HireWorker() {
   if (engine::SceneObject* station = Worker.Get())
     if (auto* o = station->GetComponent<engine::Outline>()) o->SetEnabled(false);
   Store().SetInt(kWorkerHiredKey, 1);
+  offered_ = true;
   return true;
 }
 

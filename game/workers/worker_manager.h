@@ -31,11 +31,15 @@ class WorkerManager : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
+  // Opens the desk when the hire becomes offered during the run: "WorkerAvailable" set (the
+  // tutorial does), or the tutorial over (the hire is offered from then on).
+  void Update() override;
   void OnDisable() override;
   const char* TypeName() const override { return "WorkerManager"; }
 
  private:
   void SetStationUsable(bool usable);
+  bool offered_ = false;  // the desk is open, or the hire taken
 };
 
 class WorkerInteraction : public Quillmoor::InteractableItem {

@@ -1,0 +1,400 @@
+// Scenarios of the workers and logistics: hiring the sorting worker, sending the dispatch
+// truck for a bought deal and watching the worker unload it into the sorting machine, a
+// restart with bags waiting, and driving the pallet trolley. Played through the player's
+// input; what they leave is checked against the game's own state.
+#include "game/autoplay/workers_scenarios.h"
+
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/key_code.h"
+#include "engine/physics/collider.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/ui_query.h"
+#include "game/autoplay/chain.h"
+#include "game/autoplay/pilot.h"
+#include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/site_scenarios.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/truck_door.h"
+#include "game/items/material.h"
+#include "game/market/shop_deal.h"
+#include "game/market/shop_manager.h"
+#include "game/player/pallet_trolly_controller.h"
+#include "game/player/pallet_trolley_template.h"
+#include "game/processing/sorting_machine.h"
+#include "game/workers/dispatch_manager.h"
+#include "game/workers/sorting_worker.h"
+#include "game/workers/sorting_worker_states.h"
+#include "game/workers/worker_manager.h"
+
+namespace game::autoplay {
+
+using engine::Vec3;
+using Quillmoor::GameManager;
+
+namespace {
+
+constexpr const char* kInteract = "HUD/InteractButton";
+constexpr const char* kHireStation = "Warehouse/HireDesk/HireStation";
+constexpr const char* kHirePanel = "HUD/HireWorkerPanel/Panel";
+constexpr const char* kDispatchTruck = "Warehouse/DispatchBay/DispatchTruck";
+constexpr const char* kDispatchCab = "Warehouse/DispatchBay/DispatchTruck/Body/Cab";
+constexpr const char* kTrolley = "Warehouse/PalletTrolley";
+constexpr const char* kTrolleyControls = "HUD/TrolleyControls";
+constexpr int kFirstDealItems = 20;  // the first deal is always 5 of each material
+constexpr int kFirstDealBags = 2;
+
+std::string F2(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+DispatchController* Truck(Pilot& p) {
+  engine::SceneObject* o = p.Find(kDispatchTruck);
+  return o ? o->GetComponent<DispatchController>() : nullptr;
+}
+
+SortingWorker* Worker(Pilot& p) {
+  engine::SceneObject* o = p.Find("Warehouse/SortingWorker");
+  return o ? o->GetComponent<SortingWorker>() : nullptr;
+}
+
+Quillmoor::SortingMachine* Machine(Pilot& p) {
+  engine::SceneObject* o = p.Find("Warehouse/SortingMachine/Hopper/Intake");
+  return o ? o->GetComponent<Quillmoor::SortingMachine>() : nullptr;
+}
+
+int Stock(Pilot& p, Quillmoor::InventoryItemType t) {
+  Quillmoor::SortingMachine* m = Machine(p);
+  const Quillmoor::Inventory* inv = m ? m->inventory.Get() : nullptr;
+  const auto* e = inv ? inv->GetItemEntryByType(t) : nullptr;
+  return e ? e->quantity : 0;
+}
+
+// Back at its rest point, empty-handed, with nothing left to walk to.
+bool WorkerAtRest(Pilot& p) {
+  SortingWorker* w = Worker(p);
+  SortingWorkerStates* s = w ? w->sortingWorkerStates.Get() : nullptr;
+  AgentTargetQueue* q = s ? s->agentQueue.Get() : nullptr;
+  if (!s || !q || s->trashBagInHand || !q->targets.empty() || !s->restPosition) return false;
+  Vec3 d = s->restPosition->node().Position() - w->node().Position();
+  d.y = 0.f;
+  return glm::length(d) < 0.6f;
+}
+
+std::string WhyNotUnloaded(Pilot& p) {
+  DispatchController* t = Truck(p);
+  SortingWorker* w = Worker(p);
+  std::string out = "machine stock " + std::to_string(Machine(p) ? Machine(p)->TotalQuantity() : -1) + " of " +
+                    std::to_string(kFirstDealItems) + ", " + std::to_string(t ? t->BagsInLoadArea() : -1) +
+                    " bags in the dispatch truck, worker ";
+  if (!w) return out + "missing";
+  const Vec3 at = w->node().Position();
+  return out + "at (" + F2(at.x) + ", " + F2(at.z) + ")" + (WorkerAtRest(p) ? " at rest" : " not at rest");
+}
+
+// The deal's card rests, and every other card is offered again.
+bool CardsAfterTheDeal(std::string* why) {
+  Quillmoor::ShopManager* shop = Quillmoor::ShopManager::instance.Get();
+  if (!shop) return why && (*why = "no shop", false);
+  int bought = 0;
+  for (const engine::Ref<Quillmoor::ShopDeal>& ref : shop->shopDeals) {
+    const Quillmoor::ShopDeal* c = ref.Get();
+    if (!c) continue;
+    if (c->IsBought()) {
+      ++bought;
+      // Its cool-down is set and saved (it counts down while the shop page runs).
+      if (c->remainingUnlockTime <= 0 || !engine::Settings::Current().HasKey(c->SaveKey()))
+        return why && (*why = "'" + c->dealName + "' does not cool down", false);
+    } else if (!c->isDealEnable) {
+      return why && (*why = "'" + c->dealName + "' is not offered", false);
+    }
+  }
+  if (bought != 1) return why && (*why = std::to_string(bought) + " cards bought", false);
+  return true;
+}
+
+bool StoreHoldsTheHire() {
+  const engine::Settings& st = engine::Settings::Current();
+  return st.GetInt(SortingWorker::kIsHiredKey) == 1 && st.GetInt(WorkerManager::kWorkerHiredKey) == 1 &&
+         st.GetInt(WorkerManager::kWorkerAvailableKey) == 1;
+}
+
+void TutorialDoneInStore(Script& s) {
+  s.Do("the tutorial is over (set in the store)",
+       [] { engine::Settings::Current().SetInt(GameManager::kTutorialKey, 1); });
+}
+
+void HireTheWorker(Script& s) {
+  AddUsePart(s, "the hire desk", kHireStation, 1.6f);
+  s.Press("use the hire desk", kInteract)
+      .WaitUntil(
+          "the hire panel is open", [] { return engine::UiQuery::IsVisible(kHirePanel); }, 2.f)
+      .Press("hire the worker", std::string(kHirePanel) + "/Hire")
+      .WaitUntil(
+          "the worker is hired",
+          [](Pilot& p) {
+            SortingWorker* w = Worker(p);
+            return w && w->isHired && StoreHoldsTheHire() && !engine::UiQuery::IsVisible(kHirePanel);
+          },
+          2.f);
+}
+
+void SendTheTruck(Script& s) {
+  AddUsePart(s, "the dispatch truck's cab", kDispatchCab, 2.2f);
+  s.Press("send the dispatch truck", kInteract)
+      .WaitUntil(
+          "the dispatch truck is away, the deal gone with it",
+          [](Pilot& p) {
+            DispatchController* t = Truck(p);
+            GameManager* gm = GameManager::instance.Get();
+            return t && t->IsAway() && gm && !gm->HaveDeal();
+          },
+          1.f);
+  WaitForBags(s);
+}
+
+void OpenTheTruck(Script& s) {
+  s.Add("open the dispatch truck", 60.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          engine::SceneObject* body = p.Find(std::string(kDispatchTruck) + "/Body");
+          if (!body) return Round::Fail("no dispatch truck");
+          // The body faces its cab; its rear doors look the other way.
+          const Vec3 f = body->node().Forward();
+          const Vec3 back = -glm::normalize(Vec3(f.x, 0.f, f.z));
+          Round r{"open the dispatch truck", {}, false, {}};
+          for (const char* side : {"DoorLeft", "DoorRight"}) {
+            engine::SceneObject* o = body->FindChild(side);
+            Quillmoor::TruckDoor* d = o ? o->GetComponent<Quillmoor::TruckDoor>() : nullptr;
+            if (!d) return Round::Fail(std::string("no ") + side + " on the dispatch truck");
+            for (Step& step : OpenOrCloseDoor(p, *d, back, true)) r.steps.push_back(std::move(step));
+          }
+          return r;
+        }));
+}
+
+void WatchTheUnloading(Script& s) {
+  s.WaitUntil(
+      "the worker carries every bag into the sorting machine",
+      [](Pilot& p) {
+        DispatchController* t = Truck(p);
+        Quillmoor::SortingMachine* m = Machine(p);
+        return t && m && m->TotalQuantity() == kFirstDealItems && t->BagsInLoadArea() == 0 && WorkerAtRest(p);
+      },
+      120.f, WhyNotUnloaded);
+  s.WaitUntil(
+      "the machine holds the deal",
+      [](Pilot& p) {
+        for (Quillmoor::InventoryItemType t : Quillmoor::RawMaterials())
+          if (Stock(p, t) != kFirstDealItems / 4) return false;
+        return true;
+      },
+      0.5f,
+      [](Pilot& p) {
+        std::string out;
+        for (Quillmoor::InventoryItemType t : Quillmoor::RawMaterials())
+          out += std::string(ToString(t)) + " " + std::to_string(Stock(p, t)) + " ";
+        return out;
+      });
+}
+
+}  // namespace
+
+void WaitForBags(Script& s) {
+  s.WaitUntil(
+      "the dispatch truck is back with the bags",
+      [](Pilot& p) {
+        DispatchController* t = Truck(p);
+        return t && !t->IsAway() && t->BagsInLoadArea() == kFirstDealBags;
+      },
+      6.f,
+      [](Pilot& p) {
+        DispatchController* t = Truck(p);
+        return t ? std::to_string(t->BagsInLoadArea()) + " bags, " + (t->IsAway() ? "away" : "back")
+                 : std::string("no dispatch truck");
+      });
+}
+
+namespace {
+
+void DispatchAndUnload(Script& s, engine::Scene&) {
+  s.Wait("settle", 0.5f);
+  TutorialDoneInStore(s);
+  AddBuyDealOnLaptop(s);
+  HireTheWorker(s);
+  SendTheTruck(s);
+  s.WaitUntil(
+      "the deal is counted home",
+      [] {
+        std::string why;
+        const engine::Settings& st = engine::Settings::Current();
+        return CardsAfterTheDeal(&why) && st.GetInt(GameManager::kPurchasedDealKey) == 1 &&
+               st.GetInt(GameManager::kHasBoughtDealKey) == 0;
+      },
+      1.f,
+      [] {
+        std::string why;
+        CardsAfterTheDeal(&why);
+        const engine::Settings& st = engine::Settings::Current();
+        return why + "; PurchasedDeal " + std::to_string(st.GetInt(GameManager::kPurchasedDealKey)) + ", HasBoughtDeal " +
+               std::to_string(st.GetInt(GameManager::kHasBoughtDealKey));
+      });
+  OpenTheTruck(s);
+  WatchTheUnloading(s);
+}
+
+// Up to the bags waiting in the closed truck, then the run ends (a restart follows).
+void DispatchAndLeave(Script& s, engine::Scene&) {
+  s.Wait("settle", 0.5f);
+  TutorialDoneInStore(s);
+  AddBuyDealOnLaptop(s);
+  HireTheWorker(s);
+  SendTheTruck(s);
+  s.WaitUntil(
+      "the worker rests while the doors are shut", [](Pilot& p) { return WorkerAtRest(p); }, 20.f, WhyNotUnloaded);
+}
+
+// After DispatchAndLeave: the worker is still hired and the bags still wait; opened, the
+// truck is unloaded as before.
+void DispatchResume(Script& s, engine::Scene&) {
+  s.WaitUntil(
+      "the worker is still hired",
+      [](Pilot& p) {
+        SortingWorker* w = Worker(p);
+        engine::SceneObject* station = p.Find(kHireStation);
+        const engine::Collider* c = station ? station->GetComponent<engine::Collider>() : nullptr;
+        return w && w->isHired && c && !c->Enabled();
+      },
+      1.f);
+  WaitForBags(s);
+  OpenTheTruck(s);
+  WatchTheUnloading(s);
+}
+
+// --- the trolley ----------------------------------------------------------------------------
+
+// Holds the GO button and steers with the arrow keys along `route`, one waypoint after the
+// other, logging the distance driven and the top speed at the end.
+class DriveTrolley : public Action {
+ public:
+  explicit DriveTrolley(std::vector<Vec3> route) : route_(std::move(route)) {}
+
+  void Begin(Pilot& p) override {
+    if (PalletTrollyController* t = Trolley(p)) last_ = t->node().Position();
+  }
+
+  StepResult Tick(Pilot& p) override {
+    PalletTrollyController* t = Trolley(p);
+    if (!t) return StepResult::Fail("no trolley");
+    const Vec3 at = t->node().Position();
+    distance_ += glm::length(Vec3(at.x - last_.x, 0.f, at.z - last_.z));
+    last_ = at;
+    topSpeed_ = std::max(topSpeed_, t->GetCurrentSpeed());
+    if (next_ >= route_.size()) {
+      LetGo(p);
+      if (t->GetCurrentSpeed() > 0.05f) {
+        SetKey(p, engine::KeyCode::X, true);  // brake to a stop
+        return StepResult::Running();
+      }
+      SetKey(p, engine::KeyCode::X, false);
+      engine::Log::Info("trolley: drove " + F2(distance_) + " m, top speed " + F2(topSpeed_) + " m/s");
+      if (topSpeed_ > kTrolleyTopSpeed + kSpeedSlack)
+        return StepResult::Fail("the trolley reached " + F2(topSpeed_) + " m/s, over its top speed");
+      return StepResult::Done();
+    }
+    Vec3 to = route_[next_] - at;
+    to.y = 0.f;
+    if (glm::length(to) < kReach) {
+      ++next_;
+      return StepResult::Running();
+    }
+    const Vec3 f = t->node().Forward();
+    float error = engine::YawDegrees(to) - engine::YawDegrees(f);
+    error = std::fmod(error + 540.f, 360.f) - 180.f;
+    SetKey(p, engine::KeyCode::LeftArrow, error > kDeadBand);
+    SetKey(p, engine::KeyCode::RightArrow, error < -kDeadBand);
+    // Slow for a sharp turn, as a person would.
+    SetKey(p, engine::KeyCode::UpArrow, std::fabs(error) < 60.f || t->GetCurrentSpeed() < 0.8f);
+    return StepResult::Running();
+  }
+
+  void End(Pilot& p) override { LetGo(p); SetKey(p, engine::KeyCode::X, false); }
+
+  std::string TimeoutReason(Pilot& p) const override {
+    PalletTrollyController* t = Trolley(p);
+    const Vec3 at = t ? t->node().Position() : Vec3(0.f);
+    return "at waypoint " + std::to_string(next_) + "/" + std::to_string(route_.size()) + ", trolley at (" +
+           F2(at.x) + ", " + F2(at.z) + ")";
+  }
+
+ private:
+  static constexpr float kReach = 1.2f;
+  static constexpr float kDeadBand = 4.f;
+  static constexpr float kSpeedSlack = 0.15f;  // m/s: a step's overshoot before the cut takes
+
+  static PalletTrollyController* Trolley(Pilot& p) {
+    engine::SceneObject* o = p.Find(kTrolley);
+    return o ? o->GetComponent<PalletTrollyController>() : nullptr;
+  }
+  void SetKey(Pilot& p, engine::KeyCode k, bool down) {
+    bool& held = held_[static_cast<size_t>(k) % held_.size()];
+    if (down == held) return;
+    held = down;
+    if (down) p.PressKey(k); else p.ReleaseKey(k);
+  }
+  void LetGo(Pilot& p) {
+    for (engine::KeyCode k : {engine::KeyCode::UpArrow, engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow})
+      SetKey(p, k, false);
+  }
+
+  std::vector<Vec3> route_;
+  size_t next_ = 0;
+  Vec3 last_{0.f};
+  float distance_ = 0.f;
+  float topSpeed_ = 0.f;
+  std::array<bool, 512> held_{};
+};
+
+void Trolley(Script& s, engine::Scene&) {
+  s.Wait("settle", 0.5f)
+      .WalkTo("walk to the trolley's handle", Target::Object(std::string(kTrolley) + "/Handle"), WalkOptions{0.35f}, 30.f)
+      .WaitUntil(
+          "the trolley's buttons are shown", [] { return engine::UiQuery::IsVisible(kTrolleyControls); }, 2.f);
+  s.Add("drive to the storage area and back, round the pallet", 90.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          engine::SceneObject* trolley = p.Find(kTrolley);
+          engine::SceneObject* pallet = p.Find("Warehouse/TrolleyPallet");
+          engine::SceneObject* storage = p.Find("Warehouse/StorageArea");
+          if (!trolley || !pallet || !storage) return Round::Fail("no trolley, pallet or storage area");
+          const Vec3 start = trolley->node().Position();
+          const Vec3 mid = pallet->node().Position();
+          const Vec3 goal = storage->node().Position() + Vec3(0.f, 0.f, 4.f);
+          // Out past the pallet on one side, back past it on the other.
+          Vec3 across = glm::normalize(glm::cross(goal - start, engine::kUp));
+          std::vector<Vec3> route = {mid + across * 2.2f, goal, mid - across * 2.2f, start};
+          Round r{"drive", {}, false, {}};
+          r.steps.push_back(Step{"drive the route", 85.f, std::make_unique<DriveTrolley>(route)});
+          return r;
+        }));
+}
+
+}  // namespace
+
+void RegisterWorkerScenarios() {
+  Register("dispatch-and-unload", DispatchAndUnload);
+  Register("dispatch-and-leave", DispatchAndLeave);
+  Register("dispatch-resume", DispatchResume);
+  Register("trolley", Trolley);
+}
+
+}  // namespace game::autoplay
