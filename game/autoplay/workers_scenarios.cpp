@@ -16,6 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/key_code.h"
+#include "engine/player/first_person_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_query.h"
@@ -302,7 +303,8 @@ class DriveTrolley : public Action {
     topSpeed_ = std::max(topSpeed_, t->GetCurrentSpeed());
     if (next_ >= route_.size()) {
       LetGo(p);
-      if (t->GetCurrentSpeed() > 0.05f) {
+      braking_ += p.DeltaTime();
+      if (t->GetCurrentSpeed() > 0.3f && braking_ < kBrakeSeconds) {
         SetKey(p, engine::KeyCode::X, true);  // brake to a stop
         return StepResult::Running();
       }
@@ -318,13 +320,29 @@ class DriveTrolley : public Action {
       ++next_;
       return StepResult::Running();
     }
+    // Stuck against something: back off a little, steering the other way, and try again.
+    if (backing_ > 0.f) {
+      backing_ -= p.DeltaTime();
+      SetKey(p, engine::KeyCode::I, false);
+      SetKey(p, engine::KeyCode::K, backing_ > 0.f);
+      return StepResult::Running();
+    }
+    stuck_ = t->GetCurrentSpeed() < 0.15f ? stuck_ + p.DeltaTime() : 0.f;
+    if (stuck_ > kStuckSeconds) {
+      stuck_ = 0.f;
+      backing_ = kBackOffSeconds;
+      return StepResult::Running();
+    }
     const Vec3 f = t->node().Forward();
     float error = engine::YawDegrees(to) - engine::YawDegrees(f);
     error = std::fmod(error + 540.f, 360.f) - 180.f;
-    SetKey(p, engine::KeyCode::LeftArrow, error > kDeadBand);
-    SetKey(p, engine::KeyCode::RightArrow, error < -kDeadBand);
+    // A point inside the turning circle cannot be reached by turning: straight on first, as a
+    // driver widens the turn.
+    const bool tooClose = glm::length(to) < kTurnClear && std::fabs(error) > 70.f;
+    SetKey(p, engine::KeyCode::J, !tooClose && error > kDeadBand);
+    SetKey(p, engine::KeyCode::L, !tooClose && error < -kDeadBand);
     // Slow for a sharp turn, as a person would.
-    SetKey(p, engine::KeyCode::UpArrow, std::fabs(error) < 60.f || t->GetCurrentSpeed() < 0.8f);
+    SetKey(p, engine::KeyCode::I, std::fabs(error) < 45.f || t->GetCurrentSpeed() < 1.f);
     return StepResult::Running();
   }
 
@@ -338,7 +356,11 @@ class DriveTrolley : public Action {
   }
 
  private:
-  static constexpr float kReach = 1.2f;
+  static constexpr float kReach = 2.f;
+  static constexpr float kStuckSeconds = 1.5f;
+  static constexpr float kBrakeSeconds = 3.f;
+  static constexpr float kBackOffSeconds = 1.2f;
+  static constexpr float kTurnClear = 4.5f;  // m: about two turning radii at full lock
   static constexpr float kDeadBand = 4.f;
   static constexpr float kSpeedSlack = 0.15f;  // m/s: a step's overshoot before the cut takes
 
@@ -353,7 +375,7 @@ class DriveTrolley : public Action {
     if (down) p.PressKey(k); else p.ReleaseKey(k);
   }
   void LetGo(Pilot& p) {
-    for (engine::KeyCode k : {engine::KeyCode::UpArrow, engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow})
+    for (engine::KeyCode k : {engine::KeyCode::I, engine::KeyCode::K, engine::KeyCode::J, engine::KeyCode::L})
       SetKey(p, k, false);
   }
 
@@ -362,6 +384,9 @@ class DriveTrolley : public Action {
   Vec3 last_{0.f};
   float distance_ = 0.f;
   float topSpeed_ = 0.f;
+  float stuck_ = 0.f;
+  float backing_ = 0.f;
+  float braking_ = 0.f;
   std::array<bool, 512> held_{};
 };
 
@@ -378,10 +403,12 @@ void Trolley(Script& s, engine::Scene&) {
           if (!trolley || !pallet || !storage) return Round::Fail("no trolley, pallet or storage area");
           const Vec3 start = trolley->node().Position();
           const Vec3 mid = pallet->node().Position();
-          const Vec3 goal = storage->node().Position() + Vec3(0.f, 0.f, 4.f);
-          // Out past the pallet on one side, back past it on the other.
-          Vec3 across = glm::normalize(glm::cross(goal - start, engine::kUp));
-          std::vector<Vec3> route = {mid + across * 2.2f, goal, mid - across * 2.2f, start};
+          // Just inside the storage area's front line.
+          const Vec3 goal = storage->node().Position() + Vec3(0.f, 0.f, 5.f);
+          // A loop wide enough for the trolley's turns: out past the pallet on its far side to
+          // the storage area's front, round to the left and back past the pallet's door side.
+          std::vector<Vec3> route = {mid + Vec3(-1.5f, 0.f, -2.7f), goal, goal + Vec3(1.f, 0.f, 3.6f),
+                                     mid + Vec3(-1.5f, 0.f, 3.7f), start};
           Round r{"drive", {}, false, {}};
           r.steps.push_back(Step{"drive the route", 85.f, std::make_unique<DriveTrolley>(route)});
           return r;

@@ -13,10 +13,10 @@ void RegisterInputActions() {
   Input::RegisterAction("Bag", {K::B, K::JoystickButton3});
   Input::RegisterAction("Pause", {K::Escape, K::JoystickButton7});
   // The pallet trolley's buttons, while the player stands at its handle.
-  Input::RegisterAction("TrolleyForward", {K::UpArrow});
-  Input::RegisterAction("TrolleyReverse", {K::DownArrow});
-  Input::RegisterAction("TrolleyLeft", {K::LeftArrow});
-  Input::RegisterAction("TrolleyRight", {K::RightArrow});
+  Input::RegisterAction("TrolleyForward", {K::I});
+  Input::RegisterAction("TrolleyReverse", {K::K});
+  Input::RegisterAction("TrolleyLeft", {K::J});
+  Input::RegisterAction("TrolleyRight", {K::L});
   Input::RegisterAction("TrolleyBrake", {K::X});
 }
 

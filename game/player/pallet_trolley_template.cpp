@@ -40,20 +40,26 @@ PalletTrolleyRefs BuildPalletTrolley(engine::Scene& s, engine::SceneObject* pare
   box->SetCenter({0.f, 0.25f, -0.3f});
   auto* body = root->AddComponent<engine::Rigidbody>();
   body->SetMass(kTrolleyMass);
+  constexpr float kTravel = 0.15f;
   auto wheel = [&](const std::string& name, const Vec3& at, float radius) {
     SceneObject* w = s.CreateObject(name, root);
     w->node().SetLocalPosition(at);
     auto* c = w->AddComponent<engine::WheelCollider>();
     c->radius = radius;
-    c->suspensionDistance = 0.08f;
-    c->suspensionSpring = 20000.f;
-    c->suspensionDamper = 2500.f;
+    // Soft enough for the physics step: the body is short, so a stiff spring or a strong
+    // damper on the fork rollers would set it pitching.
+    c->suspensionDistance = kTravel;
+    c->suspensionSpring = 9000.f;
+    c->suspensionDamper = 600.f;
     c->frictionSlip = 1.2f;
     return c;
   };
-  engine::WheelCollider* rear = wheel("RearWheel", {0.f, 0.18f, 0.25f}, 0.1f);
-  wheel("RollerLeft", {-0.27f, 0.12f, -1.f}, 0.04f);
-  wheel("RollerRight", {0.27f, 0.12f, -1.f}, 0.04f);
+  // Each wheel's node is its suspension's top: radius, travel and its share of the weight's
+  // compression above the floor, so the body rides level at floor height (the rear wheel
+  // under the body carries most of it).
+  engine::WheelCollider* rear = wheel("RearWheel", {0.f, 0.1f + kTravel - 0.06f, 0.25f}, 0.1f);
+  wheel("RollerLeft", {-0.27f, 0.04f + kTravel - 0.012f, -1.f}, 0.04f);
+  wheel("RollerRight", {0.27f, 0.04f + kTravel - 0.012f, -1.f}, 0.04f);
 
   auto* trolley = refs.controller = root->AddComponent<PalletTrollyController>();
   trolley->rearWheel = rear;

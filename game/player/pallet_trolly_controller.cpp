@@ -127,6 +127,10 @@ void PalletTrollyUIController::OnDestroy() {
   }
 }
 
+namespace {
+constexpr float kLetGoMargin = 0.8f;  // m beyond the reach
+}  // namespace
+
 void TrolleyHandle::Start() {
   last_ = node().Position();
   lastRotation_ = node().Rotation();
@@ -152,7 +156,9 @@ void TrolleyHandle::LateUpdate() {
     }
     engine::Vec3 d = p - here;
     d.y = 0.f;
-    const bool at = glm::length(d) <= reach;
+    // Once at the handle the player stays with it until walking clear of it: a bump in a
+    // turn must not drop the controls mid-drive.
+    const bool at = glm::length(d) <= (atHandle_ ? reach + kLetGoMargin : reach);
     if (at != atHandle_) {
       atHandle_ = at;
       game::Show(controls.Get(), at);
