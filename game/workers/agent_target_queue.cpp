@@ -39,8 +39,10 @@ bool AgentTargetQueue::AddTarget(engine::SceneObject* point) {
 void AgentTargetQueue::Steer(const engine::Vec3& to) {
   engine::NavAgent* agent = ai.Get();
   if (!agent) return;
+  // Asked already, still heading there, and not "arrived" somewhere else (moved meanwhile).
   if (asked_ && agent->HasDestination() && DistanceSq(askedFor_, to) < kSameDestinationSq &&
-      DistanceSq(agent->Destination(), snapped_) < kSameDestinationSq)
+      DistanceSq(agent->Destination(), snapped_) < kSameDestinationSq &&
+      !(agent->HasReached() && DistanceSq(agent->node().Position(), snapped_) > kStillThereSq))
     return;
   if (!agent->SetDestination(to)) return;
   asked_ = true;

@@ -23,6 +23,7 @@
 #include "game/services/ad_mediation_manager.h"
 #include "game/services/no_internet.h"
 #include "game/services/remote_config_manager.h"
+#include "game/workers/worker_manager.h"
 
 namespace game_testing {
 
@@ -48,6 +49,7 @@ void ResetGameGlobals() {
   RemoteConfigManager::Instance.Reset();
   AdMediationManager::Instance.Reset();
   NoInternet::instance.Reset();
+  WorkerManager::instance.Reset();
   game::GetStartOptions() = {};
   engine::Time::SetTimeScale(1.f);
 }
