@@ -77,7 +77,11 @@ void NavAgent::RequestMove() {
   dtPolyRef ref = 0;
   float nearest[3];
   nav->Query()->findNearestPoly(&destination_.x, kSearchExtents, &filter, &ref, nearest);
-  if (ref) nav->Crowd()->requestMoveTarget(index_, ref, nearest);
+  if (ref) {
+    nav->Crowd()->requestMoveTarget(index_, ref, nearest);
+    // The crowd's corners still describe the old path until its next update.
+    pathPending_ = true;
+  }
 }
 
 bool NavAgent::SetDestination(const Vec3& target) {
@@ -109,7 +113,7 @@ float NavAgent::RemainingDistance() const {
   if (!hasDestination_) return 0.f;
   NavMesh* nav = NavMesh::Find();
   const Vec3 pos = node().Position();
-  if (!nav || !nav->Crowd() || index_ < 0 || arrived_) return glm::length(destination_ - pos);
+  if (!nav || !nav->Crowd() || index_ < 0 || arrived_ || pathPending_) return glm::length(destination_ - pos);
   const dtCrowdAgent* ag = nav->Crowd()->getAgent(index_);
   float total = 0.f;
   Vec3 last = pos;
@@ -177,6 +181,9 @@ void NavAgent::AfterCrowdUpdate() {
   const dtCrowdAgent* ag = nav->Crowd()->getAgent(index_);
   if (!ag->active) return;
   node().SetPosition(Vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
+  if (ag->targetState != DT_CROWDAGENT_TARGET_REQUESTING && ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE &&
+      ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+    pathPending_ = false;
   if (hasDestination_ && !arrived_ && !stopped_ && RemainingDistance() <= std::max(stoppingDistance, 0.01f)) {
     // Arrived: stop here instead of creeping onto the exact point.
     arrived_ = true;

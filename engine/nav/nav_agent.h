@@ -49,6 +49,7 @@ class NavAgent : public Behaviour {
   bool hasDestination_ = false;
   bool stopped_ = false;
   bool arrived_ = false;
+  bool pathPending_ = false;  // a move was asked for and the crowd has not planned it yet
   Vec3 destination_{0.f};
 };
 

@@ -96,3 +96,15 @@ TEST(NavAgent, RefusesDestinationsOffTheMesh) {
   EXPECT_FALSE(y.agent->HasDestination());
   EXPECT_TRUE(log.ContainsSubstring("NavAgent on 'Worker'"));
 }
+
+TEST(NavAgent, ANewDestinationIsNotReachedBeforeItIsWalked) {
+  Yard y;
+  ASSERT_TRUE(y.agent->SetDestination({6.f, 0.f, 6.f}));
+  int frames = 0;
+  while (!y.agent->HasReached() && frames++ < 60 * 15) y.engine.Step(1);
+  ASSERT_TRUE(y.agent->HasReached());
+  // The crowd still holds the finished path's corners until it plans the new one.
+  ASSERT_TRUE(y.agent->SetDestination({-6.f, 0.f, 6.f}));
+  EXPECT_FALSE(y.agent->HasReached());
+  EXPECT_NEAR(y.agent->RemainingDistance(), 12.f, 0.5f);
+}
