@@ -185,6 +185,19 @@ void OpenTheTruck(Script& s) {
 }
 
 void WatchTheUnloading(Script& s) {
+  // For whoever watches: follow the worker with the first bag across the hall.
+  s.WaitUntil(
+       "the worker carries a bag across the hall",
+       [](Pilot& p) {
+         SortingWorker* w = Worker(p);
+         SortingWorkerStates* st = w ? w->sortingWorkerStates.Get() : nullptr;
+         DispatchController* t = Truck(p);
+         if (!st || !st->trashBagInHand || !t || !t->truckPickPoint) return false;
+         return glm::length(w->node().Position() - t->truckPickPoint->node().Position()) > 4.f;
+       },
+       30.f, WhyNotUnloaded)
+      .Add("look at the worker", 3.f, LookAt(Target::Object("Warehouse/SortingWorker"), 4.f))
+      .Wait("watch the worker carry the bag", 0.3f);
   s.WaitUntil(
       "the worker carries every bag into the sorting machine",
       [](Pilot& p) {
