@@ -24,6 +24,7 @@
 #include "game/autoplay/pilot.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
+#include "game/flow/area_detector.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/truck_door.h"
 #include "game/items/material.h"
@@ -184,6 +185,26 @@ void OpenTheTruck(Script& s) {
         }));
 }
 
+// For whoever watches: step back behind the open truck and look in at the bags.
+void LookIntoTheTruck(Script& s) {
+  s.Add("step back behind the dispatch truck", 20.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          DispatchController* t = Truck(p);
+          Quillmoor::AreaDetector* area = t ? t->areaDetector.Get() : nullptr;
+          if (!area || !t->truckPickPoint) return Round::Fail("no dispatch truck");
+          const Vec3 c = area->BoxCenter();
+          Vec3 back = t->truckPickPoint->node().Position() - Vec3(c.x, 0.f, c.z);
+          back.y = 0.f;
+          back = glm::normalize(back);
+          // Off the worker's pick point, to one side.
+          const Vec3 stand = t->truckPickPoint->node().Position() + back * 1.5f + glm::cross(back, engine::kUp) * 1.6f;
+          Round r{"look into the truck", {}, false, {}};
+          r.steps.push_back(Step{"walk behind it", 15.f, WalkTo(Target::Point(stand), WalkOptions{0.5f})});
+          r.steps.push_back(Step{"look at the bags", 5.f, LookAt(Target::Point(c), 3.f)});
+          return r;
+        }));
+}
+
 void WatchTheUnloading(Script& s) {
   // For whoever watches: follow the worker with the first bag across the hall.
   s.WaitUntil(
@@ -264,6 +285,7 @@ void DispatchAndUnload(Script& s, engine::Scene&) {
                std::to_string(st.GetInt(GameManager::kHasBoughtDealKey));
       });
   OpenTheTruck(s);
+  LookIntoTheTruck(s);
   WatchTheUnloading(s);
 }
 
@@ -407,7 +429,9 @@ void Trolley(Script& s, engine::Scene&) {
   s.Wait("settle", 0.5f)
       .WalkTo("walk to the trolley's handle", Target::Object(std::string(kTrolley) + "/Handle"), WalkOptions{0.35f}, 30.f)
       .WaitUntil(
-          "the trolley's buttons are shown", [] { return engine::UiQuery::IsVisible(kTrolleyControls); }, 2.f);
+          "the trolley's buttons are shown", [] { return engine::UiQuery::IsVisible(kTrolleyControls); }, 2.f)
+      .LookAt("look down at the trolley", Target::Object(kTrolley), 4.f, 4.f)
+      .Wait("hands on the handle", 0.2f);
   s.Add("drive to the storage area and back, round the pallet", 90.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
           if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
           engine::SceneObject* trolley = p.Find(kTrolley);
