@@ -128,6 +128,8 @@ WorkersRefs BuildWorkers(engine::Scene& s, const WarehouseRefs& hall, const HudR
       handle->player = player ? &player->Owner() : nullptr;
     }
   }
+  // The transition fade stays over everything on the HUD.
+  if (SceneObject* fade = hud.transitionScreen) fade->node().SetAsLastSibling();
   return refs;
 }
 

@@ -228,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"Left", {-17.5f, 0.f, 7.f}, 90.f, {1.f, 0.f, 0.f}, kHalfW},
                       WallCase{"Right", {17.5f, 0.f, -3.f}, 270.f, {-1.f, 0.f, 0.f}, kHalfW},
                       WallCase{"Front", {-6.f, 0.f, 12.f}, 180.f, {0.f, 0.f, -1.f}, kHalfD},
-                      WallCase{"BigDoor", {6.f, 0.f, 12.f}, 180.f, {0.f, 0.f, -1.f}, kHalfD}),
+                      // At the door's centre: the dispatch truck stands in the bay to its left.
+                      WallCase{"BigDoor", {game::warehouse::kDoorCenterX, 0.f, 12.f}, 180.f, {0.f, 0.f, -1.f}, kHalfD}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WarehouseGameplayTest, PauseResumeSettingsAndHomeThroughTheButtons) {
