@@ -1,6 +1,7 @@
 #include "engine/nav/nav_agent.h"
 
 #include <DetourCrowd.h>
+#include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 
 #include <cmath>
@@ -13,6 +14,8 @@ namespace engine {
 namespace {
 
 const float kSearchExtents[3] = {2.f, 4.f, 2.f};
+constexpr float kFollowMaxSpeed = 20.f;  // m/s; a following agent's own speed is its node's
+constexpr float kFollowJump = 2.f;       // m in one step: a teleport, placed afresh
 
 dtCrowdAgentParams ParamsFor(const NavAgent& a, float maxSpeed) {
   dtCrowdAgentParams p{};
@@ -52,10 +55,17 @@ void NavAgent::AddToCrowd() {
   float nearest[3];
   nav->Query()->findNearestPoly(&p.x, kSearchExtents, &filter, &ref, nearest);
   if (!ref) {
-    Log::Warning("NavAgent on '" + Name() + "' is not near the navmesh");
+    if (!followNode) Log::Warning("NavAgent on '" + Name() + "' is not near the navmesh");
     return;
   }
-  const dtCrowdAgentParams params = ParamsFor(*this, maxSpeed_);
+  dtCrowdAgentParams params = ParamsFor(*this, maxSpeed_);
+  if (followNode) {
+    // Seen by the others, moved by nobody but its node.
+    params.updateFlags = 0;
+    params.maxSpeed = kFollowMaxSpeed;
+    params.maxAcceleration = 1000.f;
+    followed_ = p;
+  }
   index_ = nav->Crowd()->addAgent(nearest, &params);
   if (index_ < 0) {
     Log::Warning("NavAgent on '" + Name() + "': the crowd is full");
@@ -175,9 +185,31 @@ bool NavAgent::Warp(const Vec3& position) {
   return index_ >= 0;
 }
 
+void NavAgent::BeforeCrowdUpdate(float dt) {
+  if (!followNode) return;
+  NavMesh* nav = NavMesh::Find();
+  if (!nav || !nav->Crowd()) return;
+  const Vec3 p = node().Position();
+  if (!IsFinite(p)) return;
+  if (index_ >= 0 && glm::length(p - followed_) > kFollowJump) RemoveFromCrowd();
+  if (index_ < 0) {
+    AddToCrowd();
+    return;
+  }
+  dtCrowdAgent* ag = nav->Crowd()->getEditableAgent(index_);
+  if (!ag || !ag->active) return;
+  ag->corridor.movePosition(&p.x, nav->Query(), nav->Crowd()->getFilter(ag->params.queryFilterType));
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  const Vec3 v = dt > 0.f ? (p - followed_) / dt : Vec3(0.f);
+  dtVcopy(ag->vel, &v.x);
+  dtVcopy(ag->nvel, &v.x);
+  dtVcopy(ag->dvel, &v.x);
+  followed_ = p;
+}
+
 void NavAgent::AfterCrowdUpdate() {
   NavMesh* nav = NavMesh::Find();
-  if (!nav || !nav->Crowd() || index_ < 0) return;
+  if (!nav || !nav->Crowd() || index_ < 0 || followNode) return;
   const dtCrowdAgent* ag = nav->Crowd()->getAgent(index_);
   if (!ag->active) return;
   node().SetPosition(Vec3(ag->npos[0], ag->npos[1], ag->npos[2]));

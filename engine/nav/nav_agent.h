@@ -14,6 +14,10 @@ class NavAgent : public Behaviour {
   float stoppingDistance = 0.1f;
   // Free for the game to mark the agent as taken by a task.
   bool isAvailable = true;
+  // Not walked by the crowd: the agent follows its node (moved by something else, such as the
+  // player's controller) so that the walking agents see it, and steer round it. Off the mesh
+  // it is simply left out until it is back on it.
+  bool followNode = false;
 
   // False (with a warning) when the target is not near the mesh or there is no mesh.
   bool SetDestination(const Vec3& target);
@@ -43,6 +47,7 @@ class NavAgent : public Behaviour {
   void RemoveFromCrowd();
   void RequestMove();
   void AfterCrowdUpdate();
+  void BeforeCrowdUpdate(float dt);
 
   float maxSpeed_ = 3.5f;
   int index_ = -1;
@@ -51,6 +56,7 @@ class NavAgent : public Behaviour {
   bool arrived_ = false;
   bool pathPending_ = false;  // a move was asked for and the crowd has not planned it yet
   Vec3 destination_{0.f};
+  Vec3 followed_{0.f};  // where a following agent's node was at the last step
 };
 
 }  // namespace engine

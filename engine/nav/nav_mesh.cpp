@@ -202,8 +202,9 @@ bool NavMesh::Build() {
 
 void NavMesh::FixedStep(float dt) {
   if (!impl_->crowd) return;
-  impl_->crowd->update(dt, nullptr);
   std::vector<NavAgent*> agents = impl_->agents;
+  for (NavAgent* a : agents) a->BeforeCrowdUpdate(dt);
+  impl_->crowd->update(dt, nullptr);
   for (NavAgent* a : agents) a->AfterCrowdUpdate();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/nav/nav_agent.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -119,6 +120,9 @@ WorkersRefs BuildWorkers(engine::Scene& s, const WarehouseRefs& hall, const HudR
   manager->WorkerNotAvailable = hall.hireDesk.notAvailableSign;
   manager->Worker = hall.hireDesk.station;
   manager->workerTarget = hall.hireDesk.root;
+
+  // The walking figures steer round the player as round each other.
+  if (player) player->Owner().AddComponent<engine::NavAgent>()->followNode = true;
 
   // The trolley's buttons.
   if (PalletTrollyController* trolley = hall.palletTrolley.controller) {

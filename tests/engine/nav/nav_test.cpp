@@ -108,3 +108,33 @@ TEST(NavAgent, ANewDestinationIsNotReachedBeforeItIsWalked) {
   EXPECT_FALSE(y.agent->HasReached());
   EXPECT_NEAR(y.agent->RemainingDistance(), 12.f, 0.5f);
 }
+
+TEST(NavAgent, WalkersSteerRoundAnAgentThatFollowsItsNode) {
+  auto widest = [](bool standerInTheWay) {
+    Engine engine;
+    NavAgent* walker = nullptr;
+    SceneObject* stander = nullptr;
+    engine.Scenes().Register("T", [&](Scene& s) {
+      Block(s, "Floor", {0.f, -0.5f, 0.f}, {20.f, 1.f, 20.f});
+      SceneObject* w = s.CreateObject("Walker");
+      w->node().SetPosition({6.f, 0.f, 6.f});
+      walker = w->AddComponent<NavAgent>();
+      stander = s.CreateObject("Stander");
+      stander->node().SetPosition(standerInTheWay ? Vec3(6.f, 0.f, 0.f) : Vec3(-8.f, 0.f, -8.f));
+      stander->AddComponent<NavAgent>()->followNode = true;
+    });
+    engine.Scenes().Load("T");
+    EXPECT_TRUE(walker->SetDestination({6.f, 0.f, -6.f}));
+    float widest = 0.f;
+    for (int frames = 0; !walker->HasReached() && frames < 60 * 15; ++frames) {
+      engine.Step(1);
+      widest = std::max(widest, std::fabs(walker->node().Position().x - 6.f));
+    }
+    EXPECT_TRUE(walker->HasReached());
+    // Nobody walks the stander: it stays where its node is.
+    EXPECT_NEAR(stander->node().Position().x, standerInTheWay ? 6.f : -8.f, 1e-4f);
+    return widest;
+  };
+  EXPECT_LT(widest(false), 0.1f);
+  EXPECT_GT(widest(true), 0.5f) << "walked through the agent standing in its way";
+}
