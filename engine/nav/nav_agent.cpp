@@ -26,9 +26,10 @@ dtCrowdAgentParams ParamsFor(const NavAgent& a, float maxSpeed) {
   p.collisionQueryRange = a.radius * 12.f;
   p.pathOptimizationRange = a.radius * 30.f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                  DT_CROWD_OBSTACLE_AVOIDANCE;
+  if (a.separationWeight > 0.f) p.updateFlags |= DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 3;
-  p.separationWeight = 2.f;
+  p.separationWeight = a.separationWeight;
   return p;
 }
 

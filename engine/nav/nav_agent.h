@@ -12,6 +12,10 @@ class NavAgent : public Behaviour {
   float height = 1.8f;
   float acceleration = 8.f;
   float stoppingDistance = 0.1f;
+  // How hard it keeps its distance from every agent within its query range (a few metres); 0
+  // leaves that to the avoidance of oncoming agents, so it can walk up to a point beside one
+  // that stands (a worker next to the player).
+  float separationWeight = 2.f;
   // Free for the game to mark the agent as taken by a task.
   bool isAvailable = true;
   // Not walked by the crowd: the agent follows its node (moved by something else, such as the

@@ -78,6 +78,7 @@ HumanFigure BuildHumanFigure(engine::Scene& s, SceneObject* parent, const std::s
   agent->radius = 0.35f;
   agent->height = 1.8f;
   agent->stoppingDistance = 0.15f;
+  agent->separationWeight = 0.f;  // steps round whoever comes its way, yet walks up beside them
   agent->SetMaxSpeed(kWalkSpeed);
   auto* animator = f.animator = root->AddComponent<HumanAnimator>();
   animator->torso = torso;
