@@ -1,11 +1,15 @@
 #include "game/workers/agent_target_queue.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "game/workers/i_destination.h"
 
 namespace {
 constexpr float kSameDestinationSq = 1e-10f;
 constexpr float kStillThereSq = 0.5f * 0.5f;  // m, horizontally
+constexpr float kCloseEnough = 1.2f;          // m from a point someone else stands on
+constexpr float kStillSpeed = 0.1f;           // m/s
+constexpr float kBlockedSeconds = 0.6f;
 
 float DistanceSq(const engine::Vec3& a, const engine::Vec3& b) {
   const engine::Vec3 d = a - b;
@@ -61,7 +65,18 @@ void AgentTargetQueue::Update() {
   }
   if (engine::SceneObject* t = target.Get())
     if (IDestination* d = DestinationOf(t)) d->CheckOnUpdate(&Owner());
-  if (agent->IsStopped() || agent->HasReached()) RemoveTarget();
+  if (agent->IsStopped() || agent->HasReached() || Blocked(*agent)) RemoveTarget();
+}
+
+bool AgentTargetQueue::Blocked(const engine::NavAgent& agent) {
+  // Someone stands on the point: as close as it gets, and no longer moving, counts as there.
+  const engine::Vec3 v = agent.Velocity();
+  const bool stuck = agent.HasDestination() && agent.RemainingDistance() < kCloseEnough &&
+                     v.x * v.x + v.z * v.z < kStillSpeed * kStillSpeed;
+  blockedFor_ = stuck ? blockedFor_ + engine::Time::DeltaTime() : 0.f;
+  if (blockedFor_ < kBlockedSeconds) return false;
+  blockedFor_ = 0.f;
+  return true;
 }
 
 void AgentTargetQueue::RemoveTarget() {

@@ -4,6 +4,9 @@
 // while it is walked to and when it is reached. With nothing queued, an agent that is not
 // marked available goes back to `restPos`.
 //
+// A point someone else stands on counts as reached once the agent has come as close as it
+// can and stood there for a moment.
+//
 // A point already at the back of the queue is not queued again, and neither is the point the
 // agent has just reached and still stands at: callers that ask for the same point every frame
 // (the worker waiting for a truck) would otherwise grow the queue, and the point's own tweens,
@@ -43,8 +46,12 @@ class AgentTargetQueue : public engine::Behaviour {
   // Asks the agent for `to` unless that is what it was last asked and still heads for: the
   // agent snaps a destination onto the mesh, so its own destination rarely equals the point.
   void Steer(const engine::Vec3& to);
+  // True once the agent has stood still close to its target for a moment: the point is
+  // taken (the player stands on it), and waiting would never end.
+  bool Blocked(const engine::NavAgent& agent);
 
   engine::Vec3 askedFor_{0.f};  // the position last asked for
   engine::Vec3 snapped_{0.f};   // the agent's destination right after that request
   bool asked_ = false;
+  float blockedFor_ = 0.f;
 };
