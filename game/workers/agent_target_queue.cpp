@@ -1,5 +1,7 @@
 #include "game/workers/agent_target_queue.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/workers/i_destination.h"
@@ -8,7 +10,7 @@ namespace {
 constexpr float kSameDestinationSq = 1e-10f;
 constexpr float kStillThereSq = 0.5f * 0.5f;  // m, horizontally
 constexpr float kCloseEnough = 1.2f;          // m from a point someone else stands on
-constexpr float kStillSpeed = 0.1f;           // m/s
+constexpr float kProgress = 0.05f;            // m nearer that counts as getting there
 constexpr float kBlockedSeconds = 0.6f;
 
 float DistanceSq(const engine::Vec3& a, const engine::Vec3& b) {
@@ -69,13 +71,20 @@ void AgentTargetQueue::Update() {
 }
 
 bool AgentTargetQueue::Blocked(const engine::NavAgent& agent) {
-  // Someone stands on the point: as close as it gets, and no longer moving, counts as there.
-  const engine::Vec3 v = agent.Velocity();
-  const bool stuck = agent.HasDestination() && agent.RemainingDistance() < kCloseEnough &&
-                     v.x * v.x + v.z * v.z < kStillSpeed * kStillSpeed;
-  blockedFor_ = stuck ? blockedFor_ + engine::Time::DeltaTime() : 0.f;
+  // Someone stands on the point: close to it, and no nearer for a moment, counts as there.
+  if (!agent.HasDestination()) return false;
+  engine::Vec3 d = agent.Destination() - agent.node().Position();
+  d.y = 0.f;
+  const float left = std::sqrt(DistanceSq(d, engine::Vec3(0.f)));
+  if (left > kCloseEnough || left < closest_ - kProgress) {
+    closest_ = left;
+    blockedFor_ = 0.f;
+    return false;
+  }
+  blockedFor_ += engine::Time::DeltaTime();
   if (blockedFor_ < kBlockedSeconds) return false;
   blockedFor_ = 0.f;
+  closest_ = kCloseEnough + 1.f;
   return true;
 }
 

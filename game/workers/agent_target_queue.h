@@ -54,4 +54,5 @@ class AgentTargetQueue : public engine::Behaviour {
   engine::Vec3 snapped_{0.f};   // the agent's destination right after that request
   bool asked_ = false;
   float blockedFor_ = 0.f;
+  float closest_ = 1e9f;  // the nearest the agent came to its destination lately
 };

@@ -201,10 +201,21 @@ void DispatchController::RestoreLoad() {
     const std::string key = kLoadKey + TruckId() + ToString(t);
     if (!Store().HasKey(key)) continue;
     any = true;
-    load.Count(t) = Store().GetIntInRange(key, 0, 0, Deal::kMaxItems);
+    load.Count(t) = Store().GetInt(key, 0);
   }
   if (!any) return;
-  if (load.totalItems() <= 0 || load.totalItems() > Deal::kMaxItems) {
+  long long total = 0;
+  bool damaged = false;
+  for (InventoryItemType t : kBagOrder) {
+    total += load.Count(t);
+    damaged = damaged || load.Count(t) < 0;
+  }
+  if (damaged || total <= 0 || total > Deal::kMaxItems) {
+    // A damaged or edited store could ask for any number of bags: none are made.
+    if (damaged || total > 0)
+      engine::Log::Warning("DispatchController: the saved load of " + TruckId() + " is damaged (" +
+                           std::to_string(total) + " items; a truck holds 1 to " + std::to_string(Deal::kMaxItems) +
+                           "); it is dropped");
     ClearLoad();
     return;
   }

@@ -140,6 +140,43 @@ TEST_F(WorkersInGameplay, BagsHoldTenUnitsInMaterialOrderWithTheRestInALastBag) 
   }
 }
 
+TEST_F(WorkersInGameplay, BagsSavedInTheTruckComeBackAfterARestart) {
+  Load({{"DispatchLoad_DispatchTruck0Metal", 12}, {"DispatchLoad_DispatchTruck0Paper", 5}});
+  EXPECT_EQ(Bags(), (std::vector<std::vector<int>>{{10, 0, 0, 0}, {2, 5, 0, 0}}));
+  EXPECT_TRUE(Truck()->HasLoad());
+  // Unloaded (here: taken away at once), the saved load goes.
+  ClearBags();
+  world.RunFor(1.f);
+  EXPECT_FALSE(Store().HasKey("DispatchLoad_DispatchTruck0Metal"));
+  EXPECT_FALSE(Truck()->HasLoad());
+}
+
+TEST_F(WorkersInGameplay, ADamagedSavedLoadIsDropped) {
+  Load({{"DispatchLoad_DispatchTruck0Metal", 2000000000}});
+  EXPECT_TRUE(Bags().empty());
+  EXPECT_FALSE(Store().HasKey("DispatchLoad_DispatchTruck0Metal"));
+}
+
+TEST_F(WorkersInGameplay, APlayerStandingOnThePickPointDoesNotStallTheWorker) {
+  Load({{GameManager::kTutorialKey, 1}, {SortingWorker::kIsHiredKey, 1}});
+  world.RunFor(2.f);
+  SceneObject* player = world.Scene().Find("Player");
+  player->node().SetPosition(Truck()->truckPickPoint->node().Position());
+  Truck()->CreateBagsForItem(20, Deal::OfCounts(5, 5, 5, 5));
+  Truck()->travelWithTruck->door1->Open();
+  Truck()->travelWithTruck->door2->Open();
+  bool picked = false;
+  for (int frame = 0; frame < 60 * 30 && !picked; ++frame) {
+    world.Step();
+    picked = static_cast<bool>(Worker()->sortingWorkerStates->trashBagInHand);
+  }
+  const engine::Vec3 w = Worker()->node().Position();
+  const engine::Vec3 pp = player->node().Position();
+  SceneObject* t = Queue()->target.Get();
+  EXPECT_TRUE(picked) << w.x << "," << w.z << " player " << pp.x << "," << pp.z << " target "
+                      << (t ? t->Name() : std::string("none")) << " queued " << Queue()->QueuedCount();
+}
+
 TEST(DispatchRefusal, TheChecksComeInTheirOrder) {
   using S = DispatchController::SendState;
   struct Case {
