@@ -4,6 +4,7 @@
 // plastic, paper, wood) while fewer than `atATimeSpawnLimit` items lie on the belt. A run is
 // complete when the stock is empty and the belt is clear.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/camera.h"
@@ -48,8 +49,13 @@ class SortingMachine : public engine::Behaviour {
   engine::Vec3 offset{0.f};
   bool checkForWin = false;
 
+  // Puts back the stock and the baskets' counts saved by an earlier session, before the
+  // baskets' Start looks at their inventories.
+  void Awake() override;
   void Start() override;
   void Update() override;
+  // Saves the counts once the frame's drops and returns have happened.
+  void LateUpdate() override;
   // The spawn sequence stops with the object: the run is over, and a later start begins anew.
   void OnDisable() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
@@ -71,6 +77,15 @@ class SortingMachine : public engine::Behaviour {
   // entirely is refused and left as it is; true when it was taken.
   bool TakeBag(class TrashBag& bag);
 
+  // The saved keys: the machine's stock of a material (the items out on the belt count as
+  // stock: they are not there after a restart) and a basket's sorted units.
+  static std::string StockKey(InventoryItemType type);
+  static std::string BasketKey(InventoryItemType type);
+  // Stock plus what this machine put out that still exists, for one material.
+  int StockWithItemsOut(InventoryItemType type) const;
+  void SaveCounts() const;
+  void RestoreCounts();
+
   const char* TypeName() const override { return "SortingMachine"; }
 
  private:
@@ -81,6 +96,9 @@ class SortingMachine : public engine::Behaviour {
   bool spawnRandomEntry(const Inventory::InventoryEntry& entry);
   void Release();
   void ShowHint(const Baskets* lit);
+
+  // What the spawn sequence put out, until a basket or the catcher destroys it.
+  std::vector<engine::Ref<TrashableItem>> itemsOut_;
 };
 
 }  // namespace Quillmoor
