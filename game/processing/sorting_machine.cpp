@@ -138,8 +138,21 @@ bool SortingMachine::spawnRandomEntry(const Inventory::InventoryEntry& entry) {
   return true;
 }
 
+bool SortingMachine::ItemInFlight() const {
+  if (draggedItem) return true;
+  for (const auto& r : itemsOut_) {
+    const TrashableItem* item = r.Get();
+    if (!item || item->Owner().IsDestroying()) continue;
+    const auto* body = item->GetComponent<engine::Rigidbody>();
+    if (body && !body->IsKinematic() && glm::length(body->Velocity()) > kAtRestSpeed) return true;
+  }
+  return false;
+}
+
 void SortingMachine::CheckWin() {
-  if (!checkForWin || !GetTrashableItems().empty()) return;
+  // An item lifted off the belt or falling into a basket is not sorted yet: the run's score
+  // must count its drop.
+  if (!checkForWin || !GetTrashableItems().empty() || ItemInFlight()) return;
   checkForWin = false;
   engine::Log::Info("SortingMachine: sorting complete");
   onSortingComplete.Invoke();

@@ -30,6 +30,7 @@ class SortingMachine : public engine::Behaviour {
       InventoryItemType::Metal, InventoryItemType::Plastic, InventoryItemType::Paper,
       InventoryItemType::Wood};
   static constexpr float kSpawnXJitter = 0.3f;
+  static constexpr float kAtRestSpeed = 0.05f;  // m/s; slower than this an item lies where it is
 
   engine::Ref<Inventory> inventory;  // the stock of raw trash
   engine::Ref<engine::SceneObject> outputPosition;
@@ -67,7 +68,10 @@ class SortingMachine : public engine::Behaviour {
   int TotalQuantity() const;
   // The items on the belt, in the detector's order.
   std::vector<TrashableItem*> GetTrashableItems() const;
+  // The run is complete once the stock is out, the belt is clear and nothing the machine put
+  // out is still in the pointer's hold or falling (into a basket or the catcher).
   void CheckWin();
+  bool ItemInFlight() const;
   // The pointer's drag of an item off the belt, with the hint at its basket. Only through a
   // live sorting camera: the player's own view never drags.
   void HandleItemDrag();

@@ -376,3 +376,45 @@ TEST_F(SortingMachineSceneTest, ARestartMidRunKeepsTheStockAndTheBaskets) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last item of a run held over its basket is not sorted yet: the run ends with its drop,
+// and the score counts it.
+TEST_F(SortingMachineSceneTest, TheRunEndsOnlyOnceTheLastItemHeldIsDropped) {
+  ASSERT_NE(machine, nullptr);
+  ASSERT_TRUE(keys && player);
+  machine->inventory->AddItem(InventoryItemType::Plastic, 1);
+  ASSERT_TRUE(keys->Interact(player));
+  world.RunFor(1.f);
+  std::vector<Quillmoor::TrashableItem*> onBelt = machine->GetTrashableItems();
+  ASSERT_EQ(onBelt.size(), 1u);
+  engine::Ref<engine::SceneObject> item = &onBelt[0]->Owner();
+  const engine::Camera* cam = machine->_camera.Get();
+  auto screen = [cam](const engine::Vec3& at) {
+    const engine::Vec3 p = cam->WorldToScreenPoint(at);
+    return engine::Vec2(p.x, p.y);
+  };
+  engine::InputInjector input;
+  input.PointerDown(screen(item->node().Position()));
+  world.Step();
+  ASSERT_EQ(machine->draggedItem.Get(), onBelt[0]);
+  Quillmoor::Baskets* plastic = machine->plasticBasket.Get();
+  const engine::Vec3 mouth = plastic->node().Position();
+  const engine::Vec3 over{mouth.x - machine->offset.x, machine->itemPickHeight, mouth.z - machine->offset.z};
+  input.PointerMove(screen(over));
+  world.RunFor(2.f);  // the stock is out and the belt clear, with the item still held
+  ASSERT_FALSE(machine->isSorting);
+  EXPECT_TRUE(machine->checkForWin) << "the run ended with the last item in hand";
+  input.PointerUp(screen(over));
+  world.RunFor(2.f);
+  EXPECT_FALSE(item);
+  EXPECT_FALSE(machine->checkForWin);
+  Quillmoor::ComboTimer* combo = Quillmoor::ComboTimer::instance.Get();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->sortedTrashCount, 1);
+  EXPECT_EQ(combo->bonusSortedTrash, 1) << "the last drop is in the bonus";
+  EXPECT_FLOAT_EQ(combo->sortedTrashWeight, 0.5f);
+}
+
+}  // namespace
