@@ -48,7 +48,7 @@ constexpr const char* kStartKey = "Warehouse/SortingMachine/Hopper/StartKey";
 constexpr const char* kSortCamera = "Warehouse/SortingMachine/SortingCamera";
 constexpr const char* kResultOk = "SortingHUD/ResultPanel/OK";
 constexpr const char* kExitSorting = "SortingHUD/ExitSorting";
-constexpr int kThrowAttemptsPerBag = 6;
+constexpr int kThrowAttemptsPerBag = 8;
 constexpr int kDragFrames = 12;     // pointer moves from the belt to the basket
 constexpr int kMaxSortRounds = 1000;  // drags and short waits together
 constexpr int kMissedDrags = 5;       // presses that grab nothing (another item in front) before giving up
@@ -56,15 +56,22 @@ constexpr int kMissedDrags = 5;       // presses that grab nothing (another item
 // chain; the last items of a run are taken as they come.
 constexpr size_t kChainBatch = 2;
 
-// Where the thrower stands in front of the hopper (metres out along the machine's +z) and how
-// long the charge is held, one pair per attempt: a bag that falls short or beyond is thrown
-// again from the next.
+// Where the thrower stands in front of the hopper (metres out along the machine's +z), how
+// long the charge is held and how high over the intake it aims, one per attempt: a bag that
+// falls short or bounces off the hopper's face is thrown again, higher, from the next.
 struct Throw {
   float out;
   float hold;
+  float above;
 };
-constexpr std::array<Throw, kThrowAttemptsPerBag> kThrows = {
-    {{3.5f, 1.3f}, {3.5f, 1.1f}, {4.f, 1.6f}, {3.f, 1.1f}, {3.5f, 1.5f}, {4.f, 1.3f}}};
+constexpr std::array<Throw, kThrowAttemptsPerBag> kThrows = {{{3.5f, 1.3f, 1.f},
+                                                              {3.5f, 1.4f, 2.f},
+                                                              {3.f, 1.6f, 2.5f},
+                                                              {4.f, 1.6f, 1.5f},
+                                                              {3.5f, 1.6f, 2.f},
+                                                              {3.f, 1.3f, 2.f},
+                                                              {4.f, 1.3f, 1.f},
+                                                              {3.5f, 1.1f, 1.5f}}};
 
 SortingMachine* Machine(Pilot& p) {
   engine::SceneObject* o = p.Find(kIntake);
@@ -136,7 +143,7 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
     // The baskets' side of the machine is its +z; the thrower stands there, out from the hopper.
     const Vec3 front = root->node().Rotation() * Vec3(0.f, 0.f, 1.f);
     const Vec3 spot = hopper->node().Position() + front * how.out;
-    const Vec3 aim = machine->node().Position() + Vec3(0.f, 1.f, 0.f);
+    const Vec3 aim = machine->node().Position() + Vec3(0.f, how.above, 0.f);
     Round r;
     r.name = "bag " + std::to_string(st->fed + 1) + " into the machine ('" + b->Name() + "' at " +
              Where(b->node().Position()) + ", throw " + std::to_string(st->tries) + " towards " + Where(aim) + ")";
