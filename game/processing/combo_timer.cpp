@@ -151,10 +151,12 @@ engine::Sequence ComboTimer::DataShowDelay() {
   const int success = SuccessPercentage(sortedTrashCount, totalItems);
   StartSequence(NumberCounter(0.f, static_cast<float>(success), successPercentageText, "%"));
   co_await engine::Wait(kOkButtonDelaySeconds);
-  // The texts as the counters left them: the run's result for the log.
-  auto shown = [](const engine::Ref<engine::Text>& t) { return t ? t->GetText() : std::string("?"); };
-  engine::Log::Info("ComboTimer: sorted " + shown(sortedTrashText) + ", bonus " + shown(bonusSortedTrashText) +
-                    ", total " + shown(totalWeightText) + ", success " + shown(successPercentageText));
+  // The texts the counters end on (at a low frame rate they may still be counting): the
+  // run's result for the log.
+  auto last = [](float v, const char* suffix) { return ShortestDecimal(std::floor(v)) + suffix; };
+  engine::Log::Info("ComboTimer: sorted " + last(sortedTrashWeight, "KG") + ", bonus " +
+                    last(static_cast<float>(bonusSortedTrash), "KG") + ", total " + last(totalTrashWeight, "KG") +
+                    ", success " + last(static_cast<float>(success), "%"));
   if (engine::SceneObject* ok = objOkBtn.Get()) ok->SetActive(true);
 }
 
