@@ -7,6 +7,7 @@
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/workers_scenarios.h"
+#include "game/autoplay/sorting_scenarios.h"
 
 namespace game::autoplay {
 namespace {
@@ -78,6 +79,7 @@ void RegisterBuiltInScenarios() {
   Register("open-settings", OpenSettings);
   RegisterSiteScenarios();
   RegisterWorkerScenarios();
+  RegisterSortingScenarios();
 }
 
 }  // namespace game::autoplay
