@@ -206,7 +206,22 @@ void LookIntoTheTruck(Script& s) {
 }
 
 void WatchTheUnloading(Script& s) {
-  // For whoever watches: follow the worker with the first bag across the hall.
+  // For whoever watches: stand beside the worker's way across the hall and follow it with the
+  // first bag.
+  s.Add("stand beside the worker's way", 25.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          DispatchController* t = Truck(p);
+          SortingWorker* w = Worker(p);
+          SortingWorkerStates* st = w ? w->sortingWorkerStates.Get() : nullptr;
+          if (!t || !t->truckPickPoint || !st || !st->conveyorPosition) return Round::Fail("no truck or worker");
+          const Vec3 a = t->truckPickPoint->node().Position(), b = st->conveyorPosition->node().Position();
+          const Vec3 along = glm::normalize(Vec3(b.x - a.x, 0.f, b.z - a.z));
+          // A third of the way, off to the hall's open side.
+          const Vec3 spot = a + (b - a) * 0.35f + glm::cross(along, engine::kUp) * 3.f;
+          Round r{"stand beside the way", {}, false, {}};
+          r.steps.push_back(Step{"walk there", 20.f, WalkTo(Target::Point(Vec3(spot.x, 0.f, spot.z)), WalkOptions{0.6f})});
+          return r;
+        }));
   s.WaitUntil(
        "the worker carries a bag across the hall",
        [](Pilot& p) {
@@ -214,7 +229,7 @@ void WatchTheUnloading(Script& s) {
          SortingWorkerStates* st = w ? w->sortingWorkerStates.Get() : nullptr;
          DispatchController* t = Truck(p);
          if (!st || !st->trashBagInHand || !t || !t->truckPickPoint) return false;
-         return glm::length(w->node().Position() - t->truckPickPoint->node().Position()) > 4.f;
+         return glm::length(w->node().Position() - t->truckPickPoint->node().Position()) > 3.f;
        },
        30.f, WhyNotUnloaded)
       .Add("look at the worker", 3.f, LookAt(Target::Object("Warehouse/SortingWorker"), 4.f))
