@@ -113,3 +113,38 @@ TEST(PalletTrolley, DrivingLogsNoTorqueLinesAtInfo) {
     if (e.level >= engine::LogLevel::Info && e.message.find("torque") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 0);
 }
+
+TEST(PalletTrolleyHandle, TheButtonsShowAtTheHandleAndThePlayerWalksAlong) {
+  TestWorld world;
+  game::PalletTrolleyRefs trolley;
+  engine::SceneObject* player = nullptr;
+  engine::SceneObject* controls = nullptr;
+  world.Load([&](engine::Scene& s) {
+    Block(s, "Floor", {0.f, -0.5f, 0.f}, {80.f, 1.f, 80.f});
+    trolley = game::BuildPalletTrolley(s, nullptr, {{0.f, 0.f, 0.f}, 0.f});
+    player = s.CreateObject("Player");
+    player->node().SetPosition({5.f, 0.f, 5.f});
+    controls = s.CreateObject("TrolleyControls");
+    trolley.handle->player = player;
+    trolley.handle->controls = controls;
+  });
+  world.RunFor(1.f);
+  EXPECT_FALSE(controls->ActiveSelf());
+  const engine::Vec3 handle = trolley.handle->node().Position();
+  player->node().SetPosition({handle.x, 0.f, handle.z + 0.3f});
+  world.Step();
+  EXPECT_TRUE(controls->ActiveSelf());
+  const engine::Vec3 offset = player->node().Position() - trolley.handle->node().Position();
+  trolley.controller->Accelerate();
+  world.RunFor(3.f);
+  const engine::Vec3 moved = trolley.handle->node().Position();
+  ASSERT_LT(moved.z, handle.z - 3.f);
+  const engine::Vec3 now = player->node().Position() - moved;
+  EXPECT_NEAR(now.x, offset.x, 0.1f);
+  EXPECT_NEAR(now.z, offset.z, 0.1f);
+  EXPECT_TRUE(controls->ActiveSelf());
+  // Walked away: the buttons go.
+  player->node().SetPosition(moved + engine::Vec3(5.f, 0.f, 0.f));
+  world.Step();
+  EXPECT_FALSE(controls->ActiveSelf());
+}
