@@ -211,8 +211,9 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
       belt.push_back(
           {"Leg", meshes::Box({0.08f, beltY - 0.2f, 0.08f}), kSlate, {x, (beltY - 0.2f) * 0.5f, z}});
   SceneObject* b = refs.belt = Prop(s, "Belt", m, belt, {{beltX, 0.f, 0.f}});
+  // The machine's name stands on its hopper, where the bags go in.
+  kit::LabelOnTop(hop, "SORTING", Darker(kGreen, 1.f, 0.9f), 30.f, 32.f);
   Solid(s, b, {0.f, beltY * 0.5f, 0.f}, {beltL, beltY + 0.1f, 1.15f});
-  Label(b, "SORTING", Darker(kGreen, 1.f, 0.9f), 2.2f, 30.f, 32.f);
 
   // Four open baskets in front of the belt, one per material.
   for (size_t i = 0; i < baskets.size(); ++i) {
