@@ -1,8 +1,9 @@
 // frame_check: checks a screenshot for a drawing test.
 //   frame_check FILE.png WIDTHxHEIGHT
 // Fails (exit 1, one line per fault) when the picture is not that size or when a quarter of it
-// holds no content: all of its pixels within a few levels of one colour, as an undrawn (black)
-// part of the window or a bare clear colour is.
+// holds no content: nearly all of its pixels within a few levels of one colour, as an undrawn
+// part of the window or a bare clear colour is, or a good part of it pure black (what a window
+// shows where nothing was drawn; the game's darkest colours are not black).
 #include <stb_image.h>
 
 #include <array>
@@ -14,7 +15,8 @@
 namespace {
 
 constexpr int kTolerance = 6;             // levels per channel still counted as the same colour
-constexpr double kContentFraction = 0.02;  // of a quarter's pixels that must differ
+constexpr double kContentFraction = 0.15;  // of a quarter's pixels that must differ
+constexpr double kUndrawnFraction = 0.05;  // of a quarter's pixels that may be pure black
 
 struct Image {
   int w = 0, h = 0;
@@ -47,6 +49,16 @@ double ContentShare(const Image& img, int x0, int y0, int x1, int y1) {
   return total > 0 ? static_cast<double>(differ) / static_cast<double>(total) : 0.0;
 }
 
+double BlackShare(const Image& img, int x0, int y0, int x1, int y1) {
+  long black = 0, total = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++total) {
+      const unsigned char* p = img.At(x, y);
+      black += p[0] == 0 && p[1] == 0 && p[2] == 0;
+    }
+  return total > 0 ? static_cast<double>(black) / static_cast<double>(total) : 0.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,9 +84,10 @@ int main(int argc, char** argv) {
   for (int q = 0; q < 4; ++q) {
     const int x0 = (q % 2) * img.w / 2, y0 = (q / 2) * img.h / 2;
     const double share = ContentShare(img, x0, y0, x0 + img.w / 2, y0 + img.h / 2);
-    std::printf("frame_check: %s quarter: %.1f%% of its pixels differ from its commonest colour\n", names[q],
-                share * 100.0);
-    if (share < kContentFraction) {
+    const double black = BlackShare(img, x0, y0, x0 + img.w / 2, y0 + img.h / 2);
+    std::printf("frame_check: %s quarter: %.1f%% of its pixels differ from its commonest colour, %.1f%% pure black\n",
+                names[q], share * 100.0, black * 100.0);
+    if (share < kContentFraction || black > kUndrawnFraction) {
       std::printf("frame_check: the %s quarter of %s has no content\n", names[q], argv[1]);
       ++faults;
     }
