@@ -106,6 +106,10 @@ class GameManager : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  // A departure cut short (the game quits or the scene goes) still puts the truck and its load
+  // back, so what is saved is where things stand, not where the shot had driven them.
+  void OnDisable() override { EndDeparture(); }
+  void OnApplicationQuit() override { EndDeparture(); }
 
   void SetDeal(const Deal& deal);
   bool HaveDeal() const { return currentDeal.totalItems() != 0; }

@@ -356,6 +356,31 @@ TEST_F(GameManagerTest, BoardingShowsTheTruckPullAwayThenPutsTruckLoadAndViewBac
   EXPECT_FALSE(bag->GetComponent<engine::Rigidbody>()->IsKinematic());
 }
 
+// Quitting in the middle of the shot: the truck and its load are put back before anything is
+// saved, not left where the shot had driven them.
+TEST_F(GameManagerTest, AQuitDuringTheDepartureLeavesTruckAndLoadWhereTheyStood) {
+  withCabs = true;
+  Load();
+  engine::SceneObject* shotObject = world.Scene().CreateObject("DepartureCamera");
+  gm->departureCamera = shotObject->AddComponent<engine::Camera>();
+  shotObject->SetActive(false);
+  warehouseCab->Owner().node().SetLocalPosition({0.f, 1.f, -3.f});
+  TruckController* truck = gm->warehouseTruck.Get();
+  const Vec3 truckAt = truck->Owner().node().Position();
+  engine::SceneObject* bag = Bag(truck->areaDetector->node().Position());
+  world.Step();
+  const Vec3 bagAt = bag->node().Position();
+  gm->SetDeal(MakeDeal(1, 1, 1, 1));
+  gm->SitInTruck(TruckType::WarehouseSide);
+  world.RunFor(gm->departureSeconds * 0.8f);
+  ASSERT_GT(glm::distance(truck->Owner().node().Position(), truckAt), 0.5f);
+  world.Engine().SendApplicationQuit();
+  EXPECT_NEAR(glm::distance(truck->Owner().node().Position(), truckAt), 0.f, 1e-4f);
+  EXPECT_NEAR(glm::distance(bag->node().Position(), bagAt), 0.f, 0.02f);
+  EXPECT_EQ(bag->Parent(), nullptr);
+  EXPECT_FALSE(shotObject->ActiveSelf());
+}
+
 TEST_F(GameManagerTest, ACabIsInertWhileATravelRuns) {
   Store().SetInt("IsFirstDeal", 1);
   withCabs = true;
