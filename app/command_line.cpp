@@ -2,10 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
-#include <cstdlib>
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -121,7 +121,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "contains TEXT (TEXT#N: its N-th entry), and exit");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   std::string window, safeArea;
-  app.add_option("--window", window, "Open the window at this size in pixels (default 1280x720; it can be resized)")
+  // --window-size is the same option under the name the scripted windowed runs use.
+  app.add_option("--window,--window-size", window,
+                 "Open the window at this size in pixels (default 1280x720; it can be resized)")
       ->check(WindowSize());
   app.add_option("--safe-area", safeArea,
                  "Keep the UI clear of this many pixels at the left, top, right and bottom edges, as a "
