@@ -112,7 +112,7 @@ SceneObject* BuildBasket(engine::Scene& s, SceneObject* machine, const Placement
   };
   SceneObject* b = Prop(s, "Basket_" + look.material, machine, basket, at);
   Solid(s, b, {0.f, bh * 0.5f, 0.f}, {bw, bh, bd});
-  Label(b, kit::Upper(look.material), Darker(c, 0.7f, 0.92f), 1.15f, 22.f, 18.f);
+  kit::LabelOnTop(b, kit::Upper(look.material), Darker(c, 0.7f, 0.92f), 22.f, 18.f, 0.25f);
   return b;
 }
 
