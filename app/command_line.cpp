@@ -61,6 +61,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "contains TEXT (TEXT#N: its N-th entry), and exit");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
+  app.add_flag("--gles", opt.gles, "Draw through an OpenGL ES 3.0 context, as on a phone");
   app.add_option("--font", opt.font, "Path of the UI font (DejaVuSans.ttf)");
   app.add_flag("--inspector", opt.inspector, "Open the debug inspector at start (F1 toggles it)");
   app.add_option("--export-sounds", opt.exportSounds,

@@ -19,6 +19,7 @@ struct Options {
   std::string screenshotAt;
   bool fullscreen = false;
   bool noVsync = false;
+  bool gles = false;
   std::string font;
   bool inspector = false;
   std::string exportSounds;

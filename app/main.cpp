@@ -263,6 +263,7 @@ int main(int argc, char** argv) {
     engine::RunWindowedOptions run;
     run.window.fullscreen = opt.fullscreen;
     run.window.vsync = !opt.noVsync;
+    run.window.gles = opt.gles;
     run.frames = frames;
     run.screenshotPath = opt.screenshot;
     run.fontPath = opt.font;

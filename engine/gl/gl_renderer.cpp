@@ -21,10 +21,12 @@
 #include "engine/gl/inspector.h"
 #include "engine/gl/shaders.h"
 #include "engine/gl/ui_painter.h"
+#include "engine/render/frustum.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/outline.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/surface_textures.h"
 
 namespace engine {
 namespace {
@@ -62,6 +64,14 @@ void SetVec3(unsigned p, const char* n, const Vec3& v) {
 void SetVec4(unsigned p, const char* n, const Vec4& v) {
   glUniform4fv(U(p, n), 1, glm::value_ptr(v));
 }
+
+constexpr int kSurfaceTextureSize = 128;
+constexpr int kMaxOccluders = 12;
+
+// The uniform locations of the lit program, looked up once.
+struct LitUniforms {
+  GLint model, normal, color, shadow, mapScale, layer, tileScale, batched;
+};
 
 struct ParticleVertex {
   Vec3 position;
@@ -106,9 +116,11 @@ GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
   } programs[] = {{&lit_, "lit", gl::kLitVertex, gl::kLitFragment},
                   {&depth_, "depth", gl::kDepthVertex, gl::kDepthFragment},
                   {&outline_, "outline", gl::kOutlineVertex, gl::kOutlineFragment},
-                  {&particles_, "particles", gl::kParticleVertex, gl::kParticleFragment}};
+                  {&particles_, "particles", gl::kParticleVertex, gl::kParticleFragment},
+                  {&sky_, "sky", gl::kSkyVertex, gl::kSkyFragment}};
+  const char* version = options_.gles ? gl::kEsVersion : gl::kDesktopVersion;
   for (auto& p : programs) {
-    *p.out = CompileProgram(gl::kDesktopVersion, p.vs, p.fs, err);
+    *p.out = CompileProgram(version, p.vs, p.fs, err);
     if (!*p.out) Log::Error(std::string("renderer: the ") + p.name + " shader does not build: " + err);
   }
 
@@ -136,6 +148,25 @@ GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
+  // The surfaces' detail textures, one layer each (layer 0, plain, is never sampled).
+  glGenTextures(1, &surfaceTex_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex_);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceTextureSize, kSurfaceTextureSize, kSurfaceCount, 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int layer = 0; layer < kSurfaceCount; ++layer) {
+    SurfaceTexture t = MakeSurfaceTexture(static_cast<Surface>(layer), kSurfaceTextureSize);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, t.size, t.size, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    t.rgba.data());
+  }
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  // Nearest mip level, linear within it: one mip fetch per tap on a software rasteriser.
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+
+  glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
   glGenBuffers(1, &particleIbo_);
@@ -147,7 +178,7 @@ GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the player's files
     fonts_->Load(options_.fontPath);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(options_.gles ? "#version 300 es" : "#version 330 core");
     imguiReady_ = true;
     inspector_ = std::make_unique<Inspector>(engine_);
   }
@@ -160,11 +191,13 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m.ibo);
   }
   glDeleteVertexArrays(1, &particleVao_);
+  glDeleteVertexArrays(1, &emptyVao_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteBuffers(1, &particleIbo_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
-  for (unsigned p : {lit_, depth_, outline_, particles_}) {
+  glDeleteTextures(1, &surfaceTex_);
+  for (unsigned p : {lit_, depth_, outline_, particles_, sky_}) {
     if (p) glDeleteProgram(p);
   }
   if (imguiReady_) {
@@ -220,6 +253,7 @@ void GlRenderer::Render() {
 
 void GlRenderer::DrawScene() {
   drawCalls_ = 0;
+  shadowDrawCalls_ = 0;
   const int w = Screen::Width(), h = Screen::Height();
   Camera* cam = Camera::Main();
   const RenderSettings& rs = RenderSystem::Get(engine_).Settings();
@@ -233,11 +267,21 @@ void GlRenderer::DrawScene() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (!cam || !lit_) return;
 
+  const float aspect = static_cast<float>(w) / static_cast<float>(std::max(1, h));
+  const Mat4 viewProj = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
+  const Vec3 camPos = cam->Position();
+  const Frustum view = Frustum::FromMatrix(viewProj);
+  // Past the fog's end a mesh is the fog colour, the same as the sky behind it: not drawn. This
+  // is what keeps the hall out of a site's frame and the sites out of the hall's.
+  const float seeing = rs.fog ? std::min(cam->farClip, rs.fogEnd) : cam->farClip;
+
   struct Item {
     MeshRenderer* renderer;
     GpuMesh* mesh;
     Mat4 model;
+    Aabb bounds;
     const Outline* outline;
+    bool visible;
   };
   // Which renderers are outlined: those on or below an enabled Outline.
   std::unordered_map<const MeshRenderer*, const Outline*> outlined;
@@ -245,27 +289,29 @@ void GlRenderer::DrawScene() {
     if (!o->IsActiveAndEnabled() || o->width <= 0.f) continue;
     for (MeshRenderer* mr : o->Owner().GetComponentsInChildren<MeshRenderer>()) outlined[mr] = o;
   }
+  DirectionalLight* light = DirectionalLight::Main();
+  const bool shadows = light && light->shadows && shadowFbo_ && depth_;
   std::vector<Item> items;
   items.reserve(MeshRenderer::All().size());
   for (MeshRenderer* mr : MeshRenderer::All()) {
     if (!mr->IsActiveAndEnabled() || !mr->mesh || mr->mesh->Indices().empty()) continue;
+    const Mat4& model = mr->node().LocalToWorld();
+    const Aabb bounds = TransformAabb(mr->mesh->BoundsMin(), mr->mesh->BoundsMax(), model);
+    const bool visible = DistanceTo(bounds, camPos) <= seeing && view.Intersects(bounds);
+    // What is out of view may still cast a shadow into it; the shadow pass culls those itself.
+    if (!visible && !(shadows && mr->castShadows)) continue;
     auto it = outlined.find(mr);
-    items.push_back(
-        {mr, Upload(mr->mesh), mr->node().LocalToWorld(), it == outlined.end() ? nullptr : it->second});
+    items.push_back({mr, Upload(mr->mesh), model, bounds, it == outlined.end() ? nullptr : it->second, visible});
   }
 
-  const float aspect = static_cast<float>(w) / static_cast<float>(std::max(1, h));
-  const Mat4 viewProj = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
-  DirectionalLight* light = DirectionalLight::Main();
   Vec3 lightDir = light ? light->Direction() : glm::normalize(Vec3(-0.3f, -1.f, -0.4f));
   Vec3 lightColor = light ? light->color * light->intensity : Vec3(0.f);
 
   // Shadow pass: an orthographic light view around the part of the world near the camera.
-  bool shadows = light && light->shadows && shadowFbo_ && depth_;
   Mat4 lightViewProj(1.f);
   if (shadows) {
     float radius = std::max(1.f, light->shadowDistance * 0.5f);
-    Vec3 center = cam->Position() + cam->Forward() * radius * 0.8f;
+    Vec3 center = camPos + cam->Forward() * radius * 0.8f;
     Vec3 up = std::abs(lightDir.y) > 0.95f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 lv = glm::lookAt(center - lightDir * radius * 3.f, center, up);
     // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
@@ -275,6 +321,7 @@ void GlRenderer::DrawScene() {
     Mat4 lp =
         glm::ortho(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 0.1f, radius * 6.f);
     lightViewProj = lp * lv;
+    const Frustum lightView = Frustum::FromMatrix(lightViewProj);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
@@ -288,15 +335,38 @@ void GlRenderer::DrawScene() {
     SetMat4(depth_, "uViewProj", lightViewProj);
     GLint uModel = U(depth_, "uModel");
     for (auto& it : items) {
-      if (!it.renderer->castShadows) continue;
+      if (!it.renderer->castShadows || !lightView.Intersects(it.bounds)) continue;
       glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
       glBindVertexArray(it.mesh->vao);
       glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
       ++drawCalls_;
+      ++shadowDrawCalls_;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
+  }
+
+  // Contact shadows: the nearest small objects in view, each as one occluding sphere (the parts
+  // of one prop collapse into the first sphere that holds them).
+  std::vector<Vec4> occluders;
+  if (rs.contactShadows) {
+    std::vector<std::pair<float, Vec4>> near;
+    for (const auto& it : items) {
+      if (!it.visible || !it.renderer->castShadows) continue;
+      const Vec3 e = it.bounds.Extents();
+      const float r = (e.x + e.y + e.z) / 3.f;
+      if (r < 0.05f || r > 0.8f) continue;
+      const float d = glm::length(it.bounds.Center() - camPos);
+      if (d < 12.f) near.push_back({d, Vec4(it.bounds.Center(), r)});
+    }
+    std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, sphere] : near) {
+      if (static_cast<int>(occluders.size()) >= kMaxOccluders) break;
+      bool merged = false;
+      for (const Vec4& o : occluders) merged = merged || glm::length(Vec3(o) - Vec3(sphere)) < o.w;
+      if (!merged) occluders.push_back(sphere);
+    }
   }
 
   // Lit pass. Outlined meshes write 1 into the stencil so their hull only shows outside.
@@ -315,26 +385,61 @@ void GlRenderer::DrawScene() {
   SetVec3(lit_, "uLightDir", lightDir);
   SetVec3(lit_, "uLightColor", lightColor);
   SetVec3(lit_, "uAmbient", rs.ambientColor);
-  SetVec3(lit_, "uCameraPos", cam->Position());
+  SetVec3(lit_, "uCameraPos", camPos);
   SetVec3(lit_, "uFogColor", rs.fogColor);
   SetVec3(lit_, "uFog", Vec3(rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f));
+  glUniform1i(U(lit_, "uOccluderCount"), static_cast<GLint>(occluders.size()));
+  if (!occluders.empty())
+    glUniform4fv(U(lit_, "uOccluders"), static_cast<GLsizei>(occluders.size()), glm::value_ptr(occluders[0]));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glUniform1i(U(lit_, "uShadowMap"), 0);
-  GLint uModel = U(lit_, "uModel"), uNormal = U(lit_, "uNormalMatrix"), uColor = U(lit_, "uColor"),
-        uShadow = U(lit_, "uShadow");
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaceTex_);
+  glUniform1i(U(lit_, "uSurfaces"), 1);
+  glActiveTexture(GL_TEXTURE0);
+  const LitUniforms lu{U(lit_, "uModel"),    U(lit_, "uNormalMatrix"), U(lit_, "uColor"),
+                       U(lit_, "uShadow"),   U(lit_, "uMapScale"),     U(lit_, "uLayer"),
+                       U(lit_, "uTileScale"), U(lit_, "uBatched")};
+  glUniform1f(lu.batched, 0.f);
   const float shadowTexel = 1.f / static_cast<float>(options_.shadowMapSize);
   for (auto& it : items) {
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4fv(uColor, 1, glm::value_ptr(it.renderer->color));
-    glUniform3f(uShadow, shadows && it.renderer->receiveShadows ? 1.f : 0.f,
+    if (!it.visible) continue;
+    const glm::mat3 basis(it.model);
+    glm::mat3 nm = glm::transpose(glm::inverse(basis));
+    glUniformMatrix4fv(lu.model, 1, GL_FALSE, glm::value_ptr(it.model));
+    glUniformMatrix3fv(lu.normal, 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform4fv(lu.color, 1, glm::value_ptr(it.renderer->color));
+    const Surface surface = it.renderer->surface;
+    glUniform1f(lu.layer, static_cast<float>(surface));
+    glUniform1f(lu.tileScale, 1.f / SurfaceTileSize(surface));
+    glUniform3f(lu.mapScale, glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2]));
+    glUniform3f(lu.shadow, shadows && it.renderer->receiveShadows ? 1.f : 0.f,
                 light ? light->shadowStrength : 0.f, shadowTexel);
     glStencilMask(it.outline ? 0xff : 0x00);
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+  }
+
+  // The sky where no mesh was drawn.
+  if (rs.sky && sky_) {
+    glStencilMask(0x00);
+    glStencilFunc(GL_ALWAYS, 0, 0xff);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_);
+    SetMat4(sky_, "uInvViewProj", glm::inverse(viewProj));
+    SetVec3(sky_, "uCameraPos", camPos);
+    SetVec3(sky_, "uHorizon", rs.fog ? rs.fogColor : rs.skyHorizon);
+    SetVec3(sky_, "uZenith", rs.skyZenith);
+    SetVec3(sky_, "uSunDir", -lightDir);
+    SetVec3(sky_, "uSunColor", light ? light->color : Vec3(0.f));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
   }
 
   // Outline hulls where the stencil is clear; depth-tested so walls still hide them.
@@ -351,7 +456,7 @@ void GlRenderer::DrawScene() {
     GLint oModel = U(outline_, "uModel"), oNormal = U(outline_, "uNormalMatrix"),
           oColor = U(outline_, "uColor"), oWidth = U(outline_, "uWidth");
     for (auto& it : items) {
-      if (!it.outline) continue;
+      if (!it.outline || !it.visible) continue;
       glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
       glUniformMatrix4fv(oModel, 1, GL_FALSE, glm::value_ptr(it.model));
       glUniformMatrix3fv(oNormal, 1, GL_FALSE, glm::value_ptr(nm));

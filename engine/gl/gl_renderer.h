@@ -23,8 +23,11 @@ class Inspector;
 
 struct GlRendererOptions {
   std::string fontPath;  // empty: fontconfig, then the usual places
-  int shadowMapSize = 2048;
+  // Sized for a software rasteriser: the light's view is fitted to what the camera sees near
+  // it, so 1024 texels keep the shadows of small items crisp.
+  int shadowMapSize = 1024;
   bool imgui = true;  // the screen-space layer (off only for bare GL tests)
+  bool gles = false;  // the context is OpenGL ES 3.0: shaders take the ES #version line
 };
 
 class GlRenderer : public Renderer {
@@ -41,8 +44,9 @@ class GlRenderer : public Renderer {
   bool InspectorVisible() const { return inspectorVisible_; }
   void ToggleInspector() { inspectorVisible_ = !inspectorVisible_; }
   FontSet& Fonts() { return *fonts_; }
-  // Draw calls issued in the last frame (3D passes).
+  // Draw calls issued in the last frame (3D passes), and how many of them the shadow pass made.
   int LastDrawCalls() const { return drawCalls_; }
+  int LastShadowDrawCalls() const { return shadowDrawCalls_; }
 
   // Compiles a program from shader bodies with the given #version line; returns 0 and
   // fills `error` on failure.
@@ -62,8 +66,8 @@ class GlRenderer : public Renderer {
 
   Engine& engine_;
   GlRendererOptions options_;
-  unsigned lit_ = 0, depth_ = 0, outline_ = 0, particles_ = 0;
-  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  unsigned lit_ = 0, depth_ = 0, outline_ = 0, particles_ = 0, sky_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0, surfaceTex_ = 0, emptyVao_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
   size_t particleCapacity_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
@@ -73,7 +77,7 @@ class GlRenderer : public Renderer {
   bool inspectorVisible_ = false;
   bool imguiReady_ = false;
   uint64_t frame_ = 0;
-  int drawCalls_ = 0;
+  int drawCalls_ = 0, shadowDrawCalls_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <chrono>
@@ -35,6 +36,10 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
 
   GlRendererOptions ro;
   ro.fontPath = options.fontPath;
+  ro.gles = window->Gles();
+  Log::Info(std::string("renderer: ") + (ro.gles ? "OpenGL ES" : "OpenGL") + " " +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(window->MsaaSamples()) +
+            "x multisampling");
   auto renderer = std::make_unique<GlRenderer>(engine, ro);
   GlRenderer* gl = renderer.get();
   gl->SetInspectorVisible(options.showInspector);

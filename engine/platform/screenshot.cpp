@@ -9,18 +9,19 @@ namespace engine {
 
 bool ReadBackBuffer(int w, int h, std::string& rgb) {
   if (w <= 0 || h <= 0) return false;
-  std::string raw(static_cast<size_t>(w) * static_cast<size_t>(h) * 3, '\0');
+  // RGBA is the one read format OpenGL ES guarantees; the alpha is dropped below.
+  std::string raw(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, '\0');
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   if (glGetError() != GL_NO_ERROR) return false;
   // GL rows start at the bottom; image files start at the top.
-  rgb.resize(raw.size());
-  const size_t row = static_cast<size_t>(w) * 3;
+  rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   for (int y = 0; y < h; ++y) {
-    std::memcpy(rgb.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(h - 1 - y) * row,
-                row);
+    const char* src = raw.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
+    char* dst = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 3;
+    for (int x = 0; x < w; ++x) std::memcpy(dst + x * 3, src + x * 4, 3);
   }
   return true;
 }

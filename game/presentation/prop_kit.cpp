@@ -38,6 +38,12 @@ void Solid(engine::Scene& s, SceneObject* parent, const Vec3& center, const Vec3
   o->AddComponent<engine::BoxCollider>()->SetSize(size);
 }
 
+SceneObject* Surfaced(SceneObject* o, engine::Surface surface) {
+  for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>(true))
+    if (r->surface == engine::Surface::Plain) r->surface = surface;
+  return o;
+}
+
 void NoShadows(SceneObject* o) {
   for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>(true)) r->castShadows = false;
 }

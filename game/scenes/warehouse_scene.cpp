@@ -36,7 +36,8 @@ void BuildHall(engine::Scene& s, SceneObject* root) {
               doorR = wh::kDoorCenterX + wh::kDoorWidth * 0.5f;
 
   SceneObject* floor =
-      engine::MakeMeshObject(s, "Floor", meshes::Plane({w, d}), kHallFloor, Vec3(0.f), &root->node());
+      engine::MakeMeshObject(s, "Floor", meshes::Plane({w, d}), kHallFloor, Vec3(0.f), &root->node(),
+                             engine::Surface::Concrete);
   Solid(s, floor, {0.f, -0.5f, 0.f}, {w + 2.f, 1.f, d + 2.f});
 
   // Walls: back, sides and the front wall around the big door, each with a dark skirting.
@@ -65,7 +66,7 @@ void BuildHall(engine::Scene& s, SceneObject* root) {
                        {0.72f, 0.86f, 0.95f, 1.f},
                        {side * (hw - t * 0.5f - 0.03f), h - 2.2f, z + 1.8f}});
   }
-  SceneObject* wallObj = Prop(s, "Walls", root, walls);
+  SceneObject* wallObj = kit::Surfaced(Prop(s, "Walls", root, walls), engine::Surface::Concrete);
   NoShadows(wallObj);  // the sun stands in for the hall's lights and must reach the floor
   Solid(s, wallObj, {0.f, h * 0.5f, -hd}, {w, h, t});
   Solid(s, wallObj, {-hw, h * 0.5f, 0.f}, {t, h, d});

@@ -52,11 +52,13 @@ class RenderSmoke : public ::testing::Test {
     o.height = 120;
     o.vsync = false;
     o.msaaSamples = 0;  // exact pixel values
+    o.gles = Gles();
     std::string err;
     window = engine::Window::Create(o, err);
-    if (!window) GTEST_SKIP() << "no GL 3.3 window could be opened: " << err;
+    if (!window) GTEST_SKIP() << "no " << (o.gles ? "GL ES 3.0" : "GL 3.3") << " window could be opened: " << err;
     engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
   }
+  virtual bool Gles() const { return false; }
   void TearDown() override {
     if (engine) engine::RenderSystem::Get(*engine).SetRenderer(nullptr);
     engine.reset();
@@ -76,17 +78,33 @@ class RenderSmoke : public ::testing::Test {
     return {u(0), u(1), u(2)};
   }
 
+  void LitBoxOutlineAndUiImageLandOnKnownPixels();
+
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::Engine> engine;
   std::string pixels;
 };
 
+// The same scene through an OpenGL ES 3.0 context, as on a phone.
+class RenderSmokeGles : public RenderSmoke {
+ protected:
+  bool Gles() const override { return true; }
+};
+
 TEST_F(RenderSmoke, LitBoxOutlineAndUiImageLandOnKnownPixels) {
+  LitBoxOutlineAndUiImageLandOnKnownPixels();
+}
+TEST_F(RenderSmokeGles, LitBoxOutlineAndUiImageLandOnKnownPixels) {
+  LitBoxOutlineAndUiImageLandOnKnownPixels();
+}
+
+void RenderSmoke::LitBoxOutlineAndUiImageLandOnKnownPixels() {
   engine = std::make_unique<engine::Engine>();
   engine::RenderSystem& rs = engine::RenderSystem::Get(*engine);
   rs.Settings().ambientColor = engine::Vec3(0.f);
   rs.Settings().fog = false;
   engine::GlRendererOptions ro;
+  ro.gles = Gles();
   rs.SetRenderer(std::make_unique<engine::GlRenderer>(*engine, ro));
 
   engine->Scenes().Register("Tiny", [](engine::Scene& s) {
@@ -147,7 +165,8 @@ TEST_F(RenderSmoke, ShadersAlsoBuildAsGlslEs300) {
   } programs[] = {{"lit", engine::gl::kLitVertex, engine::gl::kLitFragment},
                   {"depth", engine::gl::kDepthVertex, engine::gl::kDepthFragment},
                   {"outline", engine::gl::kOutlineVertex, engine::gl::kOutlineFragment},
-                  {"particles", engine::gl::kParticleVertex, engine::gl::kParticleFragment}};
+                  {"particles", engine::gl::kParticleVertex, engine::gl::kParticleFragment},
+                  {"sky", engine::gl::kSkyVertex, engine::gl::kSkyFragment}};
   for (auto& p : programs) {
     for (const char* version : {engine::gl::kDesktopVersion, engine::gl::kEsVersion}) {
       std::string err;

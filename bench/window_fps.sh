@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Frames per second and peak memory of the Gameplay scene in a 1280x720 window under Xvfb
+# (Mesa's llvmpipe), for one build or two side by side in the same run (runs interleaved, so
+# both see the same machine load). Frame rate = 300 frames / (time of a 420-frame run - time
+# of a 120-frame run), which leaves start-up and scene load out. Goals: >= 30 fps, <= 150 MB.
+# Usage: bench/window_fps.sh NEW_SORTYARD [OLD_SORTYARD] [runs=5] [spawns="warehouse site:1"]
+set -euo pipefail
+new=${1:?path to sortyard}
+old=${2:-}
+runs=${3:-5}
+spawns=${4:-"warehouse site:1"}
+size=${SIZE:-1280x720}
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+# One timed run: prints "seconds peak_kb".
+run() {
+  local bin=$1 spawn=$2 frames=$3
+  rm -rf "$dir/data"
+  local t0 t1
+  t0=$(date +%s.%N)
+  xvfb-run -a -s "-screen 0 ${size}x24" /usr/bin/time -f "%M" -o "$dir/rss" \
+    "$bin" --scene Gameplay --spawn "$spawn" --no-vsync --frames "$frames" --data-dir "$dir/data" \
+    --log-level warning >/dev/null 2>&1
+  t1=$(date +%s.%N)
+  echo "$(echo "$t1 - $t0" | bc -l) $(tail -n 1 "$dir/rss")"
+}
+
+stats() {  # median min max of the numbers on stdin
+  sort -g | awk '{v[NR]=$1} END {m = (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2;
+                 printf "%.1f (min %.1f, max %.1f)", m, v[1], v[NR]}'
+}
+
+bins=("new:$new")
+[ -n "$old" ] && bins+=("old:$old")
+for spawn in $spawns; do
+  for r in $(seq "$runs"); do
+    for entry in "${bins[@]}"; do
+      name=${entry%%:*} bin=${entry#*:}
+      read -r short _ < <(run "$bin" "$spawn" 120)
+      read -r long kb < <(run "$bin" "$spawn" 420)
+      echo "300 / ($long - $short)" | bc -l >>"$dir/fps.$name.${spawn/:/-}"
+      echo "$kb / 1024" | bc -l >>"$dir/mb.$name.${spawn/:/-}"
+    done
+  done
+  for entry in "${bins[@]}"; do
+    name=${entry%%:*}
+    key="$name.${spawn/:/-}"
+    echo "$name $spawn $size: fps $(stats <"$dir/fps.$key")  peak MB $(stats <"$dir/mb.$key")"
+  done
+done
