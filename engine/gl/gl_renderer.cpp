@@ -66,7 +66,12 @@ void SetVec4(unsigned p, const char* n, const Vec4& v) {
 }
 
 constexpr int kSurfaceTextureSize = 128;
-constexpr int kMaxOccluders = 12;
+constexpr int kMaxOccluders = 8;
+
+// An sRGB-authored colour in the shaders' linear light (gamma 2, as the shaders encode).
+Vec3 LinearColor(const Vec3& c) {
+  return c * c;
+}
 
 // The uniform locations of the lit program, looked up once.
 struct LitUniforms {
@@ -383,10 +388,10 @@ void GlRenderer::DrawScene() {
   SetMat4(lit_, "uViewProj", viewProj);
   SetMat4(lit_, "uLightViewProj", lightViewProj);
   SetVec3(lit_, "uLightDir", lightDir);
-  SetVec3(lit_, "uLightColor", lightColor);
-  SetVec3(lit_, "uAmbient", rs.ambientColor);
+  SetVec3(lit_, "uLightColor", LinearColor(lightColor));
+  SetVec3(lit_, "uAmbient", LinearColor(rs.ambientColor));
   SetVec3(lit_, "uCameraPos", camPos);
-  SetVec3(lit_, "uFogColor", rs.fogColor);
+  SetVec3(lit_, "uFogColor", LinearColor(rs.fogColor));
   SetVec3(lit_, "uFog", Vec3(rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f));
   glUniform1i(U(lit_, "uOccluderCount"), static_cast<GLint>(occluders.size()));
   if (!occluders.empty())
@@ -431,10 +436,10 @@ void GlRenderer::DrawScene() {
     glUseProgram(sky_);
     SetMat4(sky_, "uInvViewProj", glm::inverse(viewProj));
     SetVec3(sky_, "uCameraPos", camPos);
-    SetVec3(sky_, "uHorizon", rs.fog ? rs.fogColor : rs.skyHorizon);
-    SetVec3(sky_, "uZenith", rs.skyZenith);
+    SetVec3(sky_, "uHorizon", LinearColor(rs.fog ? rs.fogColor : rs.skyHorizon));
+    SetVec3(sky_, "uZenith", LinearColor(rs.skyZenith));
     SetVec3(sky_, "uSunDir", -lightDir);
-    SetVec3(sky_, "uSunColor", light ? light->color : Vec3(0.f));
+    SetVec3(sky_, "uSunColor", LinearColor(light ? light->color : Vec3(0.f)));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;

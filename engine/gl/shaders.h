@@ -8,15 +8,17 @@ inline constexpr const char* kDesktopVersion = "#version 330 core\n";
 inline constexpr const char* kEsVersion = "#version 300 es\n";
 
 // Colour handling shared by the lit and sky passes: palette colours are sRGB, lighting is
-// summed in linear light, then a shoulder above 0.8 rolls highlights off (colours below it are
+// summed in linear light, then a shoulder above 0.85 rolls highlights off (colours below it are
 // untouched, so a lit palette colour shows as painted) and the result is encoded for display.
+// Gamma 2 (a square and a square root) stands in for the sRGB curve: on a software rasteriser
+// every pow() per pixel costs more than the rest of the shading. Uniform colours are made linear
+// on the CPU (LinearColor in the renderer).
 #define SORTYARD_GLSL_DISPLAY \
-  "vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n" \
   "vec3 ToneMap(vec3 c) {\n" \
-  "  vec3 over = max(c - 0.8, vec3(0.0));\n" \
-  "  return min(c, vec3(0.8)) + 0.2 * (vec3(1.0) - exp(-over / 0.2));\n" \
+  "  vec3 t = max(c - 0.85, vec3(0.0)) / 0.15;\n" \
+  "  return min(c, vec3(0.85)) + 0.15 * t / (vec3(1.0) + t);\n" \
   "}\n" \
-  "vec3 ToDisplay(vec3 c) { return pow(ToneMap(c), vec3(1.0 / 2.2)); }\n"
+  "vec3 ToDisplay(vec3 c) { return sqrt(ToneMap(c)); }\n"
 
 // Batched draws carry colour and the surface's texture coordinate per vertex; single draws take
 // them from uniforms and map the texture along the face's dominant axis in the object's scaled
@@ -46,13 +48,13 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vLight = uLightViewProj * w;
   if (uBatched > 0.5) {
-    vColor = aColor;
+    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
     vUv = aUvLayer;
   } else {
     vec3 an = abs(aNormal);
     vec3 p = aPosition * uMapScale;
     vec2 uv = (an.x >= an.y && an.x >= an.z) ? p.zy : ((an.y >= an.z) ? p.xz : p.xy);
-    vColor = uColor;
+    vColor = vec4(uColor.rgb * uColor.rgb, uColor.a);
     vUv = vec3(uv * uTileScale, uLayer);
   }
   gl_Position = uViewProj * w;
@@ -68,7 +70,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
 in vec4 vColor;
-in vec3 vUv;
+in vec3 vUv;                // (linear colours from here on)
 uniform vec3 uLightDir;     // the direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -78,7 +80,7 @@ uniform vec3 uFog;          // start, end, on
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uShadow;       // on, strength, texel size
 uniform sampler2DArray uSurfaces;
-uniform vec4 uOccluders[12];  // small objects near the camera: centre, radius
+uniform vec4 uOccluders[8];  // small objects near the camera: centre, radius
 uniform int uOccluderCount;
 out vec4 fragColor;
 
@@ -113,7 +115,7 @@ float Occlusion(vec3 n) {
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 albedo = ToLinear(vColor.rgb);
+  vec3 albedo = vColor.rgb;
   if (vUv.z > 0.5) {
     // The detail texture twice, the second at a coarser scale, so large floors do not repeat.
     vec3 fine = texture(uSurfaces, vUv).rgb;
@@ -123,11 +125,11 @@ void main() {
   float ndl = max(dot(n, -uLightDir), 0.0);
   float shadow = ndl > 0.0 ? ShadowFactor(n) : 1.0;
   float ao = uOccluderCount > 0 ? Occlusion(n) : 1.0;
-  vec3 ambient = ToLinear(uAmbient) * (0.75 + 0.25 * n.y) * ao;
-  vec3 color = albedo * (ambient + ToLinear(uLightColor) * ndl * shadow * mix(1.0, ao, 0.5));
+  vec3 ambient = uAmbient * (0.75 + 0.25 * n.y) * ao;
+  vec3 color = albedo * (ambient + uLightColor * ndl * shadow * mix(1.0, ao, 0.5));
   float d = length(vWorld - uCameraPos);
   float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
-  fragColor = vec4(ToDisplay(mix(color, ToLinear(uFogColor), f)), vColor.a);
+  fragColor = vec4(ToDisplay(mix(color, uFogColor, f)), vColor.a);
 }
 )";
 
@@ -157,11 +159,10 @@ out vec4 fragColor;
 void main() {
   vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  float up = clamp(dir.y, 0.0, 1.0);
-  vec3 sky = mix(ToLinear(uHorizon), ToLinear(uZenith), pow(up, 0.6));
+  vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(dir.y, 0.0, 1.0)));
   float s = max(dot(dir, uSunDir), 0.0);
-  vec3 sun = ToLinear(uSunColor);
-  sky += sun * (pow(s, 48.0) * 0.35 + smoothstep(0.9994, 0.9997, s) * 4.0);
+  float s4 = s * s * s * s, s16 = s4 * s4 * s4 * s4;
+  sky += uSunColor * (s16 * s16 * s16 * 0.35 + smoothstep(0.9994, 0.9997, s) * 4.0);
   fragColor = vec4(ToDisplay(sky), 1.0);
 }
 )";

@@ -178,3 +178,50 @@ TEST_F(RenderSmoke, ShadersAlsoBuildAsGlslEs300) {
 }
 
 }  // namespace
+
+namespace {
+
+// What is out of view is not drawn: a box behind the camera, one past the fog's end, one off to
+// the side far outside the light's box; the sky fills what the meshes leave, zenith above the
+// horizon colour.
+TEST_F(RenderSmoke, CullsWhatTheCameraAndTheLightCannotSeeAndDrawsTheSky) {
+  engine = std::make_unique<engine::Engine>();
+  engine::RenderSystem& rs = engine::RenderSystem::Get(*engine);
+  rs.Settings().fog = true;
+  rs.Settings().fogStart = 10.f;
+  rs.Settings().fogEnd = 40.f;
+  rs.Settings().fogColor = {0.8f, 0.8f, 0.8f};
+  rs.Settings().sky = true;
+  rs.Settings().skyZenith = {0.1f, 0.3f, 0.9f};
+  auto renderer = std::make_unique<engine::GlRenderer>(*engine);
+  engine::GlRenderer* gl = renderer.get();
+  rs.SetRenderer(std::move(renderer));
+
+  engine->Scenes().Register("Culling", [](engine::Scene& s) {
+    auto* cam = s.CreateObject("Cam");
+    cam->node().SetPosition({0.f, 1.f, 0.f});
+    cam->AddComponent<engine::Camera>()->clearColor = {1.f, 0.f, 0.f, 1.f};
+    auto* sun = s.CreateObject("Sun");
+    sun->node().SetEulerAngles({-60.f, 0.f, 0.f});
+    sun->AddComponent<engine::DirectionalLight>()->shadowDistance = 20.f;
+    const engine::MeshPtr box = engine::meshes::Box(engine::Vec3(1.f));
+    engine::MakeMeshObject(s, "InView", box, {0.5f, 0.5f, 0.5f, 1.f}, {0.f, -2.f, -6.f});
+    engine::MakeMeshObject(s, "Behind", box, {0.5f, 0.5f, 0.5f, 1.f}, {0.f, 1.f, 200.f});
+    engine::MakeMeshObject(s, "PastTheFog", box, {0.5f, 0.5f, 0.5f, 1.f}, {0.f, 1.f, -80.f});
+    engine::MakeMeshObject(s, "FarAside", box, {0.5f, 0.5f, 0.5f, 1.f}, {300.f, 0.f, -5.f});
+  });
+  engine->Scenes().Load("Culling");
+  Render();
+  // One shadow caster and one lit mesh, plus the sky.
+  EXPECT_EQ(gl->LastShadowDrawCalls(), 1);
+  EXPECT_EQ(gl->LastDrawCalls(), 3);
+
+  const int w = engine::Screen::Width(), h = engine::Screen::Height();
+  const Rgb top = At(w / 2, 2), horizon = At(w - 3, h / 2 - 2);
+  EXPECT_LT(top.r, 200) << "no clear colour where the sky is";
+  EXPECT_GT(top.b, top.r + 40) << "the zenith is blue";
+  EXPECT_NEAR(horizon.r, horizon.b, 25) << "the horizon is the grey fog";
+  EXPECT_GT(horizon.r, top.r + 30);
+}
+
+}  // namespace
