@@ -122,7 +122,8 @@ GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
                   {&depth_, "depth", gl::kDepthVertex, gl::kDepthFragment},
                   {&outline_, "outline", gl::kOutlineVertex, gl::kOutlineFragment},
                   {&particles_, "particles", gl::kParticleVertex, gl::kParticleFragment},
-                  {&sky_, "sky", gl::kSkyVertex, gl::kSkyFragment}};
+                  {&sky_, "sky", gl::kSkyVertex, gl::kSkyFragment},
+                  {&postAa_, "post anti-aliasing", gl::kPostAaVertex, gl::kPostAaFragment}};
   const char* version = options_.gles ? gl::kEsVersion : gl::kDesktopVersion;
   for (auto& p : programs) {
     *p.out = CompileProgram(version, p.vs, p.fs, err);
@@ -152,6 +153,19 @@ GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
     shadowFbo_ = 0;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // Anti-aliasing: a software rasteriser pays every extra sample in full, so it gets the post
+  // pass; a GPU multisamples (on a phone's tiler that is nearly free).
+  using AA = GlRendererOptions::AntiAliasing;
+  aaInUse_ = options_.antiAliasing;
+  if (aaInUse_ == AA::Auto) {
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = r ? r : "";
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("SwiftShader") != std::string::npos;
+    aaInUse_ = software ? AA::PostPass : AA::Multisample;
+  }
+  if (aaInUse_ == AA::PostPass && !postAa_) aaInUse_ = AA::Off;
 
   // The surfaces' detail textures, one layer each (layer 0, plain, is never sampled).
   glGenTextures(1, &surfaceTex_);
@@ -202,7 +216,8 @@ GlRenderer::~GlRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
   glDeleteTextures(1, &surfaceTex_);
-  for (unsigned p : {lit_, depth_, outline_, particles_, sky_}) {
+  ReleaseSceneTarget();
+  for (unsigned p : {lit_, depth_, outline_, particles_, sky_, postAa_}) {
     if (p) glDeleteProgram(p);
   }
   if (imguiReady_) {
@@ -252,18 +267,106 @@ void GlRenderer::ReleaseUnusedMeshes() {
 void GlRenderer::Render() {
   ++frame_;
   if (frame_ % 300 == 0) ReleaseUnusedMeshes();
-  DrawScene();
+  const int w = Screen::Width(), h = Screen::Height();
+  const bool offscreen = BindSceneTarget(w, h);
+  DrawScene(offscreen ? sceneFbo_ : 0);
+  if (offscreen) ResolveSceneTarget(w, h);
   if (imguiReady_) DrawUi();
 }
 
-void GlRenderer::DrawScene() {
+bool GlRenderer::BindSceneTarget(int w, int h) {
+  using AA = GlRendererOptions::AntiAliasing;
+  if (aaInUse_ == AA::Off || w <= 0 || h <= 0) return false;
+  int samples = 0;
+  if (aaInUse_ == AA::Multisample) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(RenderSystem::Get(engine_).Settings().msaaSamples, static_cast<int>(maxSamples));
+    if (samples <= 1) return false;  // multisampling off: straight into the window
+  }
+  if (!sceneFbo_ || sceneW_ != w || sceneH_ != h || sceneSamples_ != samples) {
+    ReleaseSceneTarget();
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    if (samples > 0) {
+      glGenRenderbuffers(1, &sceneColor_);
+      glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    } else {
+      glGenTextures(1, &sceneColor_);
+      glBindTexture(GL_TEXTURE_2D, sceneColor_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    }
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneW_ = w;
+    sceneH_ = h;
+    sceneSamples_ = samples;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("renderer: the off-screen frame is incomplete; drawing without anti-aliasing");
+      ReleaseSceneTarget();
+      aaInUse_ = AA::Off;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return false;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  return true;
+}
+
+void GlRenderer::ResolveSceneTarget(int w, int h) {
+  if (sceneSamples_ > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(postAa_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glUniform1i(U(postAa_, "uFrame"), 0);
+  glUniform2f(U(postAa_, "uTexel"), 1.f / static_cast<float>(w), 1.f / static_cast<float>(h));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void GlRenderer::ReleaseSceneTarget() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneSamples_ > 0) {
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  } else if (sceneColor_) {
+    glDeleteTextures(1, &sceneColor_);
+  }
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  sceneW_ = sceneH_ = sceneSamples_ = 0;
+}
+
+void GlRenderer::DrawScene(unsigned target) {
   drawCalls_ = 0;
   shadowDrawCalls_ = 0;
   const int w = Screen::Width(), h = Screen::Height();
   Camera* cam = Camera::Main();
   const RenderSettings& rs = RenderSystem::Get(engine_).Settings();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, w, h);
   Vec4 clear = cam ? cam->clearColor : Vec4(0.12f, 0.12f, 0.14f, 1.f);
   glClearColor(clear.x, clear.y, clear.z, clear.w);
@@ -348,7 +451,7 @@ void GlRenderer::DrawScene() {
       ++shadowDrawCalls_;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
   }
 

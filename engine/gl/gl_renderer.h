@@ -28,6 +28,10 @@ struct GlRendererOptions {
   int shadowMapSize = 1024;
   bool imgui = true;  // the screen-space layer (off only for bare GL tests)
   bool gles = false;  // the context is OpenGL ES 3.0: shaders take the ES #version line
+  // How the 3D passes are anti-aliased. Auto: RenderSettings::msaaSamples on a GPU, the post
+  // pass on a software rasteriser. Off draws straight into the window (exact pixels for tests).
+  enum class AntiAliasing { Auto, Multisample, PostPass, Off };
+  AntiAliasing antiAliasing = AntiAliasing::Auto;
 };
 
 class GlRenderer : public Renderer {
@@ -44,6 +48,8 @@ class GlRenderer : public Renderer {
   bool InspectorVisible() const { return inspectorVisible_; }
   void ToggleInspector() { inspectorVisible_ = !inspectorVisible_; }
   FontSet& Fonts() { return *fonts_; }
+  // How the last frame was anti-aliased (Auto resolved).
+  GlRendererOptions::AntiAliasing AntiAliasingInUse() const { return aaInUse_; }
   // Draw calls issued in the last frame (3D passes), and how many of them the shadow pass made.
   int LastDrawCalls() const { return drawCalls_; }
   int LastShadowDrawCalls() const { return shadowDrawCalls_; }
@@ -61,12 +67,19 @@ class GlRenderer : public Renderer {
   };
   GpuMesh* Upload(const MeshPtr& mesh);
   void ReleaseUnusedMeshes();
-  void DrawScene();
+  void DrawScene(unsigned target);
   void DrawUi();
+  // Binds the frame the 3D passes draw into (made or resized as needed); false: the window's.
+  bool BindSceneTarget(int w, int h);
+  void ResolveSceneTarget(int w, int h);
+  void ReleaseSceneTarget();
 
   Engine& engine_;
   GlRendererOptions options_;
-  unsigned lit_ = 0, depth_ = 0, outline_ = 0, particles_ = 0, sky_ = 0;
+  unsigned lit_ = 0, depth_ = 0, outline_ = 0, particles_ = 0, sky_ = 0, postAa_ = 0;
+  GlRendererOptions::AntiAliasing aaInUse_ = GlRendererOptions::AntiAliasing::Off;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneW_ = 0, sceneH_ = 0, sceneSamples_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0, surfaceTex_ = 0, emptyVao_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
   size_t particleCapacity_ = 0;

@@ -26,7 +26,8 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
   }
   WindowOptions wo = options.window;
   if (screenshot) wo.vsync = false;
-  wo.msaaSamples = RenderSystem::Get(engine).Settings().msaaSamples;
+  // The renderer anti-aliases its own off-screen frame; the window's buffer stays plain.
+  wo.msaaSamples = 0;
   std::string error;
   std::unique_ptr<Window> window = Window::Create(wo, error);
   if (!window) {
@@ -38,8 +39,8 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
   ro.fontPath = options.fontPath;
   ro.gles = window->Gles();
   Log::Info(std::string("renderer: ") + (ro.gles ? "OpenGL ES" : "OpenGL") + " " +
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(window->MsaaSamples()) +
-            "x multisampling");
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   auto renderer = std::make_unique<GlRenderer>(engine, ro);
   GlRenderer* gl = renderer.get();
   gl->SetInspectorVisible(options.showInspector);

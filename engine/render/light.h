@@ -36,7 +36,9 @@ struct RenderSettings {
   Vec3 skyHorizon{0.7f, 0.78f, 0.86f};
   // Ambient occlusion around the small objects near the camera.
   bool contactShadows = true;
-  int msaaSamples = 4;  // asked for when the window opens; 0 = off
+  // Anti-aliasing of the 3D passes: this many samples on a GPU; a software rasteriser (where
+  // every sample is paid in full) gets a post pass over the frame instead. 0 = none.
+  int msaaSamples = 4;
 };
 
 }  // namespace engine

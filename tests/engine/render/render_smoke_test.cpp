@@ -105,6 +105,7 @@ void RenderSmoke::LitBoxOutlineAndUiImageLandOnKnownPixels() {
   rs.Settings().fog = false;
   engine::GlRendererOptions ro;
   ro.gles = Gles();
+  ro.antiAliasing = engine::GlRendererOptions::AntiAliasing::Off;  // exact pixel values
   rs.SetRenderer(std::make_unique<engine::GlRenderer>(*engine, ro));
 
   engine->Scenes().Register("Tiny", [](engine::Scene& s) {
@@ -166,7 +167,8 @@ TEST_F(RenderSmoke, ShadersAlsoBuildAsGlslEs300) {
                   {"depth", engine::gl::kDepthVertex, engine::gl::kDepthFragment},
                   {"outline", engine::gl::kOutlineVertex, engine::gl::kOutlineFragment},
                   {"particles", engine::gl::kParticleVertex, engine::gl::kParticleFragment},
-                  {"sky", engine::gl::kSkyVertex, engine::gl::kSkyFragment}};
+                  {"sky", engine::gl::kSkyVertex, engine::gl::kSkyFragment},
+                  {"post anti-aliasing", engine::gl::kPostAaVertex, engine::gl::kPostAaFragment}};
   for (auto& p : programs) {
     for (const char* version : {engine::gl::kDesktopVersion, engine::gl::kEsVersion}) {
       std::string err;
@@ -222,6 +224,47 @@ TEST_F(RenderSmoke, CullsWhatTheCameraAndTheLightCannotSeeAndDrawsTheSky) {
   EXPECT_GT(top.b, top.r + 40) << "the zenith is blue";
   EXPECT_NEAR(horizon.r, horizon.b, 25) << "the horizon is the grey fog";
   EXPECT_GT(horizon.r, top.r + 30);
+}
+
+}  // namespace
+
+namespace {
+
+// The post pass smooths a slanted edge: drawn with it, the edge has pixels between the box's
+// red and the background's blue; drawn without, nearly none.
+TEST_F(RenderSmoke, PostPassAntiAliasingBlendsSlantedEdges) {
+  auto mixedPixels = [&](engine::GlRendererOptions::AntiAliasing aa) {
+    engine = std::make_unique<engine::Engine>();
+    engine::RenderSystem& rs = engine::RenderSystem::Get(*engine);
+    rs.Settings().ambientColor = engine::Vec3(1.f);
+    rs.Settings().fog = false;
+    engine::GlRendererOptions ro;
+    ro.imgui = false;
+    ro.antiAliasing = aa;
+    rs.SetRenderer(std::make_unique<engine::GlRenderer>(*engine, ro));
+    engine->Scenes().Register("Slant", [](engine::Scene& s) {
+      auto* cam = s.CreateObject("Cam");
+      cam->node().SetPosition({0.f, 0.f, 5.f});
+      cam->AddComponent<engine::Camera>()->clearColor = {0.f, 0.f, 1.f, 1.f};
+      auto* box = engine::MakeMeshObject(s, "Box", engine::meshes::Box(engine::Vec3(2.f)), {1.f, 0.f, 0.f, 1.f});
+      box->node().SetEulerAngles({0.f, 0.f, 27.f});
+    });
+    engine->Scenes().Load("Slant");
+    Render();
+    int mixed = 0;
+    for (int y = 0; y < engine::Screen::Height(); ++y)
+      for (int x = 0; x < engine::Screen::Width(); ++x) {
+        const Rgb p = At(x, y);
+        if (p.r > 40 && p.r < 215 && p.b > 40 && p.b < 215) ++mixed;
+      }
+    engine::RenderSystem::Get(*engine).SetRenderer(nullptr);
+    engine.reset();
+    return mixed;
+  };
+  const int without = mixedPixels(engine::GlRendererOptions::AntiAliasing::Off);
+  const int with = mixedPixels(engine::GlRendererOptions::AntiAliasing::PostPass);
+  EXPECT_LT(without, 10);
+  EXPECT_GT(with, 60) << "the slanted edges were left jagged";
 }
 
 }  // namespace
