@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Frames per second and peak memory of the Gameplay scene in a 1280x720 window under Xvfb
 # (Mesa's llvmpipe), for one build or two side by side in the same run (runs interleaved, so
-# both see the same machine load). Frame rate = 300 frames / (time of a 420-frame run - time
-# of a 120-frame run), which leaves start-up and scene load out. Goals: >= 30 fps, <= 150 MB.
+# both see the same machine load). Frame rate = (LONG - SHORT) frames / (time of a LONG-frame
+# run - time of a SHORT-frame run), which leaves start-up and scene load out. Peak memory is
+# the LONG run's. Goals: >= 30 fps, <= 150 MB. SIZE=WxH changes the window (1280x720).
 # Usage: bench/window_fps.sh NEW_SORTYARD [OLD_SORTYARD] [runs=5] [spawns="warehouse site:1"]
 set -euo pipefail
 new=${1:?path to sortyard}
@@ -10,6 +11,8 @@ old=${2:-}
 runs=${3:-5}
 spawns=${4:-"warehouse site:1"}
 size=${SIZE:-1280x720}
+short=${SHORT:-120}
+long=${LONG:-420}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
@@ -37,9 +40,9 @@ for spawn in $spawns; do
   for r in $(seq "$runs"); do
     for entry in "${bins[@]}"; do
       name=${entry%%:*} bin=${entry#*:}
-      read -r short _ < <(run "$bin" "$spawn" 120)
-      read -r long kb < <(run "$bin" "$spawn" 420)
-      echo "300 / ($long - $short)" | bc -l >>"$dir/fps.$name.${spawn/:/-}"
+      read -r tShort _ < <(run "$bin" "$spawn" "$short")
+      read -r tLong kb < <(run "$bin" "$spawn" "$long")
+      echo "($long - $short) / ($tLong - $tShort)" | bc -l >>"$dir/fps.$name.${spawn/:/-}"
       echo "$kb / 1024" | bc -l >>"$dir/mb.$name.${spawn/:/-}"
     done
   done

@@ -511,8 +511,15 @@ void GlRenderer::DrawScene(unsigned target) {
                        U(lit_, "uTileScale"), U(lit_, "uBatched")};
   glUniform1f(lu.batched, 0.f);
   const float shadowTexel = 1.f / static_cast<float>(options_.shadowMapSize);
-  for (auto& it : items) {
-    if (!it.visible) continue;
+  // Nearest first: what is hidden behind fails the depth test before it is shaded, which a
+  // software rasteriser (shading every fragment on the CPU) feels most.
+  std::vector<std::pair<float, const Item*>> order;
+  order.reserve(items.size());
+  for (const auto& it : items)
+    if (it.visible) order.push_back({DistanceTo(it.bounds, camPos), &it});
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, item] : order) {
+    const Item& it = *item;
     const glm::mat3 basis(it.model);
     glm::mat3 nm = glm::transpose(glm::inverse(basis));
     glUniformMatrix4fv(lu.model, 1, GL_FALSE, glm::value_ptr(it.model));
