@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -77,6 +79,23 @@ Vec3 LinearColor(const Vec3& c) {
 struct LitUniforms {
   GLint model, normal, color, shadow, mapScale, layer, tileScale, batched;
 };
+
+struct BatchVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec4 color;
+  Vec3 uvLayer;
+};
+
+// Static renderers are merged per cell of this many metres, so a batch still culls.
+constexpr float kBatchCell = 24.f;
+
+void DeleteGpuMesh(unsigned& vao, unsigned& vbo, unsigned& ibo) {
+  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(1, &ibo);
+  vao = vbo = ibo = 0;
+}
 
 struct ParticleVertex {
   Vec3 position;
@@ -204,11 +223,8 @@ GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [id, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
+  for (auto& [id, m] : meshes_) DeleteGpuMesh(m.vao, m.vbo, m.ibo);
+  for (StaticBatch& b : batches_) DeleteGpuMesh(b.gpu.vao, b.gpu.vbo, b.gpu.ibo);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteBuffers(1, &particleVbo_);
@@ -249,6 +265,72 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const MeshPtr& mesh) {
   }
   glBindVertexArray(0);
   return &meshes_.emplace(mesh->Id(), g).first->second;
+}
+
+void GlRenderer::RebuildStaticBatches(const std::vector<MeshRenderer*>& statics) {
+  for (StaticBatch& b : batches_) DeleteGpuMesh(b.gpu.vao, b.gpu.vbo, b.gpu.ibo);
+  batches_.clear();
+  struct Cell {
+    std::vector<BatchVertex> vertices;
+    std::vector<uint32_t> indices;
+    Vec3 min{1e30f}, max{-1e30f};
+  };
+  // Ordered keys: the same scene gives the same batches in the same order.
+  std::map<std::tuple<int, int, int, bool, bool>, Cell> cells;
+  for (MeshRenderer* mr : statics) {
+    const Mat4& model = mr->node().LocalToWorld();
+    const Aabb box = TransformAabb(mr->mesh->BoundsMin(), mr->mesh->BoundsMax(), model);
+    const Vec3 c = glm::floor(box.Center() / kBatchCell);
+    Cell& cell = cells[{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z), mr->castShadows,
+                        mr->receiveShadows}];
+    cell.min = glm::min(cell.min, box.min);
+    cell.max = glm::max(cell.max, box.max);
+    const glm::mat3 basis(model);
+    const glm::mat3 nm = glm::transpose(glm::inverse(basis));
+    const Vec3 scale(glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2]));
+    const float tile = 1.f / SurfaceTileSize(mr->surface), layer = static_cast<float>(mr->surface);
+    const uint32_t base = static_cast<uint32_t>(cell.vertices.size());
+    for (const MeshVertex& v : mr->mesh->Vertices()) {
+      // The same box mapping as the single draw's vertex shader, so merging changes no pixel.
+      const Vec3 an = glm::abs(v.normal), p = v.position * scale;
+      const Vec2 uv = (an.x >= an.y && an.x >= an.z) ? Vec2(p.z, p.y) : (an.y >= an.z ? Vec2(p.x, p.z) : Vec2(p.x, p.y));
+      cell.vertices.push_back({Vec3(model * Vec4(v.position, 1.f)), nm * v.normal, mr->color, Vec3(uv * tile, layer)});
+    }
+    for (uint32_t i : mr->mesh->Indices()) cell.indices.push_back(base + i);
+  }
+  for (auto& [key, cell] : cells) {
+    StaticBatch b;
+    b.min = cell.min;
+    b.max = cell.max;
+    b.castShadows = std::get<3>(key);
+    b.receiveShadows = std::get<4>(key);
+    b.gpu.indexCount = static_cast<int>(cell.indices.size());
+    glGenVertexArrays(1, &b.gpu.vao);
+    glBindVertexArray(b.gpu.vao);
+    glGenBuffers(1, &b.gpu.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, b.gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cell.vertices.size() * sizeof(BatchVertex)),
+                 cell.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &b.gpu.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cell.indices.size() * sizeof(uint32_t)),
+                 cell.indices.data(), GL_STATIC_DRAW);
+    const struct {
+      GLuint location;
+      GLint size;
+      size_t offset;
+    } attributes[] = {{0, 3, offsetof(BatchVertex, position)},
+                      {1, 3, offsetof(BatchVertex, normal)},
+                      {3, 4, offsetof(BatchVertex, color)},
+                      {4, 3, offsetof(BatchVertex, uvLayer)}};
+    for (const auto& a : attributes) {
+      glEnableVertexAttribArray(a.location);
+      glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(a.offset)));
+    }
+    glBindVertexArray(0);
+    batches_.push_back(b);
+  }
 }
 
 void GlRenderer::ReleaseUnusedMeshes() {
@@ -384,12 +466,13 @@ void GlRenderer::DrawScene(unsigned target) {
   const float seeing = rs.fog ? std::min(cam->farClip, rs.fogEnd) : cam->farClip;
 
   struct Item {
-    MeshRenderer* renderer;
+    MeshRenderer* renderer;  // null for a static batch
     GpuMesh* mesh;
     Mat4 model;
     Aabb bounds;
     const Outline* outline;
     bool visible;
+    bool castShadows, receiveShadows;
   };
   // Which renderers are outlined: those on or below an enabled Outline.
   std::unordered_map<const MeshRenderer*, const Outline*> outlined;
@@ -401,15 +484,39 @@ void GlRenderer::DrawScene(unsigned target) {
   const bool shadows = light && light->shadows && shadowFbo_ && depth_;
   std::vector<Item> items;
   items.reserve(MeshRenderer::All().size());
+  std::vector<MeshRenderer*> statics;
+  std::vector<Aabb> smallStatics;  // contact-shadow candidates among them
+  uint64_t staticKey = 1469598103934665603ull;
   for (MeshRenderer* mr : MeshRenderer::All()) {
     if (!mr->IsActiveAndEnabled() || !mr->mesh || mr->mesh->Indices().empty()) continue;
+    auto it = outlined.find(mr);
+    const Outline* outline = it == outlined.end() ? nullptr : it->second;
+    if (mr->isStatic && !outline) {
+      statics.push_back(mr);
+      if (rs.contactShadows && mr->castShadows)
+        smallStatics.push_back(TransformAabb(mr->mesh->BoundsMin(), mr->mesh->BoundsMax(), mr->node().LocalToWorld()));
+      for (uint64_t v : {static_cast<uint64_t>(mr->Owner().InstanceId()), mr->mesh->Id()})
+        staticKey = (staticKey ^ v) * 1099511628211ull;
+      continue;
+    }
     const Mat4& model = mr->node().LocalToWorld();
     const Aabb bounds = TransformAabb(mr->mesh->BoundsMin(), mr->mesh->BoundsMax(), model);
     const bool visible = DistanceTo(bounds, camPos) <= seeing && view.Intersects(bounds);
     // What is out of view may still cast a shadow into it; the shadow pass culls those itself.
     if (!visible && !(shadows && mr->castShadows)) continue;
-    auto it = outlined.find(mr);
-    items.push_back({mr, Upload(mr->mesh), model, bounds, it == outlined.end() ? nullptr : it->second, visible});
+    items.push_back(
+        {mr, Upload(mr->mesh), model, bounds, outline, visible, mr->castShadows, mr->receiveShadows});
+  }
+  // The static set changes when a place is switched on or off (a trip): merge it again then.
+  if (staticKey != staticKey_) {
+    RebuildStaticBatches(statics);
+    staticKey_ = staticKey;
+  }
+  for (StaticBatch& b : batches_) {
+    const Aabb bounds{b.min, b.max};
+    const bool visible = DistanceTo(bounds, camPos) <= seeing && view.Intersects(bounds);
+    if (!visible && !(shadows && b.castShadows)) continue;
+    items.push_back({nullptr, &b.gpu, Mat4(1.f), bounds, nullptr, visible, b.castShadows, b.receiveShadows});
   }
 
   Vec3 lightDir = light ? light->Direction() : glm::normalize(Vec3(-0.3f, -1.f, -0.4f));
@@ -443,7 +550,7 @@ void GlRenderer::DrawScene(unsigned target) {
     SetMat4(depth_, "uViewProj", lightViewProj);
     GLint uModel = U(depth_, "uModel");
     for (auto& it : items) {
-      if (!it.renderer->castShadows || !lightView.Intersects(it.bounds)) continue;
+      if (!it.castShadows || !lightView.Intersects(it.bounds)) continue;
       glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
       glBindVertexArray(it.mesh->vao);
       glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -460,14 +567,16 @@ void GlRenderer::DrawScene(unsigned target) {
   std::vector<Vec4> occluders;
   if (rs.contactShadows) {
     std::vector<std::pair<float, Vec4>> near;
-    for (const auto& it : items) {
-      if (!it.visible || !it.renderer->castShadows) continue;
-      const Vec3 e = it.bounds.Extents();
+    auto consider = [&](const Aabb& b) {
+      const Vec3 e = b.Extents();
       const float r = (e.x + e.y + e.z) / 3.f;
-      if (r < 0.05f || r > 0.8f) continue;
-      const float d = glm::length(it.bounds.Center() - camPos);
-      if (d < 12.f) near.push_back({d, Vec4(it.bounds.Center(), r)});
-    }
+      if (r < 0.05f || r > 0.8f) return;
+      const float d = glm::length(b.Center() - camPos);
+      if (d < 12.f && view.Intersects(b)) near.push_back({d, Vec4(b.Center(), r)});
+    };
+    for (const auto& it : items)
+      if (it.visible && it.renderer && it.castShadows) consider(it.bounds);
+    for (const Aabb& b : smallStatics) consider(b);
     std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [d, sphere] : near) {
       if (static_cast<int>(occluders.size()) >= kMaxOccluders) break;
@@ -510,6 +619,7 @@ void GlRenderer::DrawScene(unsigned target) {
                        U(lit_, "uShadow"),   U(lit_, "uMapScale"),     U(lit_, "uLayer"),
                        U(lit_, "uTileScale"), U(lit_, "uBatched")};
   glUniform1f(lu.batched, 0.f);
+  bool batched = false;
   const float shadowTexel = 1.f / static_cast<float>(options_.shadowMapSize);
   // Nearest first: what is hidden behind fails the depth test before it is shaded, which a
   // software rasteriser (shading every fragment on the CPU) feels most.
@@ -520,17 +630,24 @@ void GlRenderer::DrawScene(unsigned target) {
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [distance, item] : order) {
     const Item& it = *item;
+    const bool batch = it.renderer == nullptr;
+    if (batch != batched) {
+      glUniform1f(lu.batched, batch ? 1.f : 0.f);
+      batched = batch;
+    }
     const glm::mat3 basis(it.model);
     glm::mat3 nm = glm::transpose(glm::inverse(basis));
     glUniformMatrix4fv(lu.model, 1, GL_FALSE, glm::value_ptr(it.model));
     glUniformMatrix3fv(lu.normal, 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4fv(lu.color, 1, glm::value_ptr(it.renderer->color));
-    const Surface surface = it.renderer->surface;
-    glUniform1f(lu.layer, static_cast<float>(surface));
-    glUniform1f(lu.tileScale, 1.f / SurfaceTileSize(surface));
-    glUniform3f(lu.mapScale, glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2]));
-    glUniform3f(lu.shadow, shadows && it.renderer->receiveShadows ? 1.f : 0.f,
-                light ? light->shadowStrength : 0.f, shadowTexel);
+    if (!batch) {
+      glUniform4fv(lu.color, 1, glm::value_ptr(it.renderer->color));
+      const Surface surface = it.renderer->surface;
+      glUniform1f(lu.layer, static_cast<float>(surface));
+      glUniform1f(lu.tileScale, 1.f / SurfaceTileSize(surface));
+      glUniform3f(lu.mapScale, glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2]));
+    }
+    glUniform3f(lu.shadow, shadows && it.receiveShadows ? 1.f : 0.f, light ? light->shadowStrength : 0.f,
+                shadowTexel);
     glStencilMask(it.outline ? 0xff : 0x00);
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);

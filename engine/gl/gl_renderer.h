@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -19,6 +20,7 @@ namespace engine {
 
 class Engine;
 class FontSet;
+class MeshRenderer;
 class Inspector;
 
 struct GlRendererOptions {
@@ -50,6 +52,8 @@ class GlRenderer : public Renderer {
   FontSet& Fonts() { return *fonts_; }
   // How the last frame was anti-aliased (Auto resolved).
   GlRendererOptions::AntiAliasing AntiAliasingInUse() const { return aaInUse_; }
+  // Merged draws of static renderers (rebuilt when the set of enabled static renderers changes).
+  size_t StaticBatchCount() const { return batches_.size(); }
   // Draw calls issued in the last frame (3D passes), and how many of them the shadow pass made.
   int LastDrawCalls() const { return drawCalls_; }
   int LastShadowDrawCalls() const { return shadowDrawCalls_; }
@@ -65,7 +69,15 @@ class GlRenderer : public Renderer {
     int indexCount = 0;
     std::weak_ptr<const Mesh> source;
   };
+  // Static renderers merged by neighbourhood: world-space vertices with their colour and
+  // surface coordinates, drawn by the lit program's batched path.
+  struct StaticBatch {
+    GpuMesh gpu;
+    Vec3 min{0.f}, max{0.f};
+    bool castShadows = true, receiveShadows = true;
+  };
   GpuMesh* Upload(const MeshPtr& mesh);
+  void RebuildStaticBatches(const std::vector<MeshRenderer*>& statics);
   void ReleaseUnusedMeshes();
   void DrawScene(unsigned target);
   void DrawUi();
@@ -84,6 +96,8 @@ class GlRenderer : public Renderer {
   unsigned particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
   size_t particleCapacity_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::vector<StaticBatch> batches_;
+  uint64_t staticKey_ = 0;
   std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<Inspector> inspector_;
   std::function<void()> platformNewFrame_;

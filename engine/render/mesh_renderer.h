@@ -17,6 +17,9 @@ class MeshRenderer : public Behaviour {
   Surface surface = Surface::Plain;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Never moves, recolours or changes mesh while enabled (walls, grounds, fences): the renderer
+  // merges such renderers with their neighbours into one draw.
+  bool isStatic = false;
 
   static const std::vector<MeshRenderer*>& All();
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_label.h"
@@ -41,6 +42,16 @@ void Solid(engine::Scene& s, SceneObject* parent, const Vec3& center, const Vec3
 SceneObject* Surfaced(SceneObject* o, engine::Surface surface) {
   for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>(true))
     if (r->surface == engine::Surface::Plain) r->surface = surface;
+  return o;
+}
+
+SceneObject* Static(SceneObject* o, const SceneObject* except) {
+  for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    bool moves = r->Owner().GetComponentInParent<engine::Rigidbody>() != nullptr;
+    for (const engine::Node* n = &r->node(); n && !moves && except; n = n->Parent())
+      moves = n == &except->node();
+    if (!moves) r->isStatic = true;
+  }
   return o;
 }
 

@@ -506,6 +506,8 @@ ClientSites BuildClientSites(Scene& s) {
   sites.sites[1] = BuildConstructionLot(s);
   sites.sites[2] = BuildScrapyard(s);
   sites.sites[3] = BuildMarketBackyard(s);
+  // The yards' scenery stands still; the truck drives.
+  for (ClientSiteRefs& site : sites.sites) kit::Static(site.root.Get(), site.truck.Get());
   return sites;
 }
 

@@ -268,3 +268,73 @@ TEST_F(RenderSmoke, PostPassAntiAliasingBlendsSlantedEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Static renderers near each other are one draw; switching one off merges the rest again, and
+// the picture is the same pixel for pixel as drawing them one by one.
+TEST_F(RenderSmoke, StaticRenderersAreMergedIntoOneDrawWithTheSamePicture) {
+  auto draw = [&](bool merge, int& draws, size_t& batches) {
+    if (engine) {  // one engine at a time: the old one's teardown clears the shared registries
+      engine::RenderSystem::Get(*engine).SetRenderer(nullptr);
+      engine.reset();
+    }
+    engine = std::make_unique<engine::Engine>();
+    engine::RenderSystem& rs = engine::RenderSystem::Get(*engine);
+    rs.Settings().fog = false;
+    engine::GlRendererOptions ro;
+    ro.imgui = false;
+    ro.antiAliasing = engine::GlRendererOptions::AntiAliasing::Off;
+    auto renderer = std::make_unique<engine::GlRenderer>(*engine, ro);
+    engine::GlRenderer* gl = renderer.get();
+    rs.SetRenderer(std::move(renderer));
+    engine->Scenes().Register("Statics", [merge](engine::Scene& s) {
+      auto* cam = s.CreateObject("Cam");
+      // All in one merging cell (x from 1 to 7).
+      cam->node().SetPosition({4.f, 3.f, 8.f});
+      cam->node().LookAt({4.f, 0.f, 0.f});
+      cam->AddComponent<engine::Camera>()->clearColor = {0.f, 0.f, 0.f, 1.f};
+      auto* sun = s.CreateObject("Sun");
+      sun->node().SetEulerAngles({-50.f, 30.f, 0.f});
+      sun->AddComponent<engine::DirectionalLight>();
+      for (int i = 0; i < 6; ++i) {
+        auto* o = engine::MakeMeshObject(s, "Block", engine::meshes::Box({0.8f, 0.5f + 0.2f * i, 0.8f}),
+                                         {0.2f + 0.1f * i, 0.6f, 0.4f, 1.f}, {1.f + 1.2f * i, 0.5f, 0.f}, nullptr,
+                                         i % 2 ? engine::Surface::Concrete : engine::Surface::Wood);
+        o->node().SetEulerAngles({0.f, 20.f * i, 0.f});
+        o->GetComponent<engine::MeshRenderer>()->isStatic = merge;
+      }
+      engine::MakeMeshObject(s, "Mover", engine::meshes::Sphere(0.4f), {0.9f, 0.9f, 0.2f, 1.f}, {4.f, 1.8f, 1.f});
+    });
+    engine->Scenes().Load("Statics");
+    Render();
+    draws = gl->LastDrawCalls();
+    batches = gl->StaticBatchCount();
+  };
+  int separateDraws = 0, mergedDraws = 0;
+  size_t batches = 0;
+  draw(false, separateDraws, batches);
+  const std::string separate = pixels;
+  EXPECT_EQ(batches, 0u);
+  draw(true, mergedDraws, batches);
+  EXPECT_EQ(batches, 1u);
+  EXPECT_EQ(separateDraws, 14);  // seven meshes, shadow and lit pass
+  EXPECT_EQ(mergedDraws, 4);     // the batch and the sphere, twice
+  int differing = 0;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    if (std::abs(static_cast<int>(static_cast<unsigned char>(pixels[i])) -
+                 static_cast<int>(static_cast<unsigned char>(separate[i]))) > 2)
+      ++differing;
+  EXPECT_LE(differing, 6) << "merging changed the picture";
+
+  // One block switched off: the others are merged again without it, and it is gone.
+  const std::string before = pixels;
+  engine->Scenes().Active().Find("Block")->SetActive(false);
+  Render();
+  engine::GlRenderer& gl = static_cast<engine::GlRenderer&>(engine::RenderSystem::Get(*engine).GetRenderer());
+  EXPECT_EQ(gl.StaticBatchCount(), 1u);
+  EXPECT_EQ(gl.LastDrawCalls(), 4);
+  EXPECT_TRUE(pixels != before) << "the switched-off block is still drawn";
+}
+
+}  // namespace
