@@ -59,9 +59,13 @@ class TrashPreviewLayout : public engine::Behaviour {
   // The floor at `at`, or further along `forward` where furniture stands there: a piece laid on
   // the desk would stand inside the laptop.
   static engine::Vec3 FreeFloor(engine::Vec3 at, const engine::Vec3& forward, float floorY) {
-    for (int tries = 0; tries < 6; ++tries, at += forward * 0.7f) {
-      const engine::Vec3 g = Ground(at);
-      if (g.y <= floorY + 0.05f) return g;
+    const engine::Vec3 side = glm::normalize(glm::cross(forward, engine::kUp)) * 0.45f;
+    auto onFloor = [floorY](const engine::Vec3& p) { return Ground(p).y <= floorY + 0.05f; };
+    for (int tries = 0; tries < 8; ++tries, at += forward * 0.5f) {
+      // The spot and the floor around it: clear of the desk's top and of what stands under it.
+      if (onFloor(at) && onFloor(at + forward * 0.45f) && onFloor(at - forward * 0.45f) && onFloor(at + side) &&
+          onFloor(at - side))
+        return Ground(at);
     }
     return Ground(at);
   }
