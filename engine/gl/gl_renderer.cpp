@@ -767,6 +767,9 @@ void GlRenderer::DrawScene(unsigned target) {
 void GlRenderer::DrawUi() {
   ImGuiIO& io = ImGui::GetIO();
   ImGui_ImplOpenGL3_NewFrame();
+  // The font atlas now lives in its GL texture: the CPU copies (alpha and RGBA, several
+  // megabytes at the large sizes) are not needed again unless the fonts are rebuilt.
+  if (io.Fonts->TexID && (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32)) io.Fonts->ClearTexData();
   if (platformNewFrame_) {
     platformNewFrame_();
   } else {
