@@ -462,9 +462,10 @@ void AddArrival(Script& s, int site) {
           return false;
         if (!gm->transitionImage || gm->transitionImage->color.w > 0.f) return false;
         const engine::SceneObject* spawn = gm->currentSite->PlayerSpawnPosition.Get();
+        // The visit saved at departure is on disk too: a run killed from here on resumes it.
         return spawn && p.Player() &&
                glm::distance(p.Player()->node().Position(), spawn->node().Position()) < 1.f &&
-               !LyingTrash(p, spawn->node().Position()).empty();
+               !LyingTrash(p, spawn->node().Position()).empty() && engine::Settings::Current().IsDurable();
       },
       6.f,
       [](Pilot& p) {
@@ -817,7 +818,9 @@ void BuyAndStay(Script& s, engine::Scene&) {
       "the purchase is saved",
       [] {
         const engine::Settings& st = engine::Settings::Current();
-        return st.GetInt(GameManager::kHasBoughtDealKey) == 1 && st.GetInt(GameManager::kIsFirstDealKey) == 1;
+        // Saving never waits on the disk; the step waits until the writer has synced it.
+        return st.GetInt(GameManager::kHasBoughtDealKey) == 1 && st.GetInt(GameManager::kIsFirstDealKey) == 1 &&
+               st.IsDurable();
       },
       0.5f, [] { return SavedVisit(); });
   s.WaitUntil(
