@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
 #include "game/guidance/objective_manager.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/inventory.h"
 
@@ -35,8 +36,21 @@ void HashWallet(engine::Engine&, engine::StateHasher& h) {
   }
 }
 
+// Whether it is done, which steps are queued and running, which wait to be saved, and the
+// objective on show.
 void HashTutorial(engine::Engine& engine, engine::StateHasher& h) {
   h.Int(engine.GetSettings().GetInt(Quillmoor::GameManager::kTutorialKey));
+  TutorialManager* tutorial = TutorialManager::instance.Get();
+  h.Int(tutorial != nullptr);
+  if (tutorial) {
+    for (const std::string& id : tutorial->tutorialQueue) {
+      h.Text(id);
+      const Tutorial* step = tutorial->Find(id);
+      h.Int(step && step->IsRunning());
+    }
+    h.Int(static_cast<int64_t>(tutorial->unsavedTutorials.size()));
+    for (const Tutorial* step : tutorial->unsavedTutorials) h.Text(step ? step->TutorialID : std::string());
+  }
   ObjectiveManager* objectives = ObjectiveManager::Instance.Get();
   h.Int(objectives != nullptr);
   if (!objectives) return;
