@@ -10,6 +10,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
+#include "game/autoplay/sorting_scenarios.h"
 
 namespace game::autoplay {
 namespace {
@@ -125,6 +126,7 @@ void RegisterBuiltInScenarios() {
   Register("open-settings", OpenSettings);
   Register("touch-walk", TouchWalk);
   RegisterSiteScenarios();
+  RegisterSortingScenarios();
 }
 
 }  // namespace game::autoplay
