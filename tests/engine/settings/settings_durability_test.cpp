@@ -1,9 +1,13 @@
 // Save() off the main thread: it returns while the disk is held up, the writer catches up on
 // its own, and what reaches the disk arrives in frame order and a frame at a time.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -100,4 +104,70 @@ TEST(SettingsDurability, FramesReachTheDiskInOrderAndWhole) {
   EXPECT_GT(observations, 0);
   EXPECT_EQ(settings_test::QueryText(path, "SELECT value FROM settings WHERE key = 'frame'"),
             std::to_string(kFrames));
+}
+
+namespace {
+
+constexpr int kFrameKeys = 12;
+
+// Child: frames as the game makes them, never waiting on the disk: every frame changes a
+// counter and a group of keys that all carry its number; every third frame saves. When the store
+// reports everything durable at the start of a frame, the last saved frame is acknowledged.
+// Frames are paced like a game's, so the writer has moments with nothing left to sync.
+[[noreturn]] void PlayUntilKilled(const std::string& path, int ackFd) {
+  auto s = Settings::OpenFile(path);
+  int saved = 0, acked = 0;
+  for (int frame = 1;; ++frame) {
+    // A game's frame later: the writer has had time to catch up, as it must within 50 ms.
+    if (saved > acked && s->IsDurable()) {
+      acked = saved;
+      if (write(ackFd, &acked, sizeof acked) != sizeof acked) _exit(4);
+    }
+    s->SetInt("frame", frame);
+    for (int j = 0; j < kFrameKeys; ++j) s->SetInt("key." + std::to_string(j), frame);
+    if (frame % 3 == 0) {
+      s->Save();
+      saved = frame;
+    } else {
+      s->Commit();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+}
+
+}  // namespace
+
+// Kills land while saves are in flight: what was reported durable is there, and whatever else
+// made it is whole frames only.
+TEST(SettingsDurability, AKillWithSavesInFlightKeepsWholeFramesAndEveryDurableOne) {
+  TempDir dir;
+  const std::string path = dir / "settings.db";
+  for (int acksWanted : {1, 4, 12}) {
+    SCOPED_TRACE("killed after " + std::to_string(acksWanted) + " durable saves");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      PlayUntilKilled(path, fds[1]);
+    }
+    close(fds[1]);
+    int lastAck = 0, value = 0;
+    for (int acks = 0; acks < acksWanted && read(fds[0], &value, sizeof value) == sizeof value; ++acks)
+      lastAck = value;
+    kill(pid, SIGKILL);
+    while (read(fds[0], &value, sizeof value) == sizeof value) lastAck = value;
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(lastAck, 0);
+
+    auto s = Settings::OpenFile(path);
+    ASSERT_TRUE(s->IsPersistent());
+    const int frame = s->GetInt("frame");
+    EXPECT_GE(frame, lastAck);
+    for (int j = 0; j < kFrameKeys; ++j) EXPECT_EQ(s->GetInt("key." + std::to_string(j)), frame) << j;
+  }
 }
