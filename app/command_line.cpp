@@ -153,6 +153,26 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Play the named scenario with the scripted player; headless, the run ends with it "
                  "(exit 0 passed, 1 failed)")
       ->type_name("NAME");
+  CLI::Option* record = app.add_option("--record", opt.record,
+                                       "Write the seed, the options and every frame's input to FILE as the run "
+                                       "plays, with a state hash every few frames")
+                            ->type_name("FILE");
+  // The recording says how the run starts; options that would start it differently are refused.
+  app.add_option("--replay", opt.replay,
+                 "Play the recording FILE headless at full speed and compare its state hashes (exit 0 all "
+                 "matching, 1 diverged, 2 refused)")
+      ->type_name("FILE")
+      ->excludes(record)
+      ->excludes("--autoplay")
+      ->excludes("--scene")
+      ->excludes("--spawn")
+      ->excludes("--seed")
+      ->excludes("--screenshot")
+      ->excludes("--frames")
+      ->excludes("--seconds")
+      ->excludes("--push")
+      ->excludes("--offline")
+      ->excludes("--remote-settings");
   try {
     app.parse(argc, argv);
     // Both were checked above: they parse.

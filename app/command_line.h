@@ -37,6 +37,8 @@ struct Options {
   bool offline = false;
   std::string spawn;
   std::string autoplay;
+  std::string record;  // write this run's recording here
+  std::string replay;  // play this recording headless and compare its state hashes
 };
 
 struct ParsedCommandLine {

@@ -380,6 +380,7 @@ void Engine::Broadcast(const std::function<void(Component&)>& fn) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->OnApplicationPause(paused);
   Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
   if (paused) settings_->Save();
 }

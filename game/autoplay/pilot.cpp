@@ -172,6 +172,27 @@ void Pilot::PointerUp(const engine::Vec2& p) {
   input_.PointerUp(p);
 }
 
+void Pilot::TouchDown(int finger, const engine::Vec2& p) {
+  TouchUp(finger, p);  // a finger already down lifts first, as on a real screen
+  fingers_.emplace_back(finger, p);
+  input_.TouchDown(finger, p);
+}
+
+void Pilot::TouchMove(int finger, const engine::Vec2& p) {
+  for (auto& [f, at] : fingers_) {
+    if (f != finger) continue;
+    at = p;
+    input_.TouchMove(finger, p);
+  }
+}
+
+void Pilot::TouchUp(int finger, const engine::Vec2& p) {
+  auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == finger; });
+  if (it == fingers_.end()) return;
+  fingers_.erase(it);
+  input_.TouchUp(finger, p);
+}
+
 void Pilot::ReleaseAll() {
   Move(0.f, 0.f);
   look_ = engine::Vec2(0.f);
@@ -179,6 +200,8 @@ void Pilot::ReleaseAll() {
   std::vector<engine::KeyCode> keys = keys_;
   for (engine::KeyCode k : keys) ReleaseKey(k);
   if (pointerHeld_) PointerUp(pointerAt_);
+  const auto fingers = fingers_;
+  for (const auto& [f, at] : fingers) TouchUp(f, at);
 }
 
 float Pilot::DeltaTime() const {
