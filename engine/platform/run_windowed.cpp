@@ -104,6 +104,8 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
       }
     }
     window->Swap();
+    // Start-up is timed to this line (bench/speed_figures.sh).
+    if (frame == 0) Log::Debug("window: first frame presented");
     if (shootNow || engine.QuitRequested()) break;
   }
   engine.SendApplicationQuit();

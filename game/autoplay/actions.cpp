@@ -168,12 +168,10 @@ class WalkToAction : public Action {
     straight_ = false;
     engine::NavMesh* nav = engine::NavMesh::Find();
     if (!nav) nav = &engine::NavMesh::Get();  // builds from the scene's static colliders
+    // Level geometry switched on (a client site) or moved (truck doors) since the last plan:
+    // only the tiles it touches are rebuilt.
+    nav->Update();
     Vec3 onMesh;
-    if (nav->IsBuilt() && !nav->SamplePosition(from, 1.f, onMesh) && !rebuilt_) {
-      // Level geometry switched on since the build (a client site): take it in once.
-      rebuilt_ = true;
-      nav->Build();
-    }
     if (nav->IsBuilt() && nav->SamplePosition(from, 1.f, onMesh)) {
       // Aim at the floor under the target; an unreachable one still gives the way to the
       // nearest reachable point, and the stop radius decides.
@@ -203,7 +201,6 @@ class WalkToAction : public Action {
   size_t next_ = 0;
   bool planned_ = false;
   bool straight_ = false;
-  bool rebuilt_ = false;
   Vec3 plannedFor_{0.f};
   float windowStart_ = 0.f;
   Vec3 windowPos_{0.f};
