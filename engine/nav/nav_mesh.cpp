@@ -360,15 +360,33 @@ bool NavMesh::Build() {
 }
 
 int NavMesh::Update() {
+  return UpdateTiles(nullptr);
+}
+
+int NavMesh::UpdateAround(const Vec3& a, const Vec3& b, float margin) {
+  if (!IsFinite(a) || !IsFinite(b) || !std::isfinite(margin)) return UpdateTiles(nullptr);
+  const float tile = TileWorldSize(), origin = -0.5f * tile;
+  const auto index = [&](float v) { return static_cast<int>(std::floor((v - origin) / tile)); };
+  const TileBox box{index(std::min(a.x, b.x) - margin), index(std::max(a.x, b.x) + margin),
+                    index(std::min(a.z, b.z) - margin), index(std::max(a.z, b.z) + margin)};
+  return UpdateTiles(&box);
+}
+
+int NavMesh::UpdateTiles(const TileBox* only) {
   if (!impl_->mesh) return Build() ? 1 : 0;
   Geometry g = GatherGeometry();
+  const auto inside = [only](const std::pair<int, int>& key) {
+    return !only || (key.first >= only->x0 && key.first <= only->x1 && key.second >= only->z0 &&
+                     key.second <= only->z1);
+  };
   std::vector<std::pair<int, int>> changed;
   for (const auto& [key, tile] : g.tiles) {
+    if (!inside(key)) continue;
     auto old = impl_->tileHash.find(key);
     if (old == impl_->tileHash.end() || old->second != tile.hash) changed.push_back(key);
   }
   for (const auto& [key, hash] : impl_->tileHash)
-    if (!g.tiles.count(key)) changed.push_back(key);
+    if (inside(key) && !g.tiles.count(key)) changed.push_back(key);
   if (changed.empty()) return 0;
   // Agents stand on polygons of the old tiles: off the crowd while they change, then back.
   std::vector<NavAgent*> agents = impl_->agents;

@@ -48,6 +48,9 @@ class NavMesh : public Subsystem {
   // Rebuilds the tiles whose static geometry changed since they were built (builds the whole
   // mesh if there is none yet); returns how many tiles it rebuilt.
   int Update();
+  // The same for the tiles within `margin` of the rectangle spanned by a and b (a route about
+  // to be planned): tiles far from it are left as they are, or unbuilt.
+  int UpdateAround(const Vec3& a, const Vec3& b, float margin);
   bool IsBuilt() const;
   int PolygonCount() const;
 
@@ -65,6 +68,10 @@ class NavMesh : public Subsystem {
  private:
   struct Impl;
   struct Geometry;
+  struct TileBox {
+    int x0, x1, z0, z1;  // inclusive
+  };
+  int UpdateTiles(const TileBox* only);
   float TileWorldSize() const;
   int BorderCells() const;
   Geometry GatherGeometry() const;
