@@ -6,6 +6,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
+#include "game/autoplay/sorting_scenarios.h"
 
 namespace game::autoplay {
 namespace {
@@ -76,6 +77,7 @@ void RegisterBuiltInScenarios() {
   Register("pause-and-resume", PauseAndResume);
   Register("open-settings", OpenSettings);
   RegisterSiteScenarios();
+  RegisterSortingScenarios();
 }
 
 }  // namespace game::autoplay
