@@ -137,6 +137,10 @@ float NavMesh::TileWorldSize() const {
   return static_cast<float>(kTileCells) * settings.cellSize;
 }
 
+float NavMesh::TileOrigin() const {
+  return -0.5f * TileWorldSize();
+}
+
 int NavMesh::BorderCells() const {
   return static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize)) + 3;
 }
@@ -144,7 +148,7 @@ int NavMesh::BorderCells() const {
 NavMesh::Geometry NavMesh::GatherGeometry() const {
   Geometry g;
   for (Collider* c : PhysicsWorld::Get().StaticColliders()) c->AppendTriangles(g.vertices, g.indices);
-  const float tile = TileWorldSize(), origin = -0.5f * tile;
+  const float tile = TileWorldSize(), origin = TileOrigin();
   const float border = static_cast<float>(BorderCells()) * settings.cellSize;
   const int triangles = static_cast<int>(g.indices.size() / 3);
   for (int t = 0; t < triangles; ++t) {
@@ -223,9 +227,11 @@ bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
   cfg.width = cfg.tileSize + cfg.borderSize * 2;
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
   const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
-  const float origin = -0.5f * tile;  // as in Build's tile grid
+  const float origin = TileOrigin();
   cfg.bmin[0] = origin + static_cast<float>(tx) * tile - pad;
-  cfg.bmin[1] = tl.ymin - 1.f;
+  // Heights are cut into cells on one world-wide grid, so every tile (and every rebuild of
+  // one) puts a floor in the same cell whatever else the tile holds.
+  cfg.bmin[1] = std::floor((tl.ymin - 1.f) / cfg.ch) * cfg.ch;
   cfg.bmin[2] = origin + static_cast<float>(tz) * tile - pad;
   cfg.bmax[0] = origin + static_cast<float>(tx + 1) * tile + pad;
   cfg.bmax[1] = tl.ymax + s.agentHeight + 1.f;
@@ -321,7 +327,7 @@ bool NavMesh::Build() {
   const NavMeshSettings& s = settings;
   dtNavMeshParams np{};
   // Tile (0, 0) is centred on the world origin, where scenes tend to put their middle.
-  np.orig[0] = np.orig[2] = -0.5f * TileWorldSize();
+  np.orig[0] = np.orig[2] = TileOrigin();
   np.orig[1] = 0.f;
   np.tileWidth = np.tileHeight = TileWorldSize();
   np.maxTiles = kMaxTiles;
@@ -365,7 +371,7 @@ int NavMesh::Update() {
 
 int NavMesh::UpdateAround(const Vec3& a, const Vec3& b, float margin) {
   if (!IsFinite(a) || !IsFinite(b) || !std::isfinite(margin)) return UpdateTiles(nullptr);
-  const float tile = TileWorldSize(), origin = -0.5f * tile;
+  const float tile = TileWorldSize(), origin = TileOrigin();
   const auto index = [&](float v) { return static_cast<int>(std::floor((v - origin) / tile)); };
   const TileBox box{index(std::min(a.x, b.x) - margin), index(std::max(a.x, b.x) + margin),
                     index(std::min(a.z, b.z) - margin), index(std::max(a.z, b.z) + margin)};

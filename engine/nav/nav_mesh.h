@@ -73,6 +73,7 @@ class NavMesh : public Subsystem {
   };
   int UpdateTiles(const TileBox* only);
   float TileWorldSize() const;
+  float TileOrigin() const;  // x and z where tile 0 starts
   int BorderCells() const;
   Geometry GatherGeometry() const;
   bool BuildTile(const Geometry& g, int tx, int tz);
