@@ -24,6 +24,12 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
     std::fprintf(stderr, "sortyard: --screenshot needs --frames N (N >= 1)\n");
     return 2;
   }
+  using Clock = std::chrono::steady_clock;
+  const auto began = Clock::now();
+  const auto since = [began] {
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count()) +
+           " ms";
+  };
   WindowOptions wo = options.window;
   if (screenshot) wo.vsync = false;
   // The renderer anti-aliases its own off-screen frame; the window's buffer stays plain.
@@ -35,6 +41,7 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
     return 1;
   }
 
+  Log::Debug("window: opened after " + since());
   GlRendererOptions ro;
   ro.fontPath = options.fontPath;
   ro.gles = window->Gles();
@@ -47,6 +54,7 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
   ImGui_ImplSDL2_InitForOpenGL(window->Handle(), window->GlContext());
   gl->SetPlatformNewFrame([] { ImGui_ImplSDL2_NewFrame(); });
   RenderSystem::Get(engine).SetRenderer(std::move(renderer));
+  Log::Debug("window: renderer ready after " + since());
 
   window->SetEventTap([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
   window->SetKeyHandler([gl](int key) {
@@ -83,7 +91,6 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
   if (options.onWindowReady) options.onWindowReady(*window);
 
   int exitCode = 0;
-  using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool cursorLocked = false;
   for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -110,6 +117,8 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
       }
     }
     window->Swap();
+    // Start-up is timed to this line (bench/speed_figures.sh).
+    if (frame == 0) Log::Debug("window: first frame presented (" + since() + " after the window was asked for)");
     if (shootNow || engine.QuitRequested()) break;
   }
   engine.SendApplicationQuit();

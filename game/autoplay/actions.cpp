@@ -29,6 +29,9 @@ constexpr float kMaxTurnRate = 360.f;  // degrees per second, a brisk mouse flic
 constexpr float kTurnGain = 0.5f;      // of the remaining angle per frame: converges without overshoot
 constexpr float kWaypointReach = 0.35f;
 constexpr float kPathEndReach = 0.2f;
+// How far from the straight line between start and goal a route may stray (the navmesh is
+// brought up to date that far around it).
+constexpr float kRouteMargin = 10.f;
 constexpr float kReplanWhenTargetMoves = 0.5f;
 constexpr float kStuckProgress = 0.2f;  // metres per stuck window
 constexpr float kRecoverSeconds = 0.4f;
@@ -169,12 +172,10 @@ class WalkToAction : public Action {
     straight_ = false;
     engine::NavMesh* nav = engine::NavMesh::Find();
     if (!nav) nav = &engine::NavMesh::Get();  // builds from the scene's static colliders
+    // Level geometry switched on (a client site) or moved (truck doors) since the last plan:
+    // only the tiles it touches, near this route, are (re)built.
+    nav->UpdateAround(from, goal, kRouteMargin);
     Vec3 onMesh;
-    if (nav->IsBuilt() && !nav->SamplePosition(from, 1.f, onMesh) && !rebuilt_) {
-      // Level geometry switched on since the build (a client site): take it in once.
-      rebuilt_ = true;
-      nav->Build();
-    }
     if (nav->IsBuilt() && nav->SamplePosition(from, 1.f, onMesh)) {
       // Aim at the floor under the target; an unreachable one still gives the way to the
       // nearest reachable point, and the stop radius decides.
@@ -204,7 +205,6 @@ class WalkToAction : public Action {
   size_t next_ = 0;
   bool planned_ = false;
   bool straight_ = false;
-  bool rebuilt_ = false;
   Vec3 plannedFor_{0.f};
   float windowStart_ = 0.f;
   Vec3 windowPos_{0.f};

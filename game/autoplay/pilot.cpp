@@ -38,10 +38,17 @@ std::string Target::Describe() const {
 Pilot::Pilot(engine::Engine& engine) : engine_(&engine) {}
 
 engine::FirstPersonController* Pilot::Player() const {
+  if (engine::FirstPersonController* kept = player_.Get();
+      kept && kept->Owner().ActiveInHierarchy() && kept->Owner().CompareTag("Player"))
+    return kept;
   engine::SceneManager& scenes = engine_->Scenes();
+  engine::FirstPersonController* found = nullptr;
   if (engine::SceneObject* tagged = scenes.Active().FindWithTag("Player"))
-    if (auto* fpc = tagged->GetComponent<engine::FirstPersonController>()) return fpc;
-  return scenes.FindObjectOfType<engine::FirstPersonController>();
+    found = tagged->GetComponent<engine::FirstPersonController>();
+  if (!found) found = scenes.FindObjectOfType<engine::FirstPersonController>();
+  // Only the tagged one is kept: an untagged fallback is looked for again next time.
+  player_ = found && found->Owner().CompareTag("Player") ? found : nullptr;
+  return found;
 }
 
 engine::Camera* Pilot::Eye() const {

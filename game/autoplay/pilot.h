@@ -110,6 +110,8 @@ class Pilot {
 
  private:
   engine::Engine* engine_;
+  // Found once, then kept while it stays the active tagged player (asked many times a frame).
+  mutable engine::Ref<engine::FirstPersonController> player_;
   engine::InputInjector input_;
   float stepTime_ = 0.f;
   engine::Vec2 look_{0.f};
