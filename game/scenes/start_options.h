@@ -33,6 +33,9 @@ struct StartOptions {
   std::optional<SpawnRequest> spawn;
   // Set once the spawn request has been used (or refused with its warning).
   bool spawnConsumed = false;
+  // Whether the player is asked about ads (a scripted run that is not about ads is not, and
+  // so shows none).
+  bool askAdConsent = true;
 };
 
 // The run's start options, filled by the command line before the first scene loads.
