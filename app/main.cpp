@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
   if (!opt.headless || (scenario && scenario->ads))
     engine::ads::AdService::Of(eng).SetPresenter(
         std::make_unique<engine::ads::UiAdPresenter>(game::HouseAdCreative()));
-  if (scenario && !scenario->ads) game::GetStartOptions().askAdConsent = false;
+  game::GetStartOptions().askAdConsent = !scenario || scenario->ads;
   // Banners and MRECs are screen elements in every run (laid out headless, drawn in a window).
   engine::ads::UiAdViews::Install(eng, game::HouseAdCreative());
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/ads_ui/ui_ad_views.h"
+#include "engine/services/ad_service.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/items/currency_manager.h"
@@ -24,6 +26,14 @@ std::string Money(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
+}
+
+// Banners or MRECs on screen, as the ad views draw them.
+int ShownViews(engine::ads::AdFormat format) {
+  int n = 0;
+  for (const auto& [id, v] : engine::ads::AdService::Current().Views())
+    n += v.format == format && engine::UiQuery::IsVisible(std::string(engine::ads::UiAdViews::kRootName) + "/" + id);
+  return n;
 }
 
 std::string AdState() {
@@ -54,6 +64,33 @@ void RewardedCash(Script& s, engine::Scene&) {
       .WaitUntil(
           "closed early, nothing paid", [before] { return Cash() == *before; }, 0.5f,
           [before] { return "cash is " + Money(Cash()) + ", was " + Money(*before) + " before the ad"; });
+}
+
+// Every kind a player meets in the hall: the banners over the warehouse, an interstitial
+// that comes with the pause button, then the MREC beside the pause menu.
+void AdsTour(Script& s, engine::Scene&) {
+  AddAcceptAds(s);
+  s.WaitUntil(
+       "banners shown", [] { return ShownViews(engine::ads::AdFormat::Banner) > 0; }, 5.f,
+       [] { return std::to_string(ShownViews(engine::ads::AdFormat::Banner)) + " banners shown"; })
+      .Wait("look at the banners", 1.f)
+      .Press("press pause", "HUD/Pause")
+      .WaitUntil(
+          "interstitial can be closed", [] { return engine::UiQuery::IsVisible(kClose); }, 10.f,
+          [] { return AdState(); })
+      .Wait("look at the interstitial", 0.5f)
+      .Press("close the interstitial", kClose)
+      .WaitUntil(
+          "MREC beside the pause menu",
+          [] {
+            return !engine::UiQuery::IsVisible(kOverlay) && engine::UiQuery::IsVisible("HUD/PauseMenu/Panel") &&
+                   ShownViews(engine::ads::AdFormat::MRec) == 1;
+          },
+          3.f, [] { return AdState() + ", " + std::to_string(ShownViews(engine::ads::AdFormat::MRec)) + " MRECs"; })
+      .Wait("look at the MREC", 1.f)
+      .Press("press resume", "HUD/PauseMenu/Panel/Resume")
+      .WaitUntil(
+          "MREC gone with the menu", [] { return ShownViews(engine::ads::AdFormat::MRec) == 0; }, 2.f);
 }
 
 }  // namespace
@@ -90,6 +127,7 @@ void AddWatchRewardedAd(Script& s, const std::string& offerPath, bool toTheEnd) 
 
 void RegisterAdScenarios() {
   RegisterWithAds("rewarded-cash", RewardedCash);
+  RegisterWithAds("ads-tour", AdsTour);
 }
 
 }  // namespace game::autoplay

@@ -17,8 +17,10 @@ namespace game {
 
 namespace {
 
-constexpr int kAdsSortOrder = 150;  // the consent card and the test button: over the HUD
-constexpr engine::Vec2 kConsentSize{1180.f, 250.f};
+// The consent card, the test button and the timed ad's notice: over the HUD and its menus,
+// under the no-internet screen (which stops everything).
+constexpr int kAdsSortOrder = 90;
+constexpr engine::Vec2 kConsentSize{1180.f, 290.f};
 
 // The manager's own canvas: its consent card (asked once) and the test-ads button. They go
 // with the manager across scene loads.
@@ -29,14 +31,14 @@ void BuildAdsUi(engine::Scene& s, engine::SceneObject* o, AdMediationManager* ad
                                             ui::kPanelSolid);
   ui::MakeText(s, "Title", card, {0.5f, 1.f}, {0.f, -44.f}, {1100.f, 60.f}, "Ads in Sortyard", ui::kBodySize,
                engine::TextAnchor::MiddleCenter, ui::kText, true);
-  ui::MakeText(s, "Message", card, {0.5f, 1.f}, {0.f, -100.f}, {1100.f, 50.f},
+  ui::MakeText(s, "Message", card, {0.5f, 1.f}, {0.f, -104.f}, {1100.f, 50.f},
                "May the game show ads? Videos you choose to watch pay cash or energy.", ui::kSmallSize,
                engine::TextAnchor::MiddleCenter, ui::kTextDim);
   engine::Button* allow =
-      ui::MakeButton(s, "Allow", card, {0.5f, 0.f}, {170.f, 26.f}, {300.f, 80.f}, "Allow ads", ui::kGreen,
+      ui::MakeButton(s, "Allow", card, {0.5f, 0.f}, {170.f, 30.f}, {300.f, 84.f}, "Allow ads", ui::kGreen,
                      ui::kBodySize);
   engine::Button* no =
-      ui::MakeButton(s, "Decline", card, {0.5f, 0.f}, {-170.f, 26.f}, {300.f, 80.f}, "No, thanks",
+      ui::MakeButton(s, "Decline", card, {0.5f, 0.f}, {-170.f, 30.f}, {300.f, 84.f}, "No, thanks",
                      ui::kSwitchOff, ui::kBodySize);
   AddTapSound(&allow->Owner());
   AddTapSound(&no->Owner());

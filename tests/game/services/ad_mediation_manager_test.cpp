@@ -22,6 +22,7 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_query.h"
 #include "game/scenes/services_setup.h"
+#include "game/scenes/start_options.h"
 #include "game/services/ad_callers.h"
 #include "game/services/ad_mediation_manager.h"
 #include "game/services/remote_config_manager.h"
@@ -92,6 +93,7 @@ class AdMediationManagerTest : public ::testing::Test {
   // The services of a scene, with the remote document `j` and consent already given.
   void Load(const nlohmann::json& j, bool consented = true) {
     Write(j);
+    game::GetStartOptions().askAdConsent = true;
     if (consented) Store().SetInt(AdMediationManager::kConsentKey, 1);
     world.Load([this](engine::Scene& s) { rc = game::AddRemoteServices(s); });
     ads = AdMediationManager::Instance.Get();
@@ -353,6 +355,7 @@ TEST(AdConsent, AnAnswerFromAnEarlierRunIsNotAskedAgain) {
   for (const Case& c : {Case{-1, "", true, false, -1}, Case{-1, "Decline", true, false, 0},
                         Case{1, "", false, true, 1}, Case{0, "", false, false, 0}}) {
     game_testing::ResetGameGlobals();
+    game::GetStartOptions().askAdConsent = true;
     TestWorld world;
     AdService::Of(world.Engine()).SetSdkKey("test-sdk-key-0001");
     if (c.stored >= 0) world.Engine().GetSettings().SetInt(AdMediationManager::kConsentKey, c.stored);
