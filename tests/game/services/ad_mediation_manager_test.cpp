@@ -334,6 +334,33 @@ TEST_F(AdMediationManagerTest, TheRewardedReadinessCheckNeverHoldsUpAFrame) {
   EXPECT_NEAR(engine::Time::Now() - asked2, 3.0, 0.05);
 }
 
+TEST_F(AdMediationManagerTest, TheAppOpenAdShowsAtStartAndOnEveryReturnToTheApp) {
+  int shown = 0;
+  sdk.AppOpen.OnAdDisplayedEvent.AddListener([&](const std::string&, const engine::ads::AdInfo&) { ++shown; });
+  Load(AllOn());
+  ASSERT_TRUE(StepUntil([&] { return shown == 1; }, 10.f)) << "no app-open ad at start";
+  // The banners wait for it to go.
+  EXPECT_FALSE(sdk.View(kBanner) && sdk.View(kBanner)->visible);
+  ASSERT_TRUE(StepUntil([this] { return !sdk.IsShowingFullscreenAd(); }, 5.f));
+  ASSERT_TRUE(StepUntil([this] { return sdk.View(kBanner) && sdk.View(kBanner)->visible; }, 1.f));
+  ASSERT_TRUE(StepUntil([this] { return sdk.IsAppOpenAdReady(kAppOpen); }, 5.f));
+  world.Engine().SendApplicationPause(true);
+  world.Engine().SendApplicationPause(false);
+  world.Step(2);
+  EXPECT_EQ(shown, 2);
+  EXPECT_FALSE(sdk.View(kBanner)->visible) << "the banners are hidden under it";
+}
+
+TEST_F(AdMediationManagerTest, AScriptedRunThatIsNotAboutAdsIsNotAskedAndShowsNone) {
+  game::GetStartOptions().askAdConsent = false;
+  Write(AllOn());
+  world.Load([this](engine::Scene& s) { rc = game::AddRemoteServices(s); });
+  world.RunFor(5.f);
+  EXPECT_FALSE(AdMediationManager::Instance->consentPanel->ActiveInHierarchy());
+  EXPECT_FALSE(sdk.IsInitialized());
+  EXPECT_FALSE(Store().HasKey(AdMediationManager::kConsentKey)) << "a run that did not ask keeps no answer";
+}
+
 TEST_F(AdMediationManagerTest, ConsentIsAskedOnceAndItsAnswerKept) {
   Load(AllOn(), /*consented=*/false);
   world.Step(2);
