@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
@@ -359,6 +360,23 @@ TEST_F(AdMediationManagerTest, AScriptedRunThatIsNotAboutAdsIsNotAskedAndShowsNo
   EXPECT_FALSE(AdMediationManager::Instance->consentPanel->ActiveInHierarchy());
   EXPECT_FALSE(sdk.IsInitialized());
   EXPECT_FALSE(Store().HasKey(AdMediationManager::kConsentKey)) << "a run that did not ask keeps no answer";
+}
+
+TEST_F(AdMediationManagerTest, TheFirstManagerServesTheWholeRunAndALaterSceneAddsNoSecond) {
+  LoadReady();
+  AdMediationManager* first = ads;
+  world.Load([this](engine::Scene& s) { rc = game::AddRemoteServices(s); });
+  world.Step(3);
+  ASSERT_EQ(AdMediationManager::Instance.Get(), first);
+  EXPECT_EQ(engine::Engine::Current().Scenes().Find("AdMediationManager"), &first->Owner());
+  // Still set up, with one set of listeners: a reward is paid once, an impression reported once.
+  rec->Clear();
+  int paid = 0;
+  ASSERT_TRUE(first->ShowRewardedAd([&] { ++paid; }, "GetCoinsRewardAds", "$500 cash"));
+  ASSERT_TRUE(StepUntil([this] { return !sdk.IsShowingFullscreenAd(); }, 5.f));
+  world.Step(3);
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(Impressions(kRewarded).size(), 1u);
 }
 
 TEST_F(AdMediationManagerTest, ConsentIsAskedOnceAndItsAnswerKept) {
