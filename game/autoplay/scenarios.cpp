@@ -7,6 +7,7 @@
 #include "game/autoplay/ad_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
+#include "game/autoplay/sorting_scenarios.h"
 
 namespace game::autoplay {
 namespace {
@@ -77,6 +78,7 @@ void RegisterBuiltInScenarios() {
   Register("pause-and-resume", PauseAndResume);
   Register("open-settings", OpenSettings);
   RegisterSiteScenarios();
+  RegisterSortingScenarios();
   RegisterAdScenarios();
 }
 

@@ -23,6 +23,7 @@ struct MachineUnlock {
 // The sorting machine, its belt and baskets.
 struct SortingTuning {
   float spawnDelaySeconds = 2.f;  // between two items put onto the belt
+  float beltSpeed = 0.5f;         // metres per second from the hopper end to the belt end
   int atATimeSpawnLimit = 5;      // items on the belt at most
   int machineCapacity = 500;      // units of raw trash the machine holds
   int basketCapacity = 500;       // units one basket holds
