@@ -13,6 +13,7 @@
 
 #include "command_line.h"
 #include "engine/ads_ui/ui_ad_presenter.h"
+#include "engine/ads_ui/ui_ad_views.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/wav_writer.h"
 #include "engine/audio_sdl/sdl_audio_device.h"
@@ -294,12 +295,14 @@ int main(int argc, char** argv) {
   // headless, so it sees the same network as its replay. --offline still takes it off line.
   if (!opt.offline && (opt.headless || !opt.autoplay.empty() || !opt.screenshot.empty() || recording))
     engine::App::Of(eng).ForceReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-  if (!opt.headless) {
-    engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
-    // A person is watching: full-screen ads are drawn and closed by hand.
+  if (!opt.headless) engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
+  // A person is watching, or a scenario plays one: full-screen ads are drawn and closed by hand.
+  if (!opt.headless || (scenario && scenario->ads))
     engine::ads::AdService::Of(eng).SetPresenter(
         std::make_unique<engine::ads::UiAdPresenter>(game::HouseAdCreative()));
-  }
+  game::GetStartOptions().askAdConsent = !scenario || scenario->ads;
+  // Banners and MRECs are screen elements in every run (laid out headless, drawn in a window).
+  engine::ads::UiAdViews::Install(eng, game::HouseAdCreative());
 
   // Input samples first in every frame, then the UI routes the pointer from it.
   game::autoplay::RouteUiPointerFromInput(eng);

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/ui/ui_query.h"
+#include "game/autoplay/ad_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
@@ -127,6 +128,7 @@ void RegisterBuiltInScenarios() {
   Register("touch-walk", TouchWalk);
   RegisterSiteScenarios();
   RegisterSortingScenarios();
+  RegisterAdScenarios();
 }
 
 }  // namespace game::autoplay
