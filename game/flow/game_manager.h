@@ -2,6 +2,7 @@
 // GameManager: the spine of the gameplay scene. It holds the deal in flight, knows whether the
 // player is at the warehouse or at a client site, runs the two travel sequences between them,
 // saves a visit in progress so a restart resumes it, and counts the deals brought home.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +134,17 @@ class GameManager : public engine::Behaviour {
   void AddCurrency();
   void RemoveCurrency();
   void ShowReward();
+  // Shows a rewarded advertisement for `placement` (an ad placement's name, as the remote
+  // settings call it) and runs `onReward` only when it is watched to its end; closed early,
+  // switched off remotely, not ready or without an advertising manager, nothing is granted.
+  void RequestRewardedAd(std::function<void()> onReward, const std::string& placement);
+  // The placements of the game's rewarded ads, and what each ad says it earns.
+  static constexpr const char* kRewardedCashPlacement = "GetCoinsRewardAds";
+  static constexpr const char* kRewardedEnergyPlacement = "GetFuelStaminaRewardAds";
+  static constexpr const char* kDeliverySkipPlacement = "ShopItem";
+  static constexpr float kRewardedCash = 500.f;
+  static constexpr float kRewardedEnergy = 50.f;
+  static std::string RewardLineFor(const std::string& placement);
   void DetectEnergy();
   void UnlockMachine();
   // Called on every tick of the clock; acts only when the time of day turns (or on the first
@@ -183,9 +195,6 @@ class GameManager : public engine::Behaviour {
   engine::SceneObject* PlayerObject() const;
   // Only the visited site stands in the world (nothing culls the others by distance).
   void ShowOnlySite(ClientSite* site);
-  // Runs `onReward` when a rewarded advertisement is watched to its end. There is no
-  // advertising manager in the game yet, so nothing is shown and nothing is granted.
-  void RequestRewardedAd(void (GameManager::*onReward)());
 
   // What a departure moved, to be put back.
   struct CarriedLoad {

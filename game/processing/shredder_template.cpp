@@ -60,6 +60,7 @@ ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placemen
             {"Outlet", meshes::Box({1.1f, 0.5f, 0.08f}), kRubber, {0.f, 1.15f, 0.82f}}},
            {{0.f, 0.f, -0.2f}});
   kit::LabelOnTop(sh, kit::Upper(material) + " SHREDDER", kit::Darker(c, 0.7f, 0.92f), 24.f, 18.f);
+  kit::Surfaced(sh, engine::Surface::PaintedMetal);
   return refs;
 }
 
