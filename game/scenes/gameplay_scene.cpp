@@ -46,6 +46,7 @@
 #include "game/scenes/interaction_hud.h"
 #include "game/scenes/laptop_screen.h"
 #include "game/scenes/level_hud.h"
+#include "game/scenes/save_setup.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/services_setup.h"
 #include "game/flow/game_manager.h"
@@ -340,6 +341,7 @@ void BuildGameplay(engine::Scene& s) {
   registry->createTrashBag = hud.makeBagButton;
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
   BuildSortingView(s, hall.sortingMachine, player, hud, registry, ShippedTuning().sorting);
+  BuildDataSaveManager(s, hall);
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
   ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));
   // A level runs from the arrival at a client site to the return to the warehouse.
