@@ -12,6 +12,7 @@
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/core/data_save_manager.h"
 #include "game/core/show.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/ui_manager.h"
@@ -187,6 +188,7 @@ engine::Sequence GameManager::GoToWarehouseSite() {
   Show(clientTruck, false);
   Show(warehouseTruck, true);
   MoveObjectsToTruck();
+  DataSaveManager::RequestSaveNow();  // the bags brought home now lie in the hall
   ShowOnlySite(nullptr);
   co_await engine::Wait(TravelWait());
 
