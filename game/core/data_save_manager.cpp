@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/scene.h"
 #include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -190,6 +191,21 @@ std::vector<SaveSpawnedObject*> DataSaveManager::FindAllSpawnableObjects(Savable
   for (SaveSpawnedObject* o : area->DetectObjectOfType<SaveSpawnedObject>())
     if (o->type == type) found.push_back(o);
   return found;
+}
+
+std::vector<SaveSpawnedObject*> DataSaveManager::LooseObjectsOutside() const {
+  std::vector<SaveSpawnedObject*> outside;
+  const Quillmoor::AreaDetector* area = areaForSave.Get();
+  if (!area) return outside;
+  const std::vector<SaveSpawnedObject*> inside = area->DetectObjectOfType<SaveSpawnedObject>();
+  const engine::Scene* scene = Owner().GetScene();
+  if (!scene) return outside;
+  for (engine::SceneObject* o : scene->Objects()) {
+    SaveSpawnedObject* s = o->GetComponent<SaveSpawnedObject>();
+    if (!s || o->IsDestroying() || o->Parent() || !o->ActiveInHierarchy()) continue;
+    if (std::find(inside.begin(), inside.end(), s) == inside.end()) outside.push_back(s);
+  }
+  return outside;
 }
 
 void DataSaveManager::SaveSpawnedObjects(SavableItemType type) {

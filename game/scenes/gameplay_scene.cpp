@@ -342,6 +342,7 @@ void BuildGameplay(engine::Scene& s) {
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
   BuildSortingView(s, hall.sortingMachine, player, hud, registry, ShippedTuning().sorting);
   BuildDataSaveManager(s, hall);
+  BuildMaterialLedger(s, hall);
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
   ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));
   // A level runs from the arrival at a client site to the return to the warehouse.

@@ -9,6 +9,8 @@
 #include "engine/core/template.h"
 #include "engine/settings/settings.h"
 #include "game/core/data_save_manager.h"
+#include "game/core/material_ledger.h"
+#include "game/flow/game_manager.h"
 #include "game/items/material.h"
 #include "game/player/trash_bag.h"
 #include "game/processing/baskets.h"
@@ -124,6 +126,37 @@ TEST_F(SaveSceneTest, BagsInTheHallAndFilledBasketsAreBackAfterAQuitAndTheBagOut
   EXPECT_EQ(machine->paperBasket->myInventory->GetTotalQuantity(), 4);
   EXPECT_EQ(machine->metalBasket->myInventory->GetTotalQuantity(), 3);
   EXPECT_TRUE(machine->paperBasket->sortingBox && machine->metalBasket->sortingBox);
+}
+
+// The bags brought home are kept; one left at the site stays behind with the trip, and the
+// books count it, so they balance before and after a restart.
+TEST_F(SaveSceneTest, TheBooksBalanceAcrossAReturnHomeAndARestart) {
+  ASSERT_NE(machine, nullptr);
+  auto* gm = Quillmoor::GameManager::instance.Get();
+  ASSERT_NE(gm, nullptr);
+  engine::SceneObject* spawn = world.Scene().Find("WareHouseSpawnPoint");
+  engine::SceneObject* site = world.Scene().Find("ClientSite0/PlayerSpawn");
+  ASSERT_TRUE(spawn && site);
+  MaterialLedger::Record(LedgerCount::UnitsBought, 9 + 10 + 4);  // as a deal would
+  Bag(spawn->node().Position() + engine::Vec3(2.f, 0.6f, 0.f), 6, 3);
+  engine::Ref<Quillmoor::TrashBag> outside = Bag(site->node().Position() + engine::Vec3(1.5f, 0.6f, 0.f), 5, 5);
+  machine->paperBasket->myInventory->AddItem(InventoryItemType::Paper, 4);
+  world.Step(1);
+  const MaterialLedger* ledger = MaterialLedger::instance.Get();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_TRUE(ledger->Check().Balanced()) << ledger->Check().Describe();
+
+  gm->LeaveBehindWhatStaysOut();
+  world.Step(1);
+  EXPECT_FALSE(outside);
+  EXPECT_EQ(MaterialLedger::Read(LedgerCount::UnitsLeftBehind), 10);
+  EXPECT_TRUE(ledger->Check().Balanced()) << ledger->Check().Describe();
+
+  Start();
+  ledger = MaterialLedger::instance.Get();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_TRUE(ledger->Check().Balanced()) << ledger->Check().Describe();
+  EXPECT_EQ(Bags().size(), 1u);
 }
 
 }  // namespace
