@@ -196,14 +196,19 @@ std::vector<SaveSpawnedObject*> DataSaveManager::FindAllSpawnableObjects(Savable
 std::vector<SaveSpawnedObject*> DataSaveManager::LooseObjectsOutside() const {
   std::vector<SaveSpawnedObject*> outside;
   const Quillmoor::AreaDetector* area = areaForSave.Get();
-  if (!area) return outside;
-  const std::vector<SaveSpawnedObject*> inside = area->DetectObjectOfType<SaveSpawnedObject>();
   const engine::Scene* scene = Owner().GetScene();
-  if (!scene) return outside;
+  if (!area || !scene) return outside;
+  // By where the object stands, not by the physics query: an object moved this frame is not
+  // in the physics world's broad phase at its new place yet.
+  const engine::Vec3 centre = area->BoxCenter();
+  const engine::Vec3 half = area->BoxHalfExtents();
+  const engine::Quat toBox = glm::inverse(area->BoxRotation());
   for (engine::SceneObject* o : scene->Objects()) {
     SaveSpawnedObject* s = o->GetComponent<SaveSpawnedObject>();
     if (!s || o->IsDestroying() || o->Parent() || !o->ActiveInHierarchy()) continue;
-    if (std::find(inside.begin(), inside.end(), s) == inside.end()) outside.push_back(s);
+    const engine::Vec3 local = toBox * (o->node().Position() - centre);
+    if (std::abs(local.x) > half.x || std::abs(local.y) > half.y || std::abs(local.z) > half.z)
+      outside.push_back(s);
   }
   return outside;
 }

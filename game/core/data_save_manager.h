@@ -96,8 +96,8 @@ class DataSaveManager : public engine::Behaviour {
   bool SavePreDefinesInventories();
   void SaveSpawnedObjects(SavableItemType type);
   std::vector<SaveSpawnedObject*> FindAllSpawnableObjects(SavableItemType type) const;
-  // The savable objects lying loose (at the scene's root, so not in a hand or a holder)
-  // outside the area: a restart would not bring them back.
+  // The savable objects lying loose (at the scene's root, so not in a hand or a holder) whose
+  // place is outside the area's box: a restart would not bring them back.
   std::vector<SaveSpawnedObject*> LooseObjectsOutside() const;
 
   const char* TypeName() const override { return "DataSaveManager"; }
