@@ -33,6 +33,13 @@ bool TutorialDone() {
 
 // --- the card ---
 
+void Contract::RunOnManager(engine::Sequence sequence) {
+  if (ContractsManager* m = ContractsManager::instance.Get())
+    m->StartSequence(std::move(sequence));
+  else
+    StartSequence(std::move(sequence));
+}
+
 void Contract::Start() {
   engine::CheckRequired(*this, {{"dealBtn", dealBtn}, {"deliverBtn", deliverBtn}, {"time", time}});
 }
@@ -89,7 +96,7 @@ bool Contract::Deliver() {
     if (engine::Text* s = status.Get()) {
       engine::tw::Kill(&s->Owner());
       engine::tw::Scale(s->Owner(), 1.f, kStatusPopSeconds);
-      StartSequence(DelayStatusOff());
+      RunOnManager(DelayStatusOff(this));
     }
     return false;
   }
@@ -107,21 +114,22 @@ bool Contract::Deliver() {
   DataSaveManager::RequestSaveNow();
   engine::Log::Info("Contract delivered: " + std::to_string(quantity) + " " + Quillmoor::ToString(type) + " to " +
                     companyName + " for $" + engine::FormatFloat(price));
-  StartSequence(Delay());
+  RunOnManager(Delay(this));
   return true;
 }
 
-engine::Sequence Contract::DelayStatusOff() {
+engine::Sequence Contract::DelayStatusOff(engine::Ref<Contract> card) {
   co_await engine::Wait(kStatusShownSeconds);
-  if (engine::Text* s = status.Get()) engine::tw::Scale(s->Owner(), 0.f, kStatusPopSeconds);
+  engine::Text* s = card ? card->status.Get() : nullptr;
+  if (s) engine::tw::Scale(s->Owner(), 0.f, kStatusPopSeconds);
 }
 
-engine::Sequence Contract::Delay() {
+engine::Sequence Contract::Delay(engine::Ref<Contract> card) {
   co_await engine::Wait(kRemoveAfterSeconds);
   // Only the designers' cards were on the page: the first delivery opens the stream.
   if (ContractsManager* m = ContractsManager::instance.Get(); m && m->currentContractIndex == 0)
     for (int i = 0; i < 3; ++i) m->GenerateContract();
-  engine::Destroy(Owner());
+  if (Contract* c = card.Get()) engine::Destroy(c->Owner());
 }
 
 // --- the manager ---

@@ -69,8 +69,11 @@ class Contract : public engine::Behaviour {
   const char* TypeName() const override { return "Contract"; }
 
  private:
-  engine::Sequence DelayStatusOff();
-  engine::Sequence Delay();
+  // Both run on the manager, whose object stays active: the card's page may be hidden (another
+  // tab, the laptop closed) before the status is due to shrink or the card to go.
+  static engine::Sequence DelayStatusOff(engine::Ref<Contract> card);
+  static engine::Sequence Delay(engine::Ref<Contract> card);
+  void RunOnManager(engine::Sequence sequence);
   bool accepted_ = false;
   bool completed_ = false;
   engine::ListenerId tutorialListener_ = 0;

@@ -28,6 +28,7 @@
 #include "game/market/shop_preview_driver.h"
 #include "game/presentation/button_click_radio.h"
 #include "game/presentation/icons.h"
+#include "game/scenes/contracts_page.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/game_items.h"
 #include "game/scenes/gameplay_scene.h"
@@ -303,8 +304,8 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDe
                                             "Selling your sorted and pressed stock opens here.");
   SceneObject* machines = BuildComingSoonPage(s, pages, "Machines", game::icons::kGear,
                                               "New shredders for the warehouse will be sold here.");
-  SceneObject* contracts = BuildComingSoonPage(s, pages, "Contracts", game::icons::kTick,
-                                               "Clients will post orders for your material here.");
+  // The manager's card list sits in the page the tab shows.
+  SceneObject* contracts = BuildContractsPage(s, pages, *items)->spawnParent->Parent();
 
   SceneObject* tabs = s.CreateObject("Tabs", window);
   auto* tabsRect = tabs->AddComponent<engine::RectNode>();
