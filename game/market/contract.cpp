@@ -74,7 +74,11 @@ void Contract::GenerateContract() {
   if (engine::Text* t = itemsQuantity.Get()) t->SetText(std::to_string(quantity));
   if (engine::Text* t = itemName.Get(); t && item) t->SetText(Quillmoor::Material(item->InventoryItemType).name);
   if (engine::Text* t = completed.Get()) Show(t, false);
-  if (engine::Text* t = status.Get()) t->Owner().node().SetLocalScale(engine::Vec3(0.f));
+  // Hidden as well as shrunk: a text at scale 0 still leaves a smudge.
+  if (engine::Text* t = status.Get()) {
+    t->Owner().node().SetLocalScale(engine::Vec3(0.f));
+    Show(t, false);
+  }
   Show(deliverBtn.Get(), false);
 }
 
@@ -82,6 +86,7 @@ void Contract::GetContract() {
   if (accepted_ || completed_) return;
   accepted_ = true;
   Show(dealBtn.Get(), false);
+  if (engine::SceneObject* i = indication.Get()) i->SetActive(false);
   Show(deliverBtn.Get(), true);
   if (engine::Text* t = time.Get()) t->SetText(kInProgressText);
 }
@@ -95,6 +100,7 @@ bool Contract::Deliver() {
   if (stock < quantity) {
     if (engine::Text* s = status.Get()) {
       engine::tw::Kill(&s->Owner());
+      Show(s, true);
       engine::tw::Scale(s->Owner(), 1.f, kStatusPopSeconds);
       RunOnManager(DelayStatusOff(this));
     }
@@ -121,7 +127,11 @@ bool Contract::Deliver() {
 engine::Sequence Contract::DelayStatusOff(engine::Ref<Contract> card) {
   co_await engine::Wait(kStatusShownSeconds);
   engine::Text* s = card ? card->status.Get() : nullptr;
-  if (s) engine::tw::Scale(s->Owner(), 0.f, kStatusPopSeconds);
+  if (!s) co_return;
+  engine::Ref<engine::Text> shrinking = s;
+  engine::tw::Scale(s->Owner(), 0.f, kStatusPopSeconds).OnComplete([shrinking] {
+    if (engine::Text* t = shrinking.Get()) t->Owner().SetActive(false);
+  });
 }
 
 engine::Sequence Contract::Delay(engine::Ref<Contract> card) {

@@ -66,9 +66,9 @@ engine::Template ContractCardTemplate(const ContractScriptable& terms) {
     c->itemsQuantity = Line(s, "Quantity", card, -200.f, ui::kHeadingSize, ui::kText, true);
     c->itemName = Line(s, "Kind", card, -262.f, ui::kBodySize, ui::kTextDim);
     c->contractPrice = Line(s, "Price", card, -314.f, ui::kHeadingSize, palette::kCoinGold, true);
-    c->time = Line(s, "Time", card, -374.f, ui::kSmallSize, ui::kTextDim);
-    c->completed = Line(s, "Completed", card, -374.f, ui::kBodySize, kDone, true, "Completed");
-    c->status = Line(s, "Status", card, -420.f, ui::kSmallSize, ui::kRed, true, "Not enough in storage");
+    c->time = Line(s, "Time", card, -372.f, ui::kSmallSize, ui::kTextDim);
+    c->completed = Line(s, "Completed", card, -372.f, ui::kBodySize, kDone, true, "Completed");
+    c->status = Line(s, "Status", card, -412.f, ui::kSmallSize, ui::kRed, true, "Not enough in storage");
     engine::Button* accept = ui::MakeButton(s, "Accept", card, {0.5f, 0.f}, {0.f, 30.f}, {kInner, 84.f}, "Accept");
     engine::Button* deliver =
         ui::MakeButton(s, "Deliver", card, {0.5f, 0.f}, {0.f, 30.f}, {kInner, 84.f}, "Deliver", ui::kOrange);
@@ -81,7 +81,8 @@ engine::Template ContractCardTemplate(const ContractScriptable& terms) {
     deliver->onClick.AddListener(c, [self] {
       if (Contract* k = self.Get()) k->Deliver();
     });
-    SceneObject* pointer = ui::Element(s, "Indication", card, {0.5f, 0.f}, {0.f, 130.f}, {60.f, 60.f});
+    // On the accept button's left, pointing at its label.
+    SceneObject* pointer = ui::Element(s, "Indication", card, {0.5f, 0.f}, {-105.f, 72.f}, {44.f, 44.f});
     ui::AddImage(pointer, palette::kCoinGold)->sprite = std::string(engine::icons::kArrow);
     pointer->GetComponent<engine::Image>()->raycastTarget = false;
     pointer->SetActive(false);

@@ -397,9 +397,11 @@ LaptopShop BuildLaptopShop(engine::Scene& s, const WarehouseRefs& hall, const Hu
 
 namespace {
 
-void BuildPreview(engine::Scene& s, bool openBargain) {
+void BuildPreview(engine::Scene& s, bool openBargain, int contractsStage = 0) {
   BuildGameplay(s);
-  s.CreateObject("ShopPreviewDriver")->AddComponent<ShopPreviewDriver>()->openBargain = openBargain;
+  auto* driver = s.CreateObject("ShopPreviewDriver")->AddComponent<ShopPreviewDriver>();
+  driver->openBargain = openBargain;
+  driver->contractsStage = contractsStage;
 }
 
 }  // namespace
@@ -407,6 +409,10 @@ void BuildPreview(engine::Scene& s, bool openBargain) {
 void RegisterShopPreview(engine::SceneManager& scenes) {
   scenes.Register("ShopPreview", [](engine::Scene& s) { BuildPreview(s, false); });
   scenes.Register("ShopBargainPreview", [](engine::Scene& s) { BuildPreview(s, true); });
+  // The Contracts page: a card accepted; its delivery short of stock; its delivery done.
+  scenes.Register("ContractsPreview", [](engine::Scene& s) { BuildPreview(s, false, 1); });
+  scenes.Register("ContractsShortPreview", [](engine::Scene& s) { BuildPreview(s, false, 2); });
+  scenes.Register("ContractsDonePreview", [](engine::Scene& s) { BuildPreview(s, false, 3); });
 }
 
 }  // namespace game
