@@ -59,7 +59,8 @@ ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placemen
             {"Tray", meshes::Box({1.2f, 0.12f, 0.9f}), kCharcoal, {0.f, 0.06f, 2.3f}},
             {"Outlet", meshes::Box({1.1f, 0.5f, 0.08f}), kRubber, {0.f, 1.15f, 0.82f}}},
            {{0.f, 0.f, -0.2f}});
-  kit::Label(sh, kit::Upper(material) + " SHREDDER", kit::Darker(c, 0.7f, 0.92f), 3.1f, 24.f, 18.f);
+  kit::LabelOnTop(sh, kit::Upper(material) + " SHREDDER", kit::Darker(c, 0.7f, 0.92f), 24.f, 18.f);
+  kit::Surfaced(sh, engine::Surface::PaintedMetal);
   return refs;
 }
 
