@@ -4,6 +4,7 @@
 // meshes (outlined ones also mark the stencil), the outline hulls around them, the particle
 // billboards, then the screen-space layer through Dear ImGui: canvases, world labels,
 // off-screen arrows and, when shown, the debug inspector.
+#include "engine/core/debug_tools.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,9 +47,12 @@ class GlRenderer : public Renderer {
   // Called right before ImGui::NewFrame (the window sets it to its platform backend's
   // NewFrame); unset: display size and time step come from Screen and Time.
   void SetPlatformNewFrame(std::function<void()> fn) { platformNewFrame_ = std::move(fn); }
-  void SetInspectorVisible(bool visible) { inspectorVisible_ = visible; }
+  void SetInspectorVisible(bool visible) {
+    inspectorVisible_ = visible;
+    debug::SetInspectorOpen(visible);
+  }
   bool InspectorVisible() const { return inspectorVisible_; }
-  void ToggleInspector() { inspectorVisible_ = !inspectorVisible_; }
+  void ToggleInspector() { SetInspectorVisible(!inspectorVisible_); }
   FontSet& Fonts() { return *fonts_; }
   // How the last frame was anti-aliased (Auto resolved).
   GlRendererOptions::AntiAliasing AntiAliasingInUse() const { return aaInUse_; }

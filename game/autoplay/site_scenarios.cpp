@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
+#include "game/autoplay/ledger_check.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/warning_watch.h"
 #include "game/flow/client_site.h"
@@ -653,7 +654,10 @@ void RideOutSteps(Script& s, const std::shared_ptr<Purchase>& bought) {
 
 // From a new game: buy the first deal on the laptop with a bargain, ride to the site, clean
 // it, ride home and open the warehouse truck to find the bags.
-void FirstTrip(Script& s, engine::Scene&) { AddFirstTrip(s); }
+void FirstTrip(Script& s, engine::Scene&) {
+  AddFirstTrip(s);
+  AddLedgerCheck(s);
+}
 
 }  // namespace
 

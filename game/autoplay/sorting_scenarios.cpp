@@ -19,6 +19,7 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
+#include "game/autoplay/ledger_check.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/flow/area_detector.h"
@@ -363,6 +364,7 @@ void SortFirstDeal(Script& s, engine::Scene&) {
                (m ? std::to_string(m->TotalQuantity()) : std::string("?"));
       });
   AddSortRun(s, plan);
+  AddLedgerCheck(s);
 }
 
 // Turns the key, sorts the whole run in the sorting view, leaves it and checks the outcome.

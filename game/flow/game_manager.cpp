@@ -14,6 +14,8 @@
 #include "engine/settings/settings.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/core/data_save_manager.h"
+#include "game/core/material_ledger.h"
 #include "game/core/show.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/travel_with_truck.h"
@@ -87,12 +89,15 @@ void GameManager::SetDeal(const Deal& deal) {
   }
   store.SetInt(kHasBoughtDealKey, 1);
   SaveDealCounts(currentDeal);
+  MaterialLedger::Record(LedgerCount::UnitsBought, currentDeal.totalItems());
   // The payment went into this frame's changes just before: the money, the used-up first deal
   // and the deal bought reach the disk in one transaction, now, before the walk to the truck.
   store.Save();
 }
 
 void GameManager::ResetCurrentDeal() {
+  // Never brought home: the units go with the deal.
+  MaterialLedger::Record(LedgerCount::UnitsLeftBehind, currentDeal.totalItems());
   currentDeal.ResetCounts();
   // Gone without a trip of its own (sent for collection): nothing is left to hand back.
   if (Store().GetInt(kHasBoughtDealKey, 0) != 0) Store().SetInt(kHasBoughtDealKey, 0);
@@ -212,6 +217,7 @@ engine::Sequence GameManager::GoToWarehouseSite() {
   Show(clientTruck, false);
   Show(warehouseTruck, true);
   MoveObjectsToTruck();
+  LeaveBehindWhatStaysOut();
   // The trip ends on a level look at what it brought home.
   if (engine::SceneObject* container = wareHouseTruckContainer.Get())
     LookAt(container->node().Position(), -14.f, 0.f);
@@ -375,8 +381,26 @@ void GameManager::MoveObjectsToTruck() {
   Show(progressPanel.Get(), false);
 }
 
+void GameManager::LeaveBehindWhatStaysOut() {
+  DataSaveManager* save = DataSaveManager::instance.Get();
+  if (!save) return;
+  // Bags left at the site are not kept by a restart: they stay behind now, and the books say
+  // so, rather than lingering for this session only.
+  int units = 0;
+  for (SaveSpawnedObject* o : save->LooseObjectsOutside()) {
+    if (const Inventory* inv = o->inventory.Get()) units += inv->GetTotalQuantity();
+    engine::Destroy(o->Owner());
+  }
+  if (units > 0) MaterialLedger::Record(LedgerCount::UnitsLeftBehind, units);
+  save->RequestSave();  // the bags brought home now lie in the hall
+}
+
 void GameManager::ResetDeal() {
-  if (LevelController* level = LevelController::instance.Get()) level->CleanLevel();
+  if (LevelController* level = LevelController::instance.Get()) {
+    // What the player left lying at the site goes with it.
+    MaterialLedger::Record(LedgerCount::UnitsLeftBehind, level->UnitsLeft());
+    level->CleanLevel();
+  }
   currentDeal.ResetDeal();
 }
 
@@ -514,10 +538,12 @@ void GameManager::GiveRewardedEnergy() {
 
 void GameManager::AddCurrency() {
   if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->PlusCurrencyValue("Cash", 50.f);
+  MaterialLedger::Record(LedgerCount::CashRewards, 50.f);
 }
 
 void GameManager::RemoveCurrency() {
   if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->SubtractCurrencyValue("Cash", 50.f);
+  MaterialLedger::Record(LedgerCount::CashRewards, -50.f);
 }
 
 void GameManager::ShowReward() {

@@ -161,6 +161,10 @@ class GameManager : public engine::Behaviour {
   static void UnlockMachine(const std::string& itemName, engine::SceneObject* itemObject,
                             engine::SceneObject* deliveryPanel);
 
+  // After the move home: destroys the bags left outside the hall (a restart would not keep
+  // them) and counts their units as left behind.
+  void LeaveBehindWhatStaysOut();
+
   const char* TypeName() const override { return "GameManager"; }
 
  private:

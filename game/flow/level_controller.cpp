@@ -147,6 +147,14 @@ void LevelController::StartLevel(AreaDetector* _areaDetector, const Deal& _deal,
   StartLevel(_areaDetector, _deal, raw);
 }
 
+int LevelController::UnitsLeft() const {
+  if (!trashParent) return 0;
+  int n = RemainingSpawn.totalItems();
+  for (const TrashableItem* t : trashParent->GetComponentsInChildren<TrashableItem>(true))
+    if (!t->IsPicked() && !t->Owner().IsDestroying()) ++n;
+  return n;
+}
+
 void LevelController::CleanLevel() {
   if (engine::SceneObject* parent = trashParent.Get()) engine::Destroy(parent);
   trashParent = nullptr;

@@ -65,6 +65,8 @@ class LevelController : public engine::Behaviour {
                   const std::vector<engine::Ref<SpawnArea>>& _areas);
   // Removes all trash still lying at the site.
   void CleanLevel();
+  // The level's units still lying at the site, or still to spawn there.
+  int UnitsLeft() const;
   void OnChangeInInventory();
   int TotalItems() const { return deal.totalItems(); }
 

@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
+#include "game/core/material_ledger.h"
 #include "game/flow/player_return_checker.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
@@ -224,6 +225,7 @@ void ShopDeal::BuyDeal() {
   if (!wallet || wallet->TotalCurrencyFor("Cash") < price) return;
   engine::Log::Info("<color=yellow>CUTTING" + engine::FormatFloat(price) + "</color>");
   wallet->SubtractCurrencyValue("Cash", price);
+  MaterialLedger::Record(LedgerCount::CashDeals, price);
   if (AudioManager* audio = AudioManager::instance.Get()) audio->Play(SoundName::Expense);
   if (engine::SceneObject* marker = acceptedText.Get()) marker->SetActive(true);
   if (engine::Button* b = buyButton.Get()) b->interactable = false;

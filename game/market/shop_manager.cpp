@@ -5,10 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/core/required.h"
 #include "engine/core/template.h"
+#include "game/core/data_save_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/inventory_detector.h"
 #include "game/items/inventory.h"
 #include "game/market/laptop.h"
+#include "game/processing/sorting_box.h"
 
 namespace Quillmoor {
 
@@ -97,6 +99,14 @@ void ShopManager::SubtractItemsFromStorage(InventoryItemType type, int quantity)
       if (units <= 0) continue;
       const int take = std::min(units, left);
       left -= take;
+      // A sorting box mirrors its basket's count: the basket would hand the units back in a
+      // new box, so they leave it too.
+      if (const SortingBox* sortingBox = inventory->Owner().GetComponent<SortingBox>())
+        if (Inventory* basket = sortingBox->inventory.Get()) {
+          const Inventory::InventoryEntry* b = basket->GetItemEntryByType(type);
+          if (const int fromBasket = std::min(take, b ? b->quantity : 0); fromBasket > 0)
+            basket->RemoveItem(type, fromBasket);
+        }
       if (take == units && inventory->GetTotalQuantity() == units) {
         engine::Destroy(&inventory->Owner());
       } else {
@@ -104,6 +114,7 @@ void ShopManager::SubtractItemsFromStorage(InventoryItemType type, int quantity)
       }
     }
   }
+  DataSaveManager::RequestSaveNow();  // the stock that left is on disk with what paid for it
   if (left > 0)
     engine::Log::Warning("ShopManager: the storage area was " + std::to_string(left) + " " + ToString(type) +
                          " short of " + std::to_string(quantity));

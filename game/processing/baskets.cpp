@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/required.h"
 #include "engine/services/haptics.h"
+#include "game/core/material_ledger.h"
 #include "game/player/trashable_item.h"
 
 namespace Quillmoor {
@@ -31,6 +32,7 @@ void Baskets::Drop(TrashableItem& item) {
     engine::Haptics::Current().PlayEmphasis(1.f, 0.f);
   } else {
     PlayPlacementSound(false);
+    MaterialLedger::Record(LedgerCount::UnitsWasted, 1);
     if (CameraShake* shake = cameraShake.Get()) shake->StartCameraShake();
     if (combo) combo->ShowWrongPlacementUI(basketId);
     engine::Haptics::Current().PlayConstant(1.f, 0.f, kWrongVibrationSeconds);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/settings/settings.h"
 #include "game/items/material.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -18,10 +17,6 @@
 #include "game/processing/combo_timer.h"
 
 namespace Quillmoor {
-
-void SortingMachine::Awake() { RestoreCounts(); }
-
-void SortingMachine::LateUpdate() { SaveCounts(); }
 
 void SortingMachine::Start() {
   engine::CheckRequired(*this, {{"inventory", inventory},
@@ -231,50 +226,25 @@ void SortingMachine::HandleItemDrag() {
 namespace Quillmoor {
 
 std::string SortingMachine::StockKey(InventoryItemType type) {
-  return std::string("SortingMachineStock") + Material(type).name;
+  return std::string(kStockSaveId) + Material(type).name;
 }
 
 std::string SortingMachine::BasketKey(InventoryItemType type) {
-  return std::string("SortingBasket") + Material(type).name;
+  return std::string(kBasketSaveId) + Material(type).name;
 }
 
-int SortingMachine::StockWithItemsOut(InventoryItemType type) const {
-  const Inventory* stock = inventory.Get();
-  const Inventory::InventoryEntry* e = stock ? stock->GetItemEntryByType(type) : nullptr;
-  int n = e ? e->quantity : 0;
+int SortingMachine::ItemsOut(InventoryItemType type) const {
+  int n = 0;
   // An item destroyed this frame has already been counted by the basket or the catcher.
   for (const auto& r : itemsOut_)
     if (const TrashableItem* item = r.Get(); item && !item->Owner().IsDestroying() && item->type == type) ++n;
   return n;
 }
 
-void SortingMachine::SaveCounts() const {
-  // Only what changed is written; the store hands the frame's writes to its writer thread.
-  engine::Settings& store = engine::Settings::Current();
-  for (InventoryItemType t : kSpawnRotation) {
-    const int stock = StockWithItemsOut(t);
-    if (store.GetInt(StockKey(t), -1) != stock) store.SetInt(StockKey(t), stock);
-    const Baskets* b = BasketFor(t);
-    const Inventory* inv = b ? b->myInventory.Get() : nullptr;
-    if (!inv) continue;
-    const int sorted = inv->GetTotalQuantity();
-    if (store.GetInt(BasketKey(t), -1) != sorted) store.SetInt(BasketKey(t), sorted);
-  }
-}
-
-void SortingMachine::RestoreCounts() {
-  const engine::Settings& store = engine::Settings::Current();
-  auto restore = [&store](Inventory* inv, const std::string& key, InventoryItemType t) {
-    if (!inv || !store.HasKey(key)) return;
-    Inventory::InventoryEntry* e = inv->GetItemEntryByType(t);
-    if (!e) return;
-    // A damaged value never makes more than the inventory holds.
-    e->quantity = store.GetIntInRange(key, 0, 0, std::max(0, inv->maxQuantity));
-  };
-  for (InventoryItemType t : kSpawnRotation) {
-    restore(inventory.Get(), StockKey(t), t);
-    if (Baskets* b = BasketFor(t)) restore(b->myInventory.Get(), BasketKey(t), t);
-  }
+int SortingMachine::StockWithItemsOut(InventoryItemType type) const {
+  const Inventory* stock = inventory.Get();
+  const Inventory::InventoryEntry* e = stock ? stock->GetItemEntryByType(type) : nullptr;
+  return (e ? e->quantity : 0) + ItemsOut(type);
 }
 
 }  // namespace Quillmoor

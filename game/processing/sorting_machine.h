@@ -50,13 +50,8 @@ class SortingMachine : public engine::Behaviour {
   engine::Vec3 offset{0.f};
   bool checkForWin = false;
 
-  // Puts back the stock and the baskets' counts saved by an earlier session, before the
-  // baskets' Start looks at their inventories.
-  void Awake() override;
   void Start() override;
   void Update() override;
-  // Saves the counts once the frame's drops and returns have happened.
-  void LateUpdate() override;
   // The spawn sequence stops with the object: the run is over, and a later start begins anew.
   void OnDisable() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
@@ -81,14 +76,17 @@ class SortingMachine : public engine::Behaviour {
   // entirely is refused and left as it is; true when it was taken.
   bool TakeBag(class TrashBag& bag);
 
-  // The saved keys: the machine's stock of a material (the items out on the belt count as
-  // stock: they are not there after a restart) and a basket's sorted units.
+  // The saved keys (the save manager keeps them under these stable ids): the machine's stock
+  // of a material (the items out on the belt count as stock: they are not there after a
+  // restart) and a basket's sorted units.
+  static constexpr const char* kStockSaveId = "SortingMachineStock";
+  static constexpr const char* kBasketSaveId = "SortingBasket";
   static std::string StockKey(InventoryItemType type);
   static std::string BasketKey(InventoryItemType type);
-  // Stock plus what this machine put out that still exists, for one material.
+  // What this machine put out that still exists (on the belt, held, falling), for one material.
+  int ItemsOut(InventoryItemType type) const;
+  // Stock plus ItemsOut.
   int StockWithItemsOut(InventoryItemType type) const;
-  void SaveCounts() const;
-  void RestoreCounts();
 
   const char* TypeName() const override { return "SortingMachine"; }
 

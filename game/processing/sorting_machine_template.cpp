@@ -123,6 +123,8 @@ Quillmoor::Baskets* AttachBasket(engine::Scene& s, SceneObject* b, int id, const
   const Quillmoor::MaterialInfo* m = Quillmoor::MaterialNamed(look.material);
   const Quillmoor::InventoryItemType type = m ? m->type : Quillmoor::InventoryItemType::Paper;
   SceneObject* drop = s.CreateObject("Drop", b);
+  // One entry per basket, so the four share an id and their keys still differ by material.
+  drop->SetStableId(Quillmoor::SortingMachine::kBasketSaveId);
   drop->node().SetLocalPosition({0.f, kBasketH + 0.15f, 0.f});
   auto* volume = drop->AddComponent<engine::BoxCollider>();
   volume->SetSize({kBasketW, 0.5f, kBasketD});
@@ -247,6 +249,8 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
   std::vector<const Quillmoor::InventoryItem*> raw;
   for (Quillmoor::InventoryItemType t : Quillmoor::RawMaterials()) raw.push_back(&items.Get(t));
   SceneObject* intake = s.CreateObject("Intake", hop);
+  // The save keys of these inventories predate the save manager: saved games rely on them.
+  intake->SetStableId(Quillmoor::SortingMachine::kStockSaveId);
   intake->node().SetLocalPosition({0.f, 2.45f, 0.f});
   intake->AddComponent<engine::BoxCollider>()->SetSize({2.2f, 0.1f, 2.f});
   auto* machine = refs.machine = intake->AddComponent<Quillmoor::SortingMachine>();

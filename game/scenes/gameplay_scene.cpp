@@ -48,6 +48,7 @@
 #include "game/scenes/interaction_hud.h"
 #include "game/scenes/laptop_screen.h"
 #include "game/scenes/level_hud.h"
+#include "game/scenes/save_setup.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/services_setup.h"
 #include "game/flow/game_manager.h"
@@ -372,6 +373,8 @@ void BuildGameplay(engine::Scene& s) {
   registry->createTrashBag = hud.makeBagButton;
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
   BuildSortingView(s, hall.sortingMachine, player, hud, registry, ShippedTuning().sorting);
+  BuildDataSaveManager(s, hall);
+  BuildMaterialLedger(s, hall);
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
   BuildWorkers(s, hall, hud, registry, player);
   ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));

@@ -28,6 +28,7 @@
 #include "game/market/shop_preview_driver.h"
 #include "game/presentation/button_click_radio.h"
 #include "game/presentation/icons.h"
+#include "game/scenes/contracts_page.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/game_items.h"
 #include "game/scenes/gameplay_scene.h"
@@ -303,8 +304,8 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDe
                                             "Selling your sorted and pressed stock opens here.");
   SceneObject* machines = BuildComingSoonPage(s, pages, "Machines", game::icons::kGear,
                                               "New shredders for the warehouse will be sold here.");
-  SceneObject* contracts = BuildComingSoonPage(s, pages, "Contracts", game::icons::kTick,
-                                               "Clients will post orders for your material here.");
+  // The manager's card list sits in the page the tab shows.
+  SceneObject* contracts = BuildContractsPage(s, pages, *items)->spawnParent->Parent();
 
   SceneObject* tabs = s.CreateObject("Tabs", window);
   auto* tabsRect = tabs->AddComponent<engine::RectNode>();
@@ -396,9 +397,11 @@ LaptopShop BuildLaptopShop(engine::Scene& s, const WarehouseRefs& hall, const Hu
 
 namespace {
 
-void BuildPreview(engine::Scene& s, bool openBargain) {
+void BuildPreview(engine::Scene& s, bool openBargain, int contractsStage = 0) {
   BuildGameplay(s);
-  s.CreateObject("ShopPreviewDriver")->AddComponent<ShopPreviewDriver>()->openBargain = openBargain;
+  auto* driver = s.CreateObject("ShopPreviewDriver")->AddComponent<ShopPreviewDriver>();
+  driver->openBargain = openBargain;
+  driver->contractsStage = contractsStage;
 }
 
 }  // namespace
@@ -406,6 +409,10 @@ void BuildPreview(engine::Scene& s, bool openBargain) {
 void RegisterShopPreview(engine::SceneManager& scenes) {
   scenes.Register("ShopPreview", [](engine::Scene& s) { BuildPreview(s, false); });
   scenes.Register("ShopBargainPreview", [](engine::Scene& s) { BuildPreview(s, true); });
+  // The Contracts page: a card accepted; its delivery short of stock; its delivery done.
+  scenes.Register("ContractsPreview", [](engine::Scene& s) { BuildPreview(s, false, 1); });
+  scenes.Register("ContractsShortPreview", [](engine::Scene& s) { BuildPreview(s, false, 2); });
+  scenes.Register("ContractsDonePreview", [](engine::Scene& s) { BuildPreview(s, false, 3); });
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/outline.h"
 #include "engine/render/props.h"
+#include "game/core/data_save_manager.h"
 #include "game/flow/truck_template.h"
 #include "game/items/inventory.h"
 #include "game/items/material.h"
@@ -556,6 +557,9 @@ engine::Template TrashBagTemplate(const ItemCatalog& catalog) {
     bag->trashBagModel = model;
     bag->highLightOutline = outline;
     bag->outline = outline;
+    auto* saved = root->AddComponent<::SaveSpawnedObject>();
+    saved->type = ::SavableItemType::TrashBag;
+    saved->inventory = inventory;
     return root;
   };
   return t;

@@ -8,6 +8,7 @@
 #include "game/flow/area_detector.h"
 #include "game/items/inventory.h"
 #include "game/market/shop_manager.h"
+#include "game/processing/sorting_box.h"
 #include "game/scenes/laptop_screen.h"
 #include "game/scenes/warehouse_scene.h"
 #include "support/test_world.h"
@@ -109,6 +110,26 @@ TEST_F(ShopStorageTest, UnitsAreTakenNotWholeBoxesPerUnit) {
   EXPECT_EQ(mixed->GetItemEntryByType(InventoryItemType::Paper)->quantity, 0);
   EXPECT_EQ(mixed->GetItemEntryByType(InventoryItemType::Metal)->quantity, 2);
   EXPECT_EQ(shop.manager->GetStorageItemValue(InventoryItemType::Paper), 0);
+}
+
+// A sorting box holds what its basket counted; units taken from the box leave the basket too,
+// or the basket would make a new box with them.
+TEST_F(ShopStorageTest, UnitsTakenFromASortingBoxLeaveItsBasketToo) {
+  auto* basket = world.Scene().CreateObject("Basket")->AddComponent<Inventory>();
+  basket->items = {{&kPaper, 10}};
+  basket->maxQuantity = 20;
+  auto* sortingBox = box->Owner().AddComponent<Quillmoor::SortingBox>();
+  sortingBox->inventory = basket;
+  sortingBox->myInventory = box.Get();
+  world.Step();
+  shop.manager->SubtractItemsFromStorage(InventoryItemType::Paper, 4);
+  world.Step();
+  EXPECT_EQ(box->GetItemEntryByType(InventoryItemType::Paper)->quantity, 6);
+  EXPECT_EQ(basket->GetItemEntryByType(InventoryItemType::Paper)->quantity, 6);
+  shop.manager->SubtractItemsFromStorage(InventoryItemType::Paper, 9);  // the box's 6, then the mixed one's 3
+  world.Step();
+  EXPECT_TRUE(Gone(box));
+  EXPECT_EQ(basket->GetItemEntryByType(InventoryItemType::Paper)->quantity, 0);
 }
 
 TEST_F(ShopStorageTest, AskingForMoreThanThereIsTakesWhatThereIsAndSaysSo) {

@@ -50,6 +50,9 @@ const SceneCase kCases[] = {
     {"TrashPreview", "TrashPreview", nullptr},
     {"ShopPreview", "ShopPreview", nullptr},
     {"ShopBargainPreview", "ShopBargainPreview", nullptr},
+    {"ContractsPreview", "ContractsPreview", nullptr},
+    {"ContractsShortPreview", "ContractsShortPreview", nullptr},
+    {"ContractsDonePreview", "ContractsDonePreview", nullptr},
 };
 
 // Long enough for the splash to hand over to the menu and for every delayed start-up step
