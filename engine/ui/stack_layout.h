@@ -1,7 +1,9 @@
 #pragma once
 // StackLayout: keeps a list of elements one under the other, closing the gap when one of them
 // is hidden (e.g. a menu's Continue button on a first start). The elements keep their own
-// anchors and x; only their anchored y is set, from `top` downwards, `spacing` apart.
+// anchors and x; only their anchored y is set, from `top` downwards, `spacing` apart. With
+// `childrenInOrder` the elements are the object's own children in sibling order, so moving a
+// child to the front moves it to the top.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,6 +18,7 @@ class StackLayout : public Behaviour {
   std::vector<Ref<RectNode>> items;
   float top = 0.f;      // anchored y of the first shown element's pivot
   float spacing = 20.f;
+  bool childrenInOrder = false;
 
   // Lays the elements out now; also runs every frame before drawing.
   void Arrange();

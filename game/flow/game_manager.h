@@ -2,6 +2,7 @@
 // GameManager: the spine of the gameplay scene. It holds the deal in flight, knows whether the
 // player is at the warehouse or at a client site, runs the two travel sequences between them,
 // saves a visit in progress so a restart resumes it, and counts the deals brought home.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,9 +118,14 @@ class GameManager : public engine::Behaviour {
   void GiveRewardedEnergy();
   void AddCurrency();
   void RemoveCurrency();
+  // The delivery panel's two skips (bound once, at start) act on `shopItem`'s machine.
   void ShowReward();
   void DetectEnergy();
   void UnlockMachine();
+  // Runs `onReward` when a rewarded advertisement shown for `placement` is watched to its
+  // end. There is no advertising manager in the game yet, so nothing is shown and nothing is
+  // granted.
+  void RequestRewardedAd(std::function<void()> onReward, const std::string& placement);
   // Called on every tick of the clock; acts only when the time of day turns (or on the first
   // call after the tutorial), so a page the player chose in between stays as it is.
   void DayOrNight(bool isNight);
@@ -159,9 +165,6 @@ class GameManager : public engine::Behaviour {
   engine::SceneObject* PlayerObject() const;
   // Only the visited site stands in the world (nothing culls the others by distance).
   void ShowOnlySite(ClientSite* site);
-  // Runs `onReward` when a rewarded advertisement is watched to its end. There is no
-  // advertising manager in the game yet, so nothing is shown and nothing is granted.
-  void RequestRewardedAd(void (GameManager::*onReward)());
 
   engine::SequenceId travel_ = 0;   // the travel sequence started last
   std::optional<bool> nightShown_;  // what DayOrNight last switched the panels to
