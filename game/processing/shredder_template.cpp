@@ -104,15 +104,15 @@ ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placemen
              meshes::Box({kBeltWidth + 0.16f, kBeltTop - 0.06f, kBeltEnd - kBeltStart}),
              kCharcoal,
              {0.f, (kBeltTop - 0.06f) * 0.5f, (kBeltStart + kBeltEnd) * 0.5f}},
-            {"SideL", meshes::Box({0.06f, 0.3f, kBeltEnd - kBeltStart}), c,
-             {-kBeltWidth * 0.5f - 0.05f, kBeltTop + 0.12f, (kBeltStart + kBeltEnd) * 0.5f}},
-            {"SideR", meshes::Box({0.06f, 0.3f, kBeltEnd - kBeltStart}), c,
-             {kBeltWidth * 0.5f + 0.05f, kBeltTop + 0.12f, (kBeltStart + kBeltEnd) * 0.5f}},
+            {"SideL", meshes::Box({0.06f, 0.16f, kBeltEnd - kBeltStart}), c,
+             {-kBeltWidth * 0.5f - 0.05f, kBeltTop + 0.05f, (kBeltStart + kBeltEnd) * 0.5f}},
+            {"SideR", meshes::Box({0.06f, 0.16f, kBeltEnd - kBeltStart}), c,
+             {kBeltWidth * 0.5f + 0.05f, kBeltTop + 0.05f, (kBeltStart + kBeltEnd) * 0.5f}},
             {"Stop", meshes::Box({kBeltWidth + 0.16f, 0.36f, 0.08f}), kYellow, {0.f, kBeltTop + 0.15f, kBeltEnd}}});
-  Solid(s, chute, {-kBeltWidth * 0.5f - 0.05f, kBeltTop + 0.12f, (kBeltStart + kBeltEnd) * 0.5f},
-        {0.06f, 0.3f, kBeltEnd - kBeltStart}, "RailL");
-  Solid(s, chute, {kBeltWidth * 0.5f + 0.05f, kBeltTop + 0.12f, (kBeltStart + kBeltEnd) * 0.5f},
-        {0.06f, 0.3f, kBeltEnd - kBeltStart}, "RailR");
+  Solid(s, chute, {-kBeltWidth * 0.5f - 0.05f, kBeltTop + 0.05f, (kBeltStart + kBeltEnd) * 0.5f},
+        {0.06f, 0.16f, kBeltEnd - kBeltStart}, "RailL");
+  Solid(s, chute, {kBeltWidth * 0.5f + 0.05f, kBeltTop + 0.05f, (kBeltStart + kBeltEnd) * 0.5f},
+        {0.06f, 0.16f, kBeltEnd - kBeltStart}, "RailR");
   Solid(s, chute, {0.f, kBeltTop + 0.15f, kBeltEnd}, {kBeltWidth + 0.16f, 0.36f, 0.08f}, "StopShape");
   SceneObject* belt = Prop(s, "Belt", chute,
                            {{"Surface", meshes::Box({kBeltWidth, 0.06f, kBeltEnd - kBeltStart}), kRubber,

@@ -29,7 +29,7 @@ using engine::Vec4;
 namespace {
 
 constexpr float kRowWidth = 1300.f;
-constexpr float kRowHeight = 74.f;
+constexpr float kRowHeight = 68.f;
 constexpr Vec2 kMachineCard{330.f, 560.f};
 const Vec4 kRowColor{0.22f, 0.26f, 0.315f, 1.f};
 const Vec4 kLockColor{0.1f, 0.12f, 0.15f, 0.94f};
@@ -98,7 +98,7 @@ std::vector<Quillmoor::ShopSellItem*> BuildMarketPage(engine::Scene& s, SceneObj
   auto* stack = rows->AddComponent<engine::StackLayout>();
   stack->childrenInOrder = true;
   stack->top = -104.f;
-  stack->spacing = 8.f;
+  stack->spacing = 6.f;
   std::vector<Quillmoor::ShopSellItem*> out;
   // Pressed first: bales are what the player works towards.
   for (bool pressed : {true, false})
@@ -121,11 +121,11 @@ std::map<std::string, MachineRow> BuildMachinesPage(engine::Scene& s, SceneObjec
     // "Shredder_Paper": the paper shredder.
     const std::string material = m.machine.substr(m.machine.find('_') + 1);
     const Quillmoor::MaterialInfo* info = Quillmoor::MaterialNamed(material);
-    Icon(s, "Icon", card, {0.5f, 1.f}, {0.f, -30.f}, 120.f, game::icons::kGear,
+    Icon(s, "Icon", card, {0.5f, 1.f}, {0.f, -24.f}, 110.f, game::icons::kGear,
          info ? info->iconTint : ui::kTextDim);
-    Label(s, "Name", card, {0.5f, 1.f}, {0.f, -170.f}, {300.f, 100.f}, material + "\nShredder", ui::kBodySize,
+    Label(s, "Name", card, {0.5f, 1.f}, {0.f, -146.f}, {300.f, 100.f}, material + "\nShredder", ui::kBodySize,
           TextAnchor::MiddleCenter, ui::kText, true);
-    engine::Text* price = Label(s, "Price", card, {0.5f, 1.f}, {0.f, -280.f}, {300.f, 80.f}, "", 60.f,
+    engine::Text* price = Label(s, "Price", card, {0.5f, 1.f}, {0.f, -250.f}, {300.f, 80.f}, "", 60.f,
                                 TextAnchor::MiddleCenter, palette::kCoinGold, true);
     engine::Button* buy = Tappable(s, "Buy", card, {0.5f, 0.f}, {0.f, 26.f}, {280.f, 92.f}, "Buy", ui::kGreen);
     SceneObject* bought = ui::Element(s, "Purchased", card, {0.5f, 0.f}, {0.f, 26.f}, {280.f, 92.f});
@@ -140,10 +140,10 @@ std::map<std::string, MachineRow> BuildMachinesPage(engine::Scene& s, SceneObjec
     row->button = buy;
     row->purchasedText = bought;
 
-    SceneObject* lock = ui::Element(s, "Lock", card, {0.5f, 0.f}, {0.f, 0.f}, {kMachineCard.x, 250.f});
+    SceneObject* lock = ui::Element(s, "Lock", card, {0.5f, 0.f}, {0.f, 0.f}, {kMachineCard.x, 220.f});
     ui::AddImage(lock, kLockColor, ui::kPanelRadius);
     const std::string deals = std::to_string(m.totalDealsToUnlock);
-    Label(s, "Caption", lock, {0.5f, 1.f}, {0.f, -16.f}, {300.f, 100.f},
+    Label(s, "Caption", lock, {0.5f, 1.f}, {0.f, -8.f}, {300.f, 90.f},
           "Bring home " + deals + (m.totalDealsToUnlock == 1 ? " deal" : " deals") + "\nto unlock", ui::kSmallSize,
           TextAnchor::MiddleCenter, ui::kTextDim);
     engine::Button* unlock =
@@ -158,26 +158,28 @@ std::map<std::string, MachineRow> BuildMachinesPage(engine::Scene& s, SceneObjec
 }
 
 Delivery* BuildDeliveryPanel(engine::Scene& s, SceneObject* hud) {
-  SceneObject* panel = ui::MakePanel(s, "Delivery", hud, {1.f, 1.f}, {-30.f, -150.f}, {560.f, 250.f});
-  Icon(s, "Icon", panel, {0.f, 1.f}, {24.f, -20.f}, 60.f, game::icons::kTruck, ui::kOrange);
-  Label(s, "Caption", panel, {0.f, 1.f}, {100.f, -16.f}, {440.f, 66.f}, "Your machine is on its way",
-        ui::kSmallSize, TextAnchor::MiddleLeft, ui::kText, true);
-  engine::Text* timer = Label(s, "Timer", panel, {0.5f, 1.f}, {0.f, -80.f}, {520.f, 70.f}, "00:00", 64.f,
-                              TextAnchor::MiddleCenter, ui::kText, true);
-  engine::Button* reward =
-      Tappable(s, "rewardBtn", panel, {0.f, 0.f}, {20.f, 18.f}, {250.f, 76.f}, "Watch ad", ui::kOrange, ui::kBodySize);
+  // A bar under the clock: over the laptop it sits in the window's empty title bar middle.
+  SceneObject* panel = ui::MakePanel(s, "Delivery", hud, {0.5f, 1.f}, {0.f, -150.f}, {720.f, 104.f});
+  Icon(s, "Icon", panel, {0.f, 0.5f}, {18.f, 0.f}, 56.f, game::icons::kTruck, ui::kOrange);
+  Label(s, "Caption", panel, {0.f, 1.f}, {90.f, -6.f}, {200.f, 34.f}, "On its way", ui::kSmallSize,
+        TextAnchor::MiddleLeft, ui::kTextDim);
+  engine::Text* timer = Label(s, "Timer", panel, {0.f, 0.f}, {90.f, 4.f}, {200.f, 64.f}, "00:00", 56.f,
+                              TextAnchor::MiddleLeft, ui::kText, true);
+  engine::Button* reward = Tappable(s, "rewardBtn", panel, {1.f, 0.5f}, {-238.f, 0.f}, {200.f, 76.f}, "Watch ad",
+                                    ui::kOrange, ui::kBodySize);
   engine::Button* energy =
-      Tappable(s, "energyBtn", panel, {1.f, 0.f}, {-20.f, 18.f}, {250.f, 76.f}, "", ui::kGreen, ui::kBodySize);
-  Label(s, "Label", &energy->Owner(), {0.f, 0.5f}, {24.f, 0.f}, {120.f, 60.f}, "Skip", ui::kBodySize,
+      Tappable(s, "energyBtn", panel, {1.f, 0.5f}, {-12.f, 0.f}, {214.f, 76.f}, "", ui::kGreen, ui::kBodySize);
+  Label(s, "Label", &energy->Owner(), {0.f, 0.5f}, {18.f, 0.f}, {90.f, 60.f}, "Skip", ui::kBodySize,
         TextAnchor::MiddleLeft, ui::kText, true);
-  Icon(s, "Energy", &energy->Owner(), {1.f, 0.5f}, {-80.f, 0.f}, 44.f, game::icons::kEnergy, ui::kText);
-  Label(s, "Cost", &energy->Owner(), {1.f, 0.5f}, {-20.f, 0.f}, {60.f, 60.f},
+  Icon(s, "Energy", &energy->Owner(), {1.f, 0.5f}, {-62.f, 0.f}, 40.f, game::icons::kEnergy, ui::kText);
+  Label(s, "Cost", &energy->Owner(), {1.f, 0.5f}, {-14.f, 0.f}, {48.f, 60.f},
         engine::FormatFloat(ShippedTuning().detectEnergyCost), ui::kBodySize, TextAnchor::MiddleRight, ui::kText,
         true);
-  SceneObject* hint = ui::Element(s, "EnergyHint", &energy->Owner(), {0.5f, 1.f}, {0.f, 40.f}, {60.f, 40.f});
-  engine::Image* arrow = ui::AddImage(hint, palette::kYellow);
-  arrow->sprite = std::string(game::icons::kHand);
-  arrow->raycastTarget = false;
+  // The hint under the energy button, pointing at it while the tutorial runs.
+  SceneObject* hint = ui::Element(s, "EnergyHint", &energy->Owner(), {0.5f, 0.f}, {0.f, -64.f}, {56.f, 56.f});
+  engine::Image* hand = ui::AddImage(hint, palette::kYellow);
+  hand->sprite = std::string(game::icons::kHand);
+  hand->raycastTarget = false;
   auto* delivery = panel->AddComponent<Delivery>();
   delivery->timerText = timer;
   delivery->energyIndication = hint;

@@ -28,6 +28,8 @@
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
 #include "game/market/shop_preview_driver.h"
+#include "game/market/stock_preview_driver.h"
+#include "game/processing/pressed_item_template.h"
 #include "game/market/shop_sell_item.h"
 #include "game/processing/crushing_machine.h"
 #include "game/presentation/button_click_radio.h"
@@ -430,11 +432,27 @@ void BuildPreview(engine::Scene& s, bool openBargain) {
   s.CreateObject("ShopPreviewDriver")->AddComponent<ShopPreviewDriver>()->openBargain = openBargain;
 }
 
+// The paper shredder bought, bales and boxes in the storage area, and the laptop opened on
+// `tab` (none: the hall as it stands, the shredder pressing).
+void BuildStockPreview(engine::Scene& s, const std::string& tab) {
+  BuildGameplay(s);
+  auto* driver = s.CreateObject("StockPreviewDriver")->AddComponent<StockPreviewDriver>();
+  driver->openTab = tab;
+  driver->deliverAtOnce = tab != "Machines";
+  driver->unitsToPress = tab.empty() ? 20 : 0;
+  driver->baleTemplate = PressedItemTemplate(&GameItem(InventoryItemType::PressedPaper));
+  driver->bales = 3;
+  driver->boxUnits = {{"Plastic", 6}, {"Metal", 5}, {"Wood", 4}};
+}
+
 }  // namespace
 
 void RegisterShopPreview(engine::SceneManager& scenes) {
   scenes.Register("ShopPreview", [](engine::Scene& s) { BuildPreview(s, false); });
   scenes.Register("ShopBargainPreview", [](engine::Scene& s) { BuildPreview(s, true); });
+  scenes.Register("MarketPreview", [](engine::Scene& s) { BuildStockPreview(s, "Market"); });
+  scenes.Register("MachinesPreview", [](engine::Scene& s) { BuildStockPreview(s, "Machines"); });
+  scenes.Register("StockPreview", [](engine::Scene& s) { BuildStockPreview(s, ""); });
 }
 
 }  // namespace game

@@ -87,6 +87,9 @@ namespace game {
 
 // Look-only scenes for designers and screenshots: "ShopPreview" is the gameplay scene with
 // the laptop opened at once; "ShopBargainPreview" also opens the first card's bargain.
+// "MarketPreview", "MachinesPreview" and "StockPreview" buy the paper shredder and put bales
+// and boxes into the storage area, then open the Market or the Machines page (the latter
+// with the delivery counting down), or leave the laptop shut with the shredder pressing.
 void RegisterShopPreview(engine::SceneManager& scenes);
 
 }  // namespace game
