@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/ui_query.h"
+#include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 
@@ -76,6 +77,7 @@ void RegisterBuiltInScenarios() {
   Register("pause-and-resume", PauseAndResume);
   Register("open-settings", OpenSettings);
   RegisterSiteScenarios();
+  RegisterPressScenarios();
 }
 
 }  // namespace game::autoplay

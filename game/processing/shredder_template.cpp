@@ -62,7 +62,9 @@ ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placemen
       {"Motor", meshes::Cylinder(0.35f, 0.8f, 18), kMachineSteel, {-1.45f, 1.f, -0.4f}, {0.f, 0.f, 90.f}},
   };
   SceneObject* bodyObj = Prop(s, "Body", sh, body);
-  Solid(s, bodyObj, {0.f, 1.f, -0.2f}, {2.6f, 2.f, 2.2f});
+  // The body's solid stops under the hopper's box, so a look at the hopper from beside the
+  // machine lands on the hopper.
+  Solid(s, bodyObj, {0.f, 0.875f, -0.2f}, {2.6f, 1.75f, 2.2f});
   // Intake on top: an open hopper, dark inside, with two blade rollers across its mouth. Its
   // own box is what the player aims at with a box in hand.
   SceneObject* intake = refs.intake = Prop(s, "Intake", sh,
@@ -70,7 +72,7 @@ ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placemen
                       {"Mouth", meshes::Box({1.8f, 0.05f, 1.4f}), kRubber, {0.f, 0.24f, 0.f}},
                       {"Lip", meshes::Box({2.04f, 0.08f, 0.1f}), kOrange, {0.f, 0.27f, 0.8f}}},
                      {{0.f, 2.25f, -0.2f}});
-  intake->AddComponent<engine::BoxCollider>()->SetSize({2.f, 0.5f, 1.6f});
+  intake->AddComponent<engine::BoxCollider>()->SetSize({2.6f, 1.f, 2.2f});
   SceneObject* blades[2];
   for (int i = 0; i < 2; ++i) {
     blades[i] = Prop(s, i == 0 ? "Blade1" : "Blade2", intake,
@@ -119,6 +121,8 @@ ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placemen
                              {0.f, 0.f, 0.f}}},
                            {{0.f, kBeltTop - 0.03f, (kBeltStart + kBeltEnd) * 0.5f}});
   belt->AddComponent<engine::BoxCollider>()->SetSize({kBeltWidth, 0.06f, kBeltEnd - kBeltStart});
+  // Where the operator stands: beside the belt, by the panel, in reach of the hopper.
+  s.CreateObject("OperatorSpot", sh)->node().SetLocalPosition({2.3f, 0.f, 1.8f});
   SceneObject* spawn = refs.productSpawnPoint = s.CreateObject("ProductSpawn", chute);
   spawn->node().SetLocalPosition({0.f, kBeltTop + 0.4f, kBeltStart + 0.4f});
   kit::Label(sh, kit::Upper(material) + " SHREDDER", kit::Darker(c, 0.7f, 0.92f), 3.1f, 24.f, 18.f);

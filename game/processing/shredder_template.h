@@ -1,7 +1,8 @@
 #pragma once
 // A shredder for one material: a body with a hopper "Intake" on top (its two "Blade"s inside),
 // a "ControlPanel" on a post at its front right and the "ProductChute" at its front: an
-// "Outlet" over a "Belt" that carries the bales out to a "Stop" at its end. Built as
+// "Outlet" over a "Belt" that carries the bales out to a "Stop" at its end, and the
+// "OperatorSpot" beside the belt from where hopper and panel are in reach. Built as
 // "Shredder_<material>"; its front (local +z) faces the hall.
 #include <string>
 

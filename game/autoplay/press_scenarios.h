@@ -1,0 +1,20 @@
+#pragma once
+// The pieces after the first sort, for scenarios to put together (press_scenarios.cpp
+// registers "press-and-sell" from them):
+// - AddSortedAsGiven: the first deal's boxes waiting at their baskets, taken as given where
+//   the sort itself is not played;
+// - AddPressAndSell: buy the paper shredder on the laptop's Machines page, skip its delivery
+//   for energy, empty the paper box into its intake and start it (carrying off whatever bale
+//   it makes), carry the other boxes into the storage area, and sell everything there from
+//   the Market page through the bargain panel; the wallet, the store and the storage area are
+//   checked against what each step took and paid.
+#include "game/autoplay/script.h"
+
+namespace game::autoplay {
+
+void AddSortedAsGiven(Script& s);
+void AddPressAndSell(Script& s);
+
+void RegisterPressScenarios();
+
+}  // namespace game::autoplay
