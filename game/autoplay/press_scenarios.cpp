@@ -417,6 +417,56 @@ void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
   });
 }
 
+// Buys the paper shredder and leaves the game while it is on its way: a store with a
+// delivery under way, for delivery-resume-check.
+void BuyMachineAndLeave(Script& s, engine::Scene&) {
+  s.Wait("settle", 0.5f);
+  OpenLaptop(s);
+  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
+      .Press("buy the paper shredder", std::string(kMachineRow) + "/Buy")
+      .WaitUntil(
+          "the delivery counts down", [] { return engine::UiQuery::IsVisible("HUD/Delivery/Timer"); }, 2.f);
+  CloseLaptop(s);
+  s.Wait("part of the wait", 5.f);
+  s.WaitUntil(
+      "still on its way, the seconds left saved",
+      [](Pilot& p) {
+        engine::SceneObject* machine = p.Find(kShredder);
+        const float left = engine::Settings::Current().GetFloat("Shredder_PaperDeliveryTime", -1.f);
+        return machine && !machine->ActiveSelf() && left > 5.f && left < 12.f;
+      },
+      1.f,
+      [](Pilot&) { return "saved " + F2(engine::Settings::Current().GetFloat("Shredder_PaperDeliveryTime", -1.f)); });
+}
+
+// On the store buy-machine-and-leave left: the delivery carries on with the seconds it had
+// left (not the whole wait again), and the machine arrives.
+void DeliveryResumeCheck(Script& s, engine::Scene&) {
+  auto left = std::make_shared<float>(0.f);
+  s.WaitUntil(
+      "the delivery resumes with the seconds it had left",
+      [left](Pilot& p) {
+        bool resumed = false;
+        for (const engine::LogEntry& e : engine::Log::Recent(500))
+          resumed |= e.message == "Resuming the delivery of Shredder_Paper";
+        engine::SceneObject* machine = p.Find(kShredder);
+        auto* buyable = machine ? machine->GetComponent<Quillmoor::BuyableItem>() : nullptr;
+        if (!resumed || !buyable || machine->ActiveSelf() || !buyable->IsDelivering()) return false;
+        *left = buyable->RemainingSeconds();
+        return *left > 3.f && *left < 12.f && engine::UiQuery::IsVisible("HUD/Delivery/Timer");
+      },
+      1.f, [left](Pilot&) { return "remaining " + F2(*left); });
+  s.WaitUntil(
+      "the shredder arrives when those seconds are over",
+      [](Pilot& p) {
+        engine::SceneObject* machine = p.Find(kShredder);
+        return machine && machine->ActiveSelf() && !engine::UiQuery::IsVisible("HUD/Delivery") &&
+               !engine::Settings::Current().HasKey("Shredder_PaperDeliveryTime");
+      },
+      13.f);
+  MachineBoughtCheck(s);
+}
+
 void PressAndSell(Script& s, engine::Scene&) {
   s.Wait("settle", 0.5f);
   AddSortedAsGiven(s);
@@ -424,6 +474,27 @@ void PressAndSell(Script& s, engine::Scene&) {
 }
 
 }  // namespace
+
+void MachineBoughtCheck(Script& s) {
+  s.WaitUntil(
+      "the paper shredder stands in the hall",
+      [](Pilot& p) {
+        engine::SceneObject* machine = p.Find(kShredder);
+        return machine && machine->ActiveSelf() && engine::Settings::Current().GetInt("Shredder_PaperBuyable") == 1;
+      },
+      1.f);
+  OpenLaptop(s);
+  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
+      .WaitUntil(
+          "bought, with no buy button",
+          [] {
+            return engine::UiQuery::IsVisible(std::string(kMachineRow) + "/Purchased") &&
+                   !engine::UiQuery::IsVisible(std::string(kMachineRow) + "/Buy") &&
+                   engine::UiQuery::IsVisible(std::string(kWindow) + "Pages/Machines/Shredder_Plastic/Price");
+          },
+          1.f);
+  CloseLaptop(s);
+}
 
 void AddSortedAsGiven(Script& s) {
   s.Do("the first deal sorted into its boxes (taken as given)", [] {
@@ -449,6 +520,12 @@ void AddPressAndSell(Script& s) {
 
 void RegisterPressScenarios() {
   Register("press-and-sell", PressAndSell);
+  Register("machine-bought-check", [](Script& s, engine::Scene&) {
+    s.Wait("settle", 0.5f);
+    MachineBoughtCheck(s);
+  });
+  Register("buy-machine-and-leave", BuyMachineAndLeave);
+  Register("delivery-resume-check", DeliveryResumeCheck);
 }
 
 }  // namespace game::autoplay

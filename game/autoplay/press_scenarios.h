@@ -7,13 +7,17 @@
 //   for energy, empty the paper box into its intake and start it (carrying off whatever bale
 //   it makes), carry the other boxes into the storage area, and sell everything there from
 //   the Market page through the bargain panel; the wallet, the store and the storage area are
-//   checked against what each step took and paid.
+//   checked against what each step took and paid;
+// - MachineBoughtCheck: the paper shredder stands in the hall and its buy button is gone.
+// Also registered: "machine-bought-check", "buy-machine-and-leave" (leaves with the delivery
+// under way) and "delivery-resume-check" (the delivery carries on after the restart).
 #include "game/autoplay/script.h"
 
 namespace game::autoplay {
 
 void AddSortedAsGiven(Script& s);
 void AddPressAndSell(Script& s);
+void MachineBoughtCheck(Script& s);
 
 void RegisterPressScenarios();
 
