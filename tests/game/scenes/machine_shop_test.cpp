@@ -146,7 +146,7 @@ TEST_F(MachineShopTest, OtherMachinesTakeTwoMinutesAndTooLittleCashBuysNothing) 
 TEST_F(MachineShopTest, TheEnergySkipChargesSixOnceAndDelivers) {
   Start();
   Row("Shredder_Paper")->BuyItem();
-  world.Step();
+  world.Step(3);  // the panel shown and started
   const float energy = Wallet("Energy");
   ASSERT_GE(energy, 6.f);
   Panel()->energyBtn->onClick.Invoke();
