@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -398,11 +399,14 @@ void Analytics::LogEvent(const std::string& name, const AnalyticsParameters& par
   Emit(std::move(r));
 }
 
-void Analytics::LogProgression(ProgressionStatus status, const std::string& level1, const std::string& level2,
-                               const std::string& level3) {
+namespace {
+
+// A progression record, or nothing (with a warning) when it has no name.
+std::optional<AnalyticsRecord> MakeProgression(ProgressionStatus status, const std::string& level1,
+                                               const std::string& level2, const std::string& level3) {
   if (level1.empty()) {
     Log::Warning("analytics: refused a progression event without a name");
-    return;
+    return std::nullopt;
   }
   AnalyticsRecord r;
   r.type = "progression";
@@ -413,7 +417,14 @@ void Analytics::LogProgression(ProgressionStatus status, const std::string& leve
     r.levels.push_back(level2);
     if (!level3.empty()) r.levels.push_back(level3);
   }
-  Emit(std::move(r));
+  return r;
+}
+
+}  // namespace
+
+void Analytics::LogProgression(ProgressionStatus status, const std::string& level1, const std::string& level2,
+                               const std::string& level3) {
+  if (auto r = MakeProgression(status, level1, level2, level3)) Emit(std::move(*r));
 }
 
 // ---- AttributionAnalytics ---------------------------------------------------------------------
@@ -434,6 +445,16 @@ void AttributionAnalytics::Initialize() {
   r.type = "init";
   Engine* e = Engine::CurrentOrNull();
   if (e) Analytics::Of(*e).Emit(std::move(r));
+}
+
+void AttributionAnalytics::LogProgression(ProgressionStatus status, const std::string& level1,
+                                          const std::string& level2, const std::string& level3) {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return;
+  if (auto r = MakeProgression(status, level1, level2, level3)) {
+    r->service = "attribution";
+    Analytics::Of(*e).Emit(std::move(*r));
+  }
 }
 
 }  // namespace engine

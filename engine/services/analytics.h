@@ -4,7 +4,8 @@
 // (<dataDir>/analytics.jsonl, one object per line, rotated at a size cap) in a real run, an
 // uploader when the services configuration names an endpoint, an in-memory recorder in
 // tests. Records made before Initialize are kept and written when it runs.
-// AttributionAnalytics is the second, install-attribution service: it only initialises.
+// AttributionAnalytics is the second, install-attribution service: it initialises and
+// reports progression (the tutorial's steps).
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -186,6 +187,9 @@ class AttributionAnalytics final : public Subsystem {
   // Records its start through the analytics sinks.
   void Initialize();
   bool IsInitialized() const { return initialized_; }
+  // Progression events of this service go through the same sinks, marked "attribution".
+  void LogProgression(ProgressionStatus status, const std::string& level1, const std::string& level2 = "",
+                      const std::string& level3 = "");
 
  private:
   bool initialized_ = false;

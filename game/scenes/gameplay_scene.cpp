@@ -25,6 +25,7 @@
 #include "game/flow/player_return_checker.h"
 #include "game/flow/screen_transition.h"
 #include "game/flow/ui_manager.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/show_currency.h"
 #include "game/market/bargain.h"
@@ -332,6 +333,8 @@ void BuildGameplay(engine::Scene& s) {
   BuildWallet(s);
   const HudRefs hud = BuildHud(s, player);
   s.CreateObject("PlayerReturnChecker")->AddComponent<PlayerReturnChecker>();
+  // The tutorial script registers its steps here while "IsTutorialCompleted" is not 1.
+  s.CreateObject("TutorialManager")->AddComponent<TutorialManager>();
   // The registry holds what exists so far; later panels' builders fill in the rest.
   auto* registry = s.CreateObject("UIManager")->AddComponent<UIManager>();
   registry->bargain = hud.bargainPanel;

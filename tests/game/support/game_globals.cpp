@@ -8,6 +8,7 @@
 #include "game/flow/player_return_checker.h"
 #include "game/flow/ui_manager.h"
 #include "game/guidance/objective_manager.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/guidance/warning_spawner.h"
 #include "game/items/currency_manager.h"
 #include "game/market/laptop.h"
@@ -41,6 +42,7 @@ void ResetGameGlobals() {
   PlayerReturnChecker::instance.Reset();
   PlayerControlsSettings::instance.Reset();
   ObjectiveManager::Instance.Reset();
+  TutorialManager::instance.Reset();
   WarningSpawner::instance.Reset();
   Laptop::instance.Reset();
   Quillmoor::ComboTimer::instance.Reset();
