@@ -1,6 +1,10 @@
-# press-and-sell from a new game through the binary, then its store on disk, then a restart
-# that finds the bought machine in place:
-#   cmake -DSORTYARD=path -DDATA_DIR=dir -DSQLITE3=path -P press_and_sell_check.cmake
+# press-and-sell (or -DSCENARIO=press-bale-and-sell, which also presses and sells a bale) from
+# a new game through the binary, then its store on disk, then a restart that finds the bought
+# machine in place:
+#   cmake -DSORTYARD=path -DDATA_DIR=dir -DSQLITE3=path [-DSCENARIO=name] -P press_and_sell_check.cmake
+if(NOT SCENARIO)
+  set(SCENARIO press-and-sell)
+endif()
 file(REMOVE_RECURSE "${DATA_DIR}")
 function(run scenario)
   execute_process(COMMAND "${SORTYARD}" --headless --autoplay ${scenario} --data-dir "${DATA_DIR}"
@@ -59,9 +63,12 @@ function(store_value key out)
   set(${out} "${v}" PARENT_SCOPE)
 endfunction()
 
-run(press-and-sell)
+run(${SCENARIO})
 if(NOT all MATCHES "Sold [0-9]+ [A-Za-z]+ for \\$[0-9.]+")
   message(FATAL_ERROR "no sale in the log\n${all}")
+endif()
+if(SCENARIO STREQUAL "press-bale-and-sell" AND NOT all MATCHES "Sold 1 PressedPaper for \\$[0-9.]+")
+  message(FATAL_ERROR "no bale sold\n${all}")
 endif()
 if(NOT all MATCHES "press-and-sell: shredder \\$([0-9.]+), skip ([0-9.]+) energy, ([0-9]+) sales for \\$([0-9.]+) and ([0-9.]+) energy; cash ([0-9.]+), energy ([0-9.]+)")
   message(FATAL_ERROR "no account of the run\n${all}")

@@ -469,8 +469,25 @@ void DeliveryResumeCheck(Script& s, engine::Scene&) {
 
 void PressAndSell(Script& s, engine::Scene&) {
   s.Wait("settle", 0.5f);
-  AddSortedAsGiven(s);
+  AddSortedAsGiven(s, 5);
   AddPressAndSell(s);
+}
+
+// The same with a paper box of 15: one bale comes off the belt and is sold with the boxes.
+void PressBaleAndSell(Script& s, engine::Scene&) {
+  s.Wait("settle", 0.5f);
+  AddSortedAsGiven(s, 15);
+  AddPressAndSell(s);
+  s.WaitUntil(
+      "a bale was made and sold",
+      [] {
+        bool sold = false;
+        for (const engine::LogEntry& e : engine::Log::Recent(500))
+          sold |= e.message.rfind("Sold 1 PressedPaper for $", 0) == 0;
+        Quillmoor::GameManager* gm = Quillmoor::GameManager::instance.Get();
+        return sold && gm && gm->pressedPaperCount == 1;
+      },
+      1.f);
 }
 
 }  // namespace
@@ -496,15 +513,15 @@ void MachineBoughtCheck(Script& s) {
   CloseLaptop(s);
 }
 
-void AddSortedAsGiven(Script& s) {
-  s.Do("the first deal sorted into its boxes (taken as given)", [] {
+void AddSortedAsGiven(Script& s, int paperUnits) {
+  s.Do("the first deal sorted into its boxes (taken as given)", [paperUnits] {
     engine::Engine& e = engine::Engine::Current();
     for (const Quillmoor::MaterialInfo& m : Quillmoor::Materials()) {
       if (m.pressed) continue;
       engine::SceneObject* o = e.Scenes().Find(std::string("Warehouse/SortingMachine/Basket_") + m.name + "/Drop");
       auto* basket = o ? o->GetComponent<Quillmoor::Baskets>() : nullptr;
       if (!basket || !basket->myInventory) continue;
-      basket->myInventory->AddItem(basket->myType, 5);
+      basket->myInventory->AddItem(basket->myType, m.type == Quillmoor::InventoryItemType::Paper ? paperUnits : 5);
       basket->CreateSortingBox();
     }
   });
@@ -520,6 +537,7 @@ void AddPressAndSell(Script& s) {
 
 void RegisterPressScenarios() {
   Register("press-and-sell", PressAndSell);
+  Register("press-bale-and-sell", PressBaleAndSell);
   Register("machine-bought-check", [](Script& s, engine::Scene&) {
     s.Wait("settle", 0.5f);
     MachineBoughtCheck(s);
