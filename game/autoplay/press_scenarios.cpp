@@ -410,7 +410,8 @@ void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
                F2(ledger->energyBefore) + ", skip " + F2(ledger->skip) + ", sales " + F2(ledger->salesEnergy) + ")";
       });
   s.Do("the wallet's account", [ledger] {
-    engine::Log::Info("press-and-sell: shredder $" + F2(ledger->shredder) + ", skip " + F2(ledger->skip) +
+    engine::Log::Info("press-and-sell: from cash " + F2(ledger->cashBefore) + ", energy " + F2(ledger->energyBefore) +
+                      ": shredder $" + F2(ledger->shredder) + ", skip " + F2(ledger->skip) +
                       " energy, " + std::to_string(ledger->sold) + " sales for $" + F2(ledger->sales) + " and " +
                       F2(ledger->salesEnergy) + " energy; cash " + F2(Wallet("Cash")) + ", energy " +
                       F2(Wallet("Energy")));
