@@ -45,6 +45,7 @@
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/interaction_hud.h"
 #include "game/market/delivery.h"
+#include "game/market/selling_point.h"
 #include "game/scenes/laptop_market.h"
 #include "game/scenes/laptop_screen.h"
 #include "game/scenes/level_hud.h"
@@ -346,6 +347,10 @@ void BuildGameplay(engine::Scene& s) {
     // Under the bargain panel and the fades.
     if (hud.bargainPanel) delivery->node().SetSiblingIndex(hud.bargainPanel->node().SiblingIndex());
     registry->delivery = &delivery->Owner();
+  }
+  if (SellingPoint* point = hall.storageArea.sellingPoint; point && hud.root) {
+    BuildSellingOffer(s, hud.root, *point);
+    if (hud.bargainPanel) point->shopPanel->node().SetSiblingIndex(hud.bargainPanel->node().SiblingIndex());
   }
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
   const LaptopShop shop = BuildLaptopShop(s, hall, hud, player, registry);

@@ -9,6 +9,7 @@
 #include "game/data/tuning.h"
 #include "game/items/material.h"
 #include "game/market/delivery.h"
+#include "game/market/selling_point.h"
 #include "game/market/shop_buy_item.h"
 #include "game/market/shop_buy_lock.h"
 #include "game/market/shop_sell_item.h"
@@ -187,6 +188,19 @@ Delivery* BuildDeliveryPanel(engine::Scene& s, SceneObject* hud) {
   delivery->energyBtn = energy;
   panel->SetActive(false);
   return delivery;
+}
+
+void BuildSellingOffer(engine::Scene& s, SceneObject* hud, SellingPoint& point) {
+  SceneObject* panel = ui::MakePanel(s, "SellingOffer", hud, {0.5f, 0.f}, {0.f, 300.f}, {760.f, 200.f});
+  Icon(s, "Icon", panel, {0.f, 1.f}, {24.f, -24.f}, 60.f, game::icons::kCoin, palette::kCoinGold);
+  engine::Text* price = Label(s, "Price", panel, {0.f, 1.f}, {100.f, -18.f}, {640.f, 72.f}, "", ui::kBodySize,
+                              TextAnchor::MiddleLeft, ui::kText, true);
+  engine::Button* sell =
+      Tappable(s, "Sell", panel, {0.5f, 0.f}, {0.f, 22.f}, {320.f, 84.f}, "Sell", ui::kGreen);
+  panel->SetActive(false);
+  point.shopPanel = panel;
+  point.priceText = price;
+  point.sellButton = sell;
 }
 
 }  // namespace game

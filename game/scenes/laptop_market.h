@@ -7,6 +7,7 @@
 //     home.
 //   "HUD/Delivery": the delivery countdown "Timer" with "rewardBtn", "energyBtn" and the
 //     energy hint "EnergyHint".
+//   "HUD/SellingOffer": the selling point's offer "Price" and its "Sell" button.
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/scene.h"
 
 class Delivery;
+class SellingPoint;
 namespace engine {
 class Button;
 }
@@ -34,5 +36,8 @@ struct MachineRow {
 std::map<std::string, MachineRow> BuildMachinesPage(engine::Scene& s, engine::SceneObject* page);
 
 Delivery* BuildDeliveryPanel(engine::Scene& s, engine::SceneObject* hud);
+
+// The offer panel of `point` on the HUD, connected to it.
+void BuildSellingOffer(engine::Scene& s, engine::SceneObject* hud, SellingPoint& point);
 
 }  // namespace game

@@ -3,8 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
+#include "engine/text/format.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
@@ -13,7 +15,10 @@
 #include "game/market/buyable_item.h"
 #include "game/market/delivery.h"
 #include "game/market/shop_buy_item.h"
+#include "game/market/selling_point.h"
 #include "game/market/shop_buy_lock.h"
+#include "game/processing/pressed_item_template.h"
+#include "game/scenes/game_items.h"
 #include "game/scenes/scenes.h"
 #include "game/support/game_globals.h"
 #include "support/test_world.h"
@@ -224,6 +229,29 @@ TEST_F(MachineShopTest, ARestartDuringADeliveryCarriesOnTheCountdown) {
   EXPECT_FALSE(Store().HasKey("Shredder_PlasticDeliveryTime"));
   Start();
   EXPECT_TRUE(Machine("Shredder_Plastic")->ActiveSelf());
+}
+
+// The hall's selling point buys a bale dropped onto its pad at the bale's worth; the offer
+// shows on the HUD and its button pays it.
+TEST_F(MachineShopTest, TheSellingPadBuysWhatIsDroppedOnIt) {
+  Start();
+  SceneObject* pad = Find("Warehouse/StorageArea/SellingPoint");
+  ASSERT_NE(pad, nullptr);
+  auto* point = pad->GetComponent<SellingPoint>();
+  ASSERT_NE(point, nullptr);
+  EXPECT_FALSE(point->shopPanel->ActiveSelf());
+  const float cash = Wallet("Cash");
+  const Quillmoor::InventoryItem& bale = game::GameItem(Quillmoor::InventoryItemType::PressedPaper);
+  engine::Ref<SceneObject> dropped = engine::Instantiate(game::PressedItemTemplate(&bale),
+                                                         pad->node().Position() + engine::Vec3(0.f, 1.f, 0.f),
+                                                         engine::QuatIdentity());
+  world.RunFor(1.f);
+  EXPECT_FALSE(dropped);
+  EXPECT_TRUE(point->shopPanel->ActiveSelf());
+  EXPECT_EQ(point->priceText->GetText(), "You sell this Item For " + engine::FormatFloat(bale.price) + "$.");
+  point->sellButton->onClick.Invoke();
+  EXPECT_FLOAT_EQ(Wallet("Cash"), cash + bale.price);
+  EXPECT_FALSE(point->shopPanel->ActiveSelf());
 }
 
 }  // namespace
