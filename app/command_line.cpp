@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -60,6 +61,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "With --autoplay and --screenshot: take it when the scenario enters the step whose name "
                  "contains TEXT (TEXT#N: its N-th entry), and exit");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_option_function<std::string>(
+         "--window-size",
+         [&opt](const std::string& v) {
+           int w = 0, h = 0;
+           char x = 0, rest = 0;
+           if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 160 ||
+               h < 120 || w > 16384 || h > 16384)
+             throw CLI::ValidationError("--window-size", "must be WIDTHxHEIGHT, 160x120 to 16384x16384");
+           opt.windowWidth = w;
+           opt.windowHeight = h;
+         },
+         "Size of the window in pixels, WIDTHxHEIGHT (default 1280x720)")
+      ->type_name("WxH");
   app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
   app.add_option("--font", opt.font, "Path of the UI font (DejaVuSans.ttf)");
   app.add_flag("--inspector", opt.inspector, "Open the debug inspector at start (F1 toggles it)");

@@ -18,6 +18,8 @@ struct Options {
   std::string screenshot;
   std::string screenshotAt;
   bool fullscreen = false;
+  int windowWidth = 1280;  // --window-size WxH
+  int windowHeight = 720;
   bool noVsync = false;
   std::string font;
   bool inspector = false;

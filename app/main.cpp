@@ -262,6 +262,8 @@ int main(int argc, char** argv) {
   if (!opt.headless) {
     engine::RunWindowedOptions run;
     run.window.fullscreen = opt.fullscreen;
+    run.window.width = opt.windowWidth;
+    run.window.height = opt.windowHeight;
     run.window.vsync = !opt.noVsync;
     run.frames = frames;
     run.screenshotPath = opt.screenshot;

@@ -19,6 +19,7 @@
 #include "game/autoplay/chain.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
+#include "game/autoplay/sorting_scenarios.h"
 #include "game/autoplay/warning_watch.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/game_manager.h"
@@ -68,20 +69,6 @@ std::string F2(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", v);
   return buf;
-}
-
-Step MakeStep(std::string name, float timeout, std::unique_ptr<Action> a) {
-  return Step{std::move(name), timeout, std::move(a)};
-}
-
-Quillmoor::PlayerInteractionController* Hands(Pilot& p) {
-  engine::FirstPersonController* fpc = p.Player();
-  return fpc ? fpc->GetComponent<Quillmoor::PlayerInteractionController>() : nullptr;
-}
-
-bool Carrying(Pilot& p, const engine::SceneObject* o) {
-  Quillmoor::PlayerInteractionController* hands = Hands(p);
-  return hands && hands->isItemPicked && hands->_currentPickedItem && o && &hands->_currentPickedItem->Owner() == o;
 }
 
 Quillmoor::AreaDetector* StorageArea() {
@@ -468,13 +455,14 @@ void DeliveryResumeCheck(Script& s, engine::Scene&) {
   MachineBoughtCheck(s);
 }
 
+// From a new game through the first sort, then the shredder, the press and the sale.
 void PressAndSell(Script& s, engine::Scene&) {
-  s.Wait("settle", 0.5f);
-  AddSortedAsGiven(s, 5);
+  AddSortFirstDeal(s);
   AddPressAndSell(s);
 }
 
-// The same with a paper box of 15: one bale comes off the belt and is sold with the boxes.
+// The same from the first deal's boxes taken as given, with 15 paper: one bale comes off the
+// belt and is sold with the boxes.
 void PressBaleAndSell(Script& s, engine::Scene&) {
   s.Wait("settle", 0.5f);
   AddSortedAsGiven(s, 15);

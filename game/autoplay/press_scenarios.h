@@ -2,7 +2,8 @@
 // The pieces after the first sort, for scenarios to put together (press_scenarios.cpp
 // registers "press-and-sell" from them):
 // - AddSortedAsGiven: the first deal's boxes (5 units of each material, `paperUnits` of
-//   paper) waiting at their baskets, taken as given where the sort itself is not played;
+//   paper) waiting at their baskets, taken as given where the sort itself is not played
+//   ("press-and-sell" plays it: "sort-first-deal" first);
 // - AddPressAndSell: buy the paper shredder on the laptop's Machines page, skip its delivery
 //   for energy, empty the paper box into its intake and start it (carrying off whatever bale
 //   it makes), carry the other boxes into the storage area, and sell everything there from

@@ -7,6 +7,7 @@
 #include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
+#include "game/autoplay/sorting_scenarios.h"
 
 namespace game::autoplay {
 namespace {
@@ -78,6 +79,7 @@ void RegisterBuiltInScenarios() {
   Register("open-settings", OpenSettings);
   RegisterSiteScenarios();
   RegisterPressScenarios();
+  RegisterSortingScenarios();
 }
 
 }  // namespace game::autoplay

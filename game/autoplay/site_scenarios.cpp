@@ -69,6 +69,8 @@ constexpr int kPickAttemptsPerItem = 3;
 constexpr int kThrowAttemptsPerBag = 5;
 constexpr float kSettleAfterThrow = 0.3f;  // seconds before a thrown bag may count as at rest
 
+}  // namespace
+
 std::string F2(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", v);
@@ -154,6 +156,8 @@ Step AimedAt(const engine::Ref<engine::SceneObject>& o, const std::string& what)
                                (engine::UiQuery::IsVisible(kInteract) ? "shown" : "hidden");
                       }));
 }
+
+namespace {
 
 // Walk up to a fixed part (a door, a cab), aim at it and press interact.
 void UsePart(Script& s, const std::string& what, const std::string& path, float stop) {
@@ -645,7 +649,11 @@ void RideOutSteps(Script& s, const std::shared_ptr<Purchase>& bought) {
 
 // From a new game: buy the first deal on the laptop with a bargain, ride to the site, clean
 // it, ride home and open the warehouse truck to find the bags.
-void FirstTrip(Script& s, engine::Scene&) {
+void FirstTrip(Script& s, engine::Scene&) { AddFirstTrip(s); }
+
+}  // namespace
+
+void AddFirstTrip(Script& s) {
   auto bought = std::make_shared<Purchase>();
   RideOutSteps(s, bought);
   AddCleanSite(s, 0);
@@ -720,6 +728,8 @@ void FirstTrip(Script& s, engine::Scene&) {
                (st.HasKey(bought->dealName + Quillmoor::ShopDeal::kRemainingTimeSuffix) ? "set" : "missing");
       });
 }
+
+namespace {
 
 // The visit the departure saved, as the store holds it.
 std::string SavedVisit() {

@@ -8,8 +8,22 @@
 // - AddCleanSite: pick every item into bags, load the bags into the client truck through its
 //   rear doors and board it, checking the cab's refusals on the way ("Make Trash Bag." while
 //   a bag is being filled, "Pickup All Trash First" before loading, "Close doors First");
-// - AddRideHome: wait until the player is back in the warehouse with the bags in its truck.
+// - AddRideHome: wait until the player is back in the warehouse with the bags in its truck;
+// - AddFirstTrip: "first-trip" whole, from a new game to the bags in the opened warehouse truck.
+// And the few moves and looks other scenarios carry bags with.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
 #include "game/autoplay/script.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace Quillmoor {
+class TrashBag;
+}
 
 namespace game::autoplay {
 
@@ -17,6 +31,15 @@ void AddWarehouseDeparture(Script& s, bool refusedWithoutDeal, bool buyDealAsSet
 void AddArrival(Script& s, int site);
 void AddCleanSite(Script& s, int site);
 void AddRideHome(Script& s);
+void AddFirstTrip(Script& s);
+
+std::string Where(const engine::Vec3& p);
+// Bags made and lying in the world (not the invisible one under filling, not carried).
+std::vector<Quillmoor::TrashBag*> LooseBags(Pilot& p);
+bool Carrying(Pilot& p, const engine::SceneObject* o);
+Step MakeStep(std::string name, float timeout, std::unique_ptr<Action> a);
+// Aim at `o` until the aim ray is on it and the interact button offers it.
+Step AimedAt(const engine::Ref<engine::SceneObject>& o, const std::string& what);
 
 void RegisterSiteScenarios();
 

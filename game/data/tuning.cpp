@@ -20,13 +20,13 @@ constexpr IntRange kDealWeightRange{1, 10000};        // kg
 constexpr FloatRange kBargainFloorRange{0.01f, 1.f};  // of the list price
 constexpr FloatRange kSpawnDelayRange{0.05f, 60.f, "s"};
 constexpr IntRange kBeltLimitRange{1, 100};
+constexpr FloatRange kBeltSpeedRange{0.05f, 10.f, "m/s"};
 constexpr IntRange kSortingCapacityRange{1, 100000};
 constexpr FloatRange kBoxOpenRange{0.f, 10.f, "s"};
 constexpr FloatRange kComboWindowRange{0.1f, 30.f, "s"};
 constexpr FloatRange kMachinePriceRange{0.f, 1000000.f};
 constexpr IntRange kRatioRange{1, 1000};
 constexpr IntRange kProductionDelayRange{0, 60};  // s
-constexpr FloatRange kBeltSpeedRange{0.f, 1000.f};
 constexpr FloatRange kDeliveryRange{0.f, 24.f * 3600.f, "s"};
 
 TuningResult FromDocument(const json& doc, const std::string& file) {
@@ -66,6 +66,7 @@ TuningResult FromDocument(const json& doc, const std::string& file) {
     const json& sorting = RequireField(doc, "", "sorting");
     RequireObject(sorting, "sorting");
     v.sorting.spawnDelaySeconds = ReadFloat(sorting, "sorting", "spawnDelaySeconds", kSpawnDelayRange);
+    v.sorting.beltSpeed = ReadFloat(sorting, "sorting", "beltSpeed", kBeltSpeedRange);
     v.sorting.atATimeSpawnLimit = ReadInt(sorting, "sorting", "atATimeSpawnLimit", kBeltLimitRange);
     v.sorting.machineCapacity = ReadInt(sorting, "sorting", "machineCapacity", kSortingCapacityRange);
     v.sorting.basketCapacity = ReadInt(sorting, "sorting", "basketCapacity", kSortingCapacityRange);

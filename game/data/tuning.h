@@ -7,7 +7,7 @@
 //    "sorting": {"spawnDelaySeconds": 2, "atATimeSpawnLimit": 5, "machineCapacity": 500,
 //                "basketCapacity": 500, "boxOpenSeconds": 0.5},
 //    "shredding": {"trashToPressedRatio": 10, "productionDelaySeconds": 1, "machineCapacity": 500,
-//                  "beltSpeed": 60, "tutorialDeliverySeconds": 15, "deliverySeconds": 120}}
+//                  "beltSpeed": 1, "tutorialDeliverySeconds": 15, "deliverySeconds": 120}}
 // The loader names file, field and reason for every bad value; the built-in values are the
 // shipped ones.
 #include <optional>
@@ -28,7 +28,7 @@ struct ShreddingTuning {
   int trashToPressedRatio = 10;   // units of material per bale
   int productionDelaySeconds = 1;  // between two bales
   int machineCapacity = 500;      // units one shredder holds (a full sorting box fits)
-  float beltSpeed = 60.f;         // times the frame time: 1 m/s at 60 frames a second
+  float beltSpeed = 1.f;          // metres per second from the outlet to the stop
   float tutorialDeliverySeconds = 15.f;  // the paper shredder bought in the tutorial
   float deliverySeconds = 120.f;         // any other machine
 };
@@ -36,6 +36,7 @@ struct ShreddingTuning {
 // The sorting machine, its belt and baskets.
 struct SortingTuning {
   float spawnDelaySeconds = 2.f;  // between two items put onto the belt
+  float beltSpeed = 0.5f;         // metres per second from the hopper end to the belt end
   int atATimeSpawnLimit = 5;      // items on the belt at most
   int machineCapacity = 500;      // units of raw trash the machine holds
   int basketCapacity = 500;       // units one basket holds

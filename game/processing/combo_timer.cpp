@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 
@@ -94,6 +95,7 @@ void ComboTimer::AddCombos(int basketId) {
     const size_t i = static_cast<size_t>(tempCount - 1);
     if (i < labels.size()) label = labels[i].Get();
   }
+  if (tempCount >= 2) engine::Log::Info("ComboTimer: combo " + std::to_string(tempCount));
   // After position 5 the next drop inside the window starts again at 1.
   if (tempCount == kChainLength) tempCount = 0;
   ShowLabel(label);
@@ -149,6 +151,12 @@ engine::Sequence ComboTimer::DataShowDelay() {
   const int success = SuccessPercentage(sortedTrashCount, totalItems);
   StartSequence(NumberCounter(0.f, static_cast<float>(success), successPercentageText, "%"));
   co_await engine::Wait(kOkButtonDelaySeconds);
+  // The texts the counters end on (at a low frame rate they may still be counting): the
+  // run's result for the log.
+  auto last = [](float v, const char* suffix) { return ShortestDecimal(std::floor(v)) + suffix; };
+  engine::Log::Info("ComboTimer: sorted " + last(sortedTrashWeight, "KG") + ", bonus " +
+                    last(static_cast<float>(bonusSortedTrash), "KG") + ", total " + last(totalTrashWeight, "KG") +
+                    ", success " + last(static_cast<float>(success), "%"));
   if (engine::SceneObject* ok = objOkBtn.Get()) ok->SetActive(true);
 }
 

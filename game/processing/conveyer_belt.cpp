@@ -3,11 +3,34 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/time.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_types.h"
 
 namespace Quillmoor {
+
+engine::Rigidbody* ConveyerBelt::Carried(const engine::Collision& collision) const {
+  engine::SceneObject* o = collision.object;
+  if (!o || o->IsDestroying()) return nullptr;
+  const ConveyerBeltItem* mark = o->GetComponent<ConveyerBeltItem>();
+  if (!mark || mark->beltType != beltType) return nullptr;
+  return collision.rigidbody ? collision.rigidbody : o->GetComponent<engine::Rigidbody>();
+}
+
+void ConveyerBelt::OnCollisionEnter(const engine::Collision& collision) {
+  engine::Rigidbody* body = Carried(collision);
+  if (!body) return;
+  body->SetFreezeRotation(true);
+  // A body touching the belt with two shapes is carried once.
+  for (const auto& r : itemsOnBelt)
+    if (r.Get() == body) return;
+  itemsOnBelt.emplace_back(body);
+}
+
+void ConveyerBelt::OnCollisionExit(const engine::Collision& collision) {
+  engine::Rigidbody* body = Carried(collision);
+  if (!body) return;
+  body->SetConstraints(engine::RigidbodyConstraints::None);
+  std::erase_if(itemsOnBelt, [body](const engine::Ref<engine::Rigidbody>& r) { return r.Get() == body; });
+}
 
 engine::Vec3 ConveyerBelt::Direction() const {
   const engine::Node& n = node();
@@ -20,40 +43,22 @@ engine::Vec3 ConveyerBelt::Direction() const {
   return n.Forward();
 }
 
-engine::Rigidbody* ConveyerBelt::CarriedBody(const engine::Collision& collision) const {
-  engine::SceneObject* o = collision.object;
-  if (!o) return nullptr;
-  const ConveyerBeltItem* item = o->GetComponent<ConveyerBeltItem>();
-  if (!item || item->beltType != beltType) return nullptr;
-  return o->GetComponent<engine::Rigidbody>();
-}
-
-void ConveyerBelt::OnCollisionEnter(const engine::Collision& collision) {
-  engine::Rigidbody* body = CarriedBody(collision);
-  if (!body) return;
-  body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
-  // A body of several shapes touches with each; it rides once.
-  const bool riding = std::any_of(itemsOnBelt.begin(), itemsOnBelt.end(),
-                                  [body](const engine::Ref<engine::Rigidbody>& r) { return r.Get() == body; });
-  if (!riding) itemsOnBelt.push_back(body);
-}
-
-void ConveyerBelt::OnCollisionExit(const engine::Collision& collision) {
-  engine::Rigidbody* body = CarriedBody(collision);
-  if (!body) return;
-  body->SetConstraints(engine::RigidbodyConstraints::None);
-  std::erase_if(itemsOnBelt, [body](const engine::Ref<engine::Rigidbody>& r) { return r.Get() == body; });
-}
-
-void ConveyerBelt::Update() {
-  const engine::Vec3 velocity = Direction() * speed * engine::Time::DeltaTime();
+void ConveyerBelt::FixedUpdate() {
+  const engine::Vec3 along = Direction() * speed;
   std::erase_if(itemsOnBelt, [](const engine::Ref<engine::Rigidbody>& r) {
-    engine::Rigidbody* body = r.Get();
-    if (!body) return true;
-    const engine::Collider* shape = body->GetComponent<engine::Collider>();
-    return !shape || !shape->Enabled() || !shape->IsActiveAndEnabled();
+    const engine::Rigidbody* b = r.Get();
+    if (!b || b->Owner().IsDestroying()) return true;
+    const engine::Collider* c = b->Owner().GetComponent<engine::Collider>();
+    return c && !c->Enabled();
   });
-  for (const engine::Ref<engine::Rigidbody>& r : itemsOnBelt) r->SetVelocity(velocity);
+  for (const auto& r : itemsOnBelt) {
+    engine::Rigidbody* body = r.Get();
+    // An item held by the pointer is not the belt's to move.
+    if (body->IsKinematic()) continue;
+    // The belt sets the run along it; falling and settling stay the body's own.
+    const engine::Vec3 v = body->Velocity();
+    body->SetVelocity({along.x, v.y, along.z});
+  }
 }
 
 }  // namespace Quillmoor

@@ -1,8 +1,11 @@
 #include "game/processing/sorting_machine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/settings/settings.h"
+#include "game/items/material.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -15,6 +18,10 @@
 #include "game/processing/combo_timer.h"
 
 namespace Quillmoor {
+
+void SortingMachine::Awake() { RestoreCounts(); }
+
+void SortingMachine::LateUpdate() { SaveCounts(); }
 
 void SortingMachine::Start() {
   engine::CheckRequired(*this, {{"inventory", inventory},
@@ -62,6 +69,7 @@ bool SortingMachine::TakeBag(TrashBag& bag) {
 bool SortingMachine::StartSorting() {
   if (IsRunning() || RotationQuantity() <= 0) return false;
   if (ComboTimer* combo = ComboTimer::instance.Get()) combo->ResetRun();
+  engine::Log::Info("SortingMachine: sorting started with " + std::to_string(RotationQuantity()) + " items");
   isSorting = true;
   StartSequence(SpawnTrash());
   return true;
@@ -123,12 +131,30 @@ bool SortingMachine::spawnRandomEntry(const Inventory::InventoryEntry& entry) {
   }
   engine::Vec3 at = outputPosition ? outputPosition->node().Position() : node().Position();
   at.x += engine::Random::Range(-kSpawnXJitter, kSpawnXJitter);
-  return engine::Instantiate(*tmpl, at, engine::QuatIdentity()) != nullptr;
+  engine::SceneObject* o = engine::Instantiate(*tmpl, at, engine::QuatIdentity());
+  if (!o) return false;
+  std::erase_if(itemsOut_, [](const engine::Ref<TrashableItem>& r) { return !r || r->Owner().IsDestroying(); });
+  if (TrashableItem* item = o->GetComponent<TrashableItem>()) itemsOut_.emplace_back(item);
+  return true;
+}
+
+bool SortingMachine::ItemInFlight() const {
+  if (draggedItem) return true;
+  for (const auto& r : itemsOut_) {
+    const TrashableItem* item = r.Get();
+    if (!item || item->Owner().IsDestroying()) continue;
+    const auto* body = item->GetComponent<engine::Rigidbody>();
+    if (body && !body->IsKinematic() && glm::length(body->Velocity()) > kAtRestSpeed) return true;
+  }
+  return false;
 }
 
 void SortingMachine::CheckWin() {
-  if (!checkForWin || !GetTrashableItems().empty()) return;
+  // An item lifted off the belt or falling into a basket is not sorted yet: the run's score
+  // must count its drop.
+  if (!checkForWin || !GetTrashableItems().empty() || ItemInFlight()) return;
   checkForWin = false;
+  engine::Log::Info("SortingMachine: sorting complete");
   onSortingComplete.Invoke();
   if (ComboTimer* combo = ComboTimer::instance.Get()) combo->SortedItemsWeight();
 }
@@ -198,6 +224,57 @@ void SortingMachine::HandleItemDrag() {
   }
   ShowHint(BasketFor(item->type));
   if (engine::Input::GetPointerUp()) Release();
+}
+
+}  // namespace Quillmoor
+
+namespace Quillmoor {
+
+std::string SortingMachine::StockKey(InventoryItemType type) {
+  return std::string("SortingMachineStock") + Material(type).name;
+}
+
+std::string SortingMachine::BasketKey(InventoryItemType type) {
+  return std::string("SortingBasket") + Material(type).name;
+}
+
+int SortingMachine::StockWithItemsOut(InventoryItemType type) const {
+  const Inventory* stock = inventory.Get();
+  const Inventory::InventoryEntry* e = stock ? stock->GetItemEntryByType(type) : nullptr;
+  int n = e ? e->quantity : 0;
+  // An item destroyed this frame has already been counted by the basket or the catcher.
+  for (const auto& r : itemsOut_)
+    if (const TrashableItem* item = r.Get(); item && !item->Owner().IsDestroying() && item->type == type) ++n;
+  return n;
+}
+
+void SortingMachine::SaveCounts() const {
+  // Only what changed is written; the store hands the frame's writes to its writer thread.
+  engine::Settings& store = engine::Settings::Current();
+  for (InventoryItemType t : kSpawnRotation) {
+    const int stock = StockWithItemsOut(t);
+    if (store.GetInt(StockKey(t), -1) != stock) store.SetInt(StockKey(t), stock);
+    const Baskets* b = BasketFor(t);
+    const Inventory* inv = b ? b->myInventory.Get() : nullptr;
+    if (!inv) continue;
+    const int sorted = inv->GetTotalQuantity();
+    if (store.GetInt(BasketKey(t), -1) != sorted) store.SetInt(BasketKey(t), sorted);
+  }
+}
+
+void SortingMachine::RestoreCounts() {
+  const engine::Settings& store = engine::Settings::Current();
+  auto restore = [&store](Inventory* inv, const std::string& key, InventoryItemType t) {
+    if (!inv || !store.HasKey(key)) return;
+    Inventory::InventoryEntry* e = inv->GetItemEntryByType(t);
+    if (!e) return;
+    // A damaged value never makes more than the inventory holds.
+    e->quantity = store.GetIntInRange(key, 0, 0, std::max(0, inv->maxQuantity));
+  };
+  for (InventoryItemType t : kSpawnRotation) {
+    restore(inventory.Get(), StockKey(t), t);
+    if (Baskets* b = BasketFor(t)) restore(b->myInventory.Get(), BasketKey(t), t);
+  }
 }
 
 }  // namespace Quillmoor

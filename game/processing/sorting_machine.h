@@ -4,6 +4,7 @@
 // plastic, paper, wood) while fewer than `atATimeSpawnLimit` items lie on the belt. A run is
 // complete when the stock is empty and the belt is clear.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/camera.h"
@@ -29,6 +30,7 @@ class SortingMachine : public engine::Behaviour {
       InventoryItemType::Metal, InventoryItemType::Plastic, InventoryItemType::Paper,
       InventoryItemType::Wood};
   static constexpr float kSpawnXJitter = 0.3f;
+  static constexpr float kAtRestSpeed = 0.05f;  // m/s; slower than this an item lies where it is
 
   engine::Ref<Inventory> inventory;  // the stock of raw trash
   engine::Ref<engine::SceneObject> outputPosition;
@@ -48,8 +50,13 @@ class SortingMachine : public engine::Behaviour {
   engine::Vec3 offset{0.f};
   bool checkForWin = false;
 
+  // Puts back the stock and the baskets' counts saved by an earlier session, before the
+  // baskets' Start looks at their inventories.
+  void Awake() override;
   void Start() override;
   void Update() override;
+  // Saves the counts once the frame's drops and returns have happened.
+  void LateUpdate() override;
   // The spawn sequence stops with the object: the run is over, and a later start begins anew.
   void OnDisable() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
@@ -61,7 +68,10 @@ class SortingMachine : public engine::Behaviour {
   int TotalQuantity() const;
   // The items on the belt, in the detector's order.
   std::vector<TrashableItem*> GetTrashableItems() const;
+  // The run is complete once the stock is out, the belt is clear and nothing the machine put
+  // out is still in the pointer's hold or falling (into a basket or the catcher).
   void CheckWin();
+  bool ItemInFlight() const;
   // The pointer's drag of an item off the belt, with the hint at its basket. Only through a
   // live sorting camera: the player's own view never drags.
   void HandleItemDrag();
@@ -70,6 +80,15 @@ class SortingMachine : public engine::Behaviour {
   // Takes a bag's whole contents into the stock and destroys the bag. A bag that does not fit
   // entirely is refused and left as it is; true when it was taken.
   bool TakeBag(class TrashBag& bag);
+
+  // The saved keys: the machine's stock of a material (the items out on the belt count as
+  // stock: they are not there after a restart) and a basket's sorted units.
+  static std::string StockKey(InventoryItemType type);
+  static std::string BasketKey(InventoryItemType type);
+  // Stock plus what this machine put out that still exists, for one material.
+  int StockWithItemsOut(InventoryItemType type) const;
+  void SaveCounts() const;
+  void RestoreCounts();
 
   const char* TypeName() const override { return "SortingMachine"; }
 
@@ -81,6 +100,9 @@ class SortingMachine : public engine::Behaviour {
   bool spawnRandomEntry(const Inventory::InventoryEntry& entry);
   void Release();
   void ShowHint(const Baskets* lit);
+
+  // What the spawn sequence put out, until a basket or the catcher destroys it.
+  std::vector<engine::Ref<TrashableItem>> itemsOut_;
 };
 
 }  // namespace Quillmoor

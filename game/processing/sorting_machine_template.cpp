@@ -19,6 +19,7 @@
 #include "game/presentation/prop_kit.h"
 #include "game/presentation/warehouse_props.h"
 #include "game/processing/baskets.h"
+#include "game/processing/conveyer_belt.h"
 #include "game/processing/item_wasted.h"
 #include "game/processing/sorting_box.h"
 #include "game/processing/sorting_camera.h"
@@ -187,8 +188,10 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
             {"Key", meshes::Cylinder(0.08f, 0.08f, 16), kGreen, {0.f, 0.f, 0.04f}, {90.f, 0.f, 0.f}}},
            {{0.6f, 0.95f, 1.03f}});
   {
+    // Standing out of the hopper's solid block, or the aim ray would stop at the block's face.
     auto* collider = refs.startKey->AddComponent<engine::BoxCollider>();
     collider->SetSize({0.42f, 0.42f, 0.2f});
+    collider->SetCenter({0.f, 0.f, 0.12f});
     auto* outline = refs.startKey->AddComponent<engine::Outline>();
     outline->SetEnabled(false);
     auto* description = refs.startKey->AddComponent<InteractableItemDescription>();
@@ -214,7 +217,16 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
       belt.push_back(
           {"Leg", meshes::Box({0.08f, beltY - 0.2f, 0.08f}), kSlate, {x, (beltY - 0.2f) * 0.5f, z}});
   SceneObject* b = refs.belt = Prop(s, "Belt", m, belt, {{beltX, 0.f, 0.f}});
-  Solid(s, b, {0.f, beltY * 0.5f, 0.f}, {beltL, beltY + 0.1f, 1.15f});
+  // The belt's solid block carries what the machine puts on it towards the far end.
+  {
+    SceneObject* surface = s.CreateObject("Collider", b);
+    surface->node().SetLocalPosition({0.f, beltY * 0.5f, 0.f});
+    surface->AddComponent<engine::BoxCollider>()->SetSize({beltL, beltY + 0.1f, 1.15f});
+    auto* conveyer = refs.conveyer = surface->AddComponent<Quillmoor::ConveyerBelt>();
+    conveyer->beltType = Quillmoor::ConveyerBeltType::SortingMachine;
+    conveyer->moveDirection = Quillmoor::ConveyerBelt::MoveDirection::Right;
+    conveyer->speed = tuning.beltSpeed;
+  }
   Label(b, "SORTING", Darker(kGreen, 1.f, 0.9f), 2.2f, 30.f, 32.f);
 
   // Four open baskets in front of the belt, one per material.

@@ -1,7 +1,7 @@
 #pragma once
 // The sorting machine: bags go into the hopper, the belt carries what comes out along four
 // open baskets, one per material. Built as "SortingMachine" with the children "Hopper" (with
-// its "StartKey" and the "Intake" that takes bags in), "Belt" (with the "Output" point, the
+// its "StartKey" and the "Intake" that takes bags in), "Belt" (with its carrying "Collider", the "Output" point, the
 // "BeltArea" and the "BeltEnd" catcher) and "Basket_<material>" (with its "Drop" volume and
 // "BoxSpawn" point) in warehouse::kMaterials order, and the inactive "SortingCamera".
 #include <array>
@@ -17,6 +17,7 @@
 namespace Quillmoor {
 class AreaDetector;
 class Baskets;
+class ConveyerBelt;
 class Inventory;
 class ItemWasted;
 class SortingCamera;
@@ -45,6 +46,7 @@ struct SortingMachineRefs {
   Quillmoor::Inventory* stock = nullptr;
   Quillmoor::AreaDetector* beltArea = nullptr;
   Quillmoor::ItemWasted* beltEnd = nullptr;
+  Quillmoor::ConveyerBelt* conveyer = nullptr;  // on the belt's "Collider", carrying towards +x
   std::array<Quillmoor::Baskets*, kSortingBasketCount> basketDrops{};  // on each basket's "Drop"
   // Over each basket, hidden: "Combo1".."Combo5" for the chain positions, then "Wrong".
   std::array<std::vector<engine::SceneObject*>, kSortingBasketCount> comboLabels{};

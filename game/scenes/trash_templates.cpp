@@ -20,6 +20,7 @@
 #include "game/player/interactable_item_description.h"
 #include "game/player/jump_controller.h"
 #include "game/player/player_trash_pick_controller.h"
+#include "game/processing/conveyer_belt.h"
 #include "game/player/trash_bag.h"
 #include "game/player/trashable_item.h"
 #include "game/presentation/props.h"
@@ -200,6 +201,8 @@ SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* p
   const Quillmoor::MaterialInfo& material = Quillmoor::Material(spec.type);
   if (material.label) description->itemType = *material.label;
 
+  // Loose trash rides the sorting belt.
+  root->AddComponent<Quillmoor::ConveyerBeltItem>()->beltType = Quillmoor::ConveyerBeltType::SortingMachine;
   Quillmoor::TrashableItem* item = Quillmoor::AddTrashableItem(*root, spec.type);
   item->interactionType = Quillmoor::InteractionWith::Player;
   item->type = spec.type;

@@ -36,6 +36,10 @@ TEST(CommandLineTest, NumericOptionsOutsideTheirRangeAreRefused) {
        "--seed: '99999999999999999999' is not a whole number from 0 to 18446744073709551615 (see --help)"},
       {{"--seed", "12abc"},
        "--seed: '12abc' is not a whole number from 0 to 18446744073709551615 (see --help)"},
+      {{"--window-size", "2400"}, "--window-size: must be WIDTHxHEIGHT, 160x120 to 16384x16384 (see --help)"},
+      {{"--window-size", "2400x1080x2"}, "--window-size: must be WIDTHxHEIGHT, 160x120 to 16384x16384 (see --help)"},
+      {{"--window-size", "100x100"}, "--window-size: must be WIDTHxHEIGHT, 160x120 to 16384x16384 (see --help)"},
+      {{"--window-size", "20000x1080"}, "--window-size: must be WIDTHxHEIGHT, 160x120 to 16384x16384 (see --help)"},
   };
   for (const Case& c : cases) {
     ParsedCommandLine p = Parse(c.args);
@@ -51,6 +55,10 @@ TEST(CommandLineTest, ValuesAtTheEdgesOfTheirRangesAreTaken) {
   EXPECT_EQ(p.options.frames, 2147483647);
   EXPECT_EQ(p.options.seconds, 1000000.0);
   EXPECT_EQ(p.options.seed, 18446744073709551615ull);
+  p = Parse({"--window-size", "2400x1080"});
+  ASSERT_FALSE(p.exitCode) << p.message;
+  EXPECT_EQ(p.options.windowWidth, 2400);
+  EXPECT_EQ(p.options.windowHeight, 1080);
   p = Parse({"--frames", "0", "--seconds", "0", "--seed", "0"});
   ASSERT_FALSE(p.exitCode) << p.message;
   EXPECT_EQ(p.options.frames, 0);

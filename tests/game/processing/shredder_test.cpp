@@ -282,7 +282,7 @@ TEST_F(BeltTest, ABeltCarriesOnlyItemsOfItsType) {
     b->AddComponent<engine::BoxCollider>()->SetSize({6.f, 0.2f, 2.f});
     belt = b->AddComponent<ConveyerBelt>();
     belt->beltType = ConveyerBeltType::PaperShredder;
-    belt->speed = 60.f;
+    belt->speed = 1.f;
     belt->moveDirection = ConveyerBelt::MoveDirection::Right;
     paper = Item(s, "Paper", ConveyerBeltType::PaperShredder, -2.f);
     metal = Item(s, "Metal", ConveyerBeltType::MetalShredder, 0.5f);

@@ -9,6 +9,7 @@
 #include "engine/core/template.h"
 #include "engine/input/input_system.h"
 #include "engine/render/outline.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/player/player_trash_pick_controller.h"
@@ -303,6 +304,117 @@ TEST_F(SortingMachineSceneTest, TheTouchSticksAreHiddenInTheSortingViewAndComeBa
     keys->SortingStopped();
     EXPECT_EQ(sticks->ActiveSelf(), on);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Left alone on the belt, an item rides from the hopper end to the far end, falls into the
+// catcher and comes out again: the stock never runs dry while nobody sorts.
+TEST_F(SortingMachineSceneTest, AnItemLeftOnTheBeltRidesToTheEndAndComesBack) {
+  ASSERT_NE(machine, nullptr);
+  machine->inventory->AddItem(InventoryItemType::Metal, 1);
+  ASSERT_TRUE(machine->StartSorting());
+  world.RunFor(0.5f);
+  std::vector<Quillmoor::TrashableItem*> onBelt = machine->GetTrashableItems();
+  ASSERT_EQ(onBelt.size(), 1u);
+  engine::Ref<engine::SceneObject> first = &onBelt[0]->Owner();
+  const float startX = first->node().Position().x;
+  world.RunFor(2.f);
+  ASSERT_TRUE(first);
+  EXPECT_GT(first->node().Position().x, startX + 0.6f) << "the belt carries it towards the far end";
+  int returns = 0;
+  engine::SceneObject* end = world.Scene().Find("Warehouse/SortingMachine/Belt/BeltEnd");
+  ASSERT_NE(end, nullptr);
+  end->GetComponent<Quillmoor::ItemWasted>()->OnItemAdded.AddListener(nullptr, [&returns] { ++returns; });
+  world.RunFor(20.f);
+  EXPECT_FALSE(first) << "it fell off the far end";
+  EXPECT_GE(returns, 1);
+  // Back in the stock and out again in metal's next turn: one metal on the belt or in stock.
+  EXPECT_EQ(machine->StockWithItemsOut(InventoryItemType::Metal), 1);
+}
+
+// Quitting in the middle of a run loses nothing the machine or a basket took in: the items
+// out on the belt are back in the stock after the restart, the sorted units in their basket.
+TEST_F(SortingMachineSceneTest, ARestartMidRunKeepsTheStockAndTheBaskets) {
+  ASSERT_NE(machine, nullptr);
+  machine->inventory->AddItem(InventoryItemType::Metal, 3);
+  machine->inventory->AddItem(InventoryItemType::Paper, 2);
+  machine->inventory->AddItem(InventoryItemType::Plastic, 2);
+  ASSERT_TRUE(machine->StartSorting());
+  world.RunFor(4.5f);  // metal, plastic and paper are out on the belt
+  ASSERT_EQ(machine->GetTrashableItems().size(), 3u);
+  Quillmoor::TrashableItem* metal = nullptr;
+  for (Quillmoor::TrashableItem* item : machine->GetTrashableItems())
+    if (item->type == InventoryItemType::Metal) metal = item;
+  ASSERT_NE(metal, nullptr);
+  machine->metalBasket->Drop(*metal);
+  world.Step(1);
+  engine::Settings& store = engine::Settings::Current();
+  EXPECT_EQ(store.GetInt("SortingMachineStockMetal", -1), 2);
+  EXPECT_EQ(store.GetInt("SortingBasketMetal", -1), 1);
+  EXPECT_EQ(store.GetInt("SortingMachineStockPaper", -1), 2);
+  EXPECT_EQ(store.GetInt("SortingMachineStockPlastic", -1), 2);
+
+  // The game starts again on the same store.
+  game_testing::ResetGameGlobals();
+  world.Engine().Scenes().Load(game::kGameplayScene);
+  world.Step(1);
+  engine::SceneObject* intake = world.Scene().Find("Warehouse/SortingMachine/Hopper/Intake");
+  ASSERT_NE(intake, nullptr);
+  machine = intake->GetComponent<Quillmoor::SortingMachine>();
+  ASSERT_NE(machine, nullptr);
+  EXPECT_FALSE(machine->IsRunning());
+  EXPECT_TRUE(machine->GetTrashableItems().empty());
+  EXPECT_EQ(Stock(InventoryItemType::Metal), 2);
+  EXPECT_EQ(Stock(InventoryItemType::Paper), 2);
+  EXPECT_EQ(Stock(InventoryItemType::Plastic), 2);
+  EXPECT_EQ(machine->metalBasket->myInventory->GetTotalQuantity(), 1);
+  EXPECT_TRUE(machine->metalBasket->sortingBox) << "the restored basket has its box back";
+  EXPECT_EQ(machine->TotalQuantity() + machine->metalBasket->myInventory->GetTotalQuantity(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// The last item of a run held over its basket is not sorted yet: the run ends with its drop,
+// and the score counts it.
+TEST_F(SortingMachineSceneTest, TheRunEndsOnlyOnceTheLastItemHeldIsDropped) {
+  ASSERT_NE(machine, nullptr);
+  ASSERT_TRUE(keys && player);
+  machine->inventory->AddItem(InventoryItemType::Plastic, 1);
+  ASSERT_TRUE(keys->Interact(player));
+  world.RunFor(1.f);
+  std::vector<Quillmoor::TrashableItem*> onBelt = machine->GetTrashableItems();
+  ASSERT_EQ(onBelt.size(), 1u);
+  engine::Ref<engine::SceneObject> item = &onBelt[0]->Owner();
+  const engine::Camera* cam = machine->_camera.Get();
+  auto screen = [cam](const engine::Vec3& at) {
+    const engine::Vec3 p = cam->WorldToScreenPoint(at);
+    return engine::Vec2(p.x, p.y);
+  };
+  engine::InputInjector input;
+  input.PointerDown(screen(item->node().Position()));
+  world.Step();
+  ASSERT_EQ(machine->draggedItem.Get(), onBelt[0]);
+  Quillmoor::Baskets* plastic = machine->plasticBasket.Get();
+  const engine::Vec3 mouth = plastic->node().Position();
+  const engine::Vec3 over{mouth.x - machine->offset.x, machine->itemPickHeight, mouth.z - machine->offset.z};
+  input.PointerMove(screen(over));
+  world.RunFor(2.f);  // the stock is out and the belt clear, with the item still held
+  ASSERT_FALSE(machine->isSorting);
+  EXPECT_TRUE(machine->checkForWin) << "the run ended with the last item in hand";
+  input.PointerUp(screen(over));
+  world.RunFor(2.f);
+  EXPECT_FALSE(item);
+  EXPECT_FALSE(machine->checkForWin);
+  Quillmoor::ComboTimer* combo = Quillmoor::ComboTimer::instance.Get();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->sortedTrashCount, 1);
+  EXPECT_EQ(combo->bonusSortedTrash, 1) << "the last drop is in the bonus";
+  EXPECT_FLOAT_EQ(combo->sortedTrashWeight, 0.5f);
 }
 
 }  // namespace
