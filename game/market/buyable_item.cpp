@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/required.h"
 #include "engine/settings/settings.h"
@@ -19,6 +20,20 @@ engine::Settings& Store() {
   return engine::Settings::Current();
 }
 }  // namespace
+
+engine::Ref<BuyableItem> BuyableItem::shown_;
+
+void BuyableItem::ShowNextDelivery() {
+  shown_ = nullptr;
+  for (BuyableItem* b : engine::Engine::Current().Scenes().FindObjectsOfType<BuyableItem>(true)) {
+    if (!b->IsDelivering()) continue;
+    shown_ = b;
+    if (engine::SceneObject* panel = b->Panel()) panel->SetActive(true);
+    // The panel's skips act on the game manager's row: the one the panel now counts down.
+    if (GameManager* gm = GameManager::instance.Get()) gm->shopItem = b->shopItem;
+    return;
+  }
+}
 
 std::string BuyableItem::DeliveryKey() const {
   const ShopBuyItem* row = shopItem.Get();
@@ -57,11 +72,14 @@ void BuyableItem::GiveDelivery() {
   ShopBuyItem* row = shopItem.Get();
   if (row && row->IsBought(row->itemName)) {
     Owner().SetActive(true);
-    if (engine::SceneObject* panel = Panel()) panel->SetActive(false);
     // Delivered (perhaps early): the countdown has nothing left to do.
     if (IsDelivering()) timer_->Stop();
     timer_.reset();
     if (Store().HasKey(DeliveryKey())) Store().DeleteKey(DeliveryKey());
+    if (!shown_ || shown_.Get() == this) {
+      if (engine::SceneObject* panel = Panel()) panel->SetActive(false);
+      ShowNextDelivery();
+    }
   } else {
     Owner().SetActive(false);
   }
@@ -77,15 +95,16 @@ void BuyableItem::StartCountdown(float seconds) {
   SaveRemaining(seconds);
   engine::Ref<BuyableItem> self = this;
   timer_ = FunctionTimer::CreateTimer(seconds, DeliveryKey());
+  shown_ = this;
   timer_->OnStart([self] {
-    if (BuyableItem* b = self.Get())
+    if (BuyableItem* b = self.Get(); b && shown_.Get() == b)
       if (engine::SceneObject* panel = b->Panel()) panel->SetActive(true);
   });
   timer_->OnValueUpdate([self] {
     BuyableItem* b = self.Get();
     if (!b || !b->timer_) return;
     const float left = b->timer_->GetRemainingTime();
-    if (::Delivery* d = b->delivery.Get()) d->SetTimerText(left);
+    if (::Delivery* d = b->delivery.Get(); d && shown_.Get() == b) d->SetTimerText(left);
     b->SaveRemaining(left);
   });
   timer_->OnComplete([self] {

@@ -52,6 +52,10 @@ class BuyableItem : public engine::Behaviour {
   void StartCountdown(float seconds);
   void SaveRemaining(float seconds);
   engine::SceneObject* Panel() const;
+  // The one shared panel shows one countdown: the machine bought last. When it arrives the
+  // panel goes on with any other still on its way.
+  static engine::Ref<BuyableItem> shown_;
+  static void ShowNextDelivery();
   FunctionTimer::Ptr timer_;
   int savedWhole_ = -1;
 };

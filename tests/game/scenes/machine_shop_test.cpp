@@ -146,6 +146,29 @@ TEST_F(MachineShopTest, OtherMachinesTakeTwoMinutesAndTooLittleCashBuysNothing) 
   EXPECT_TRUE(Machine("Shredder_Wood")->ActiveSelf());
 }
 
+// Two machines on their way share the one panel: it counts down the one bought last, and
+// when the other arrives first the panel stays up for the one still coming.
+TEST_F(MachineShopTest, TheSharedPanelFollowsTheMachineStillOnItsWay) {
+  Store().SetInt("PurchasedDeal", 1);
+  Start();
+  Row("Shredder_Plastic")->BuyItem();
+  world.RunFor(1.f);
+  Row("Shredder_Paper")->BuyItem();  // arrives in 15 s, the plastic one in 119
+  world.RunFor(1.f);
+  EXPECT_EQ(Timer(), "00:14");
+  world.RunFor(15.f);
+  EXPECT_TRUE(Machine("Shredder_Paper")->ActiveSelf());
+  EXPECT_FALSE(Machine("Shredder_Plastic")->ActiveSelf());
+  world.Step();
+  EXPECT_TRUE(Panel()->Owner().ActiveSelf()) << "the plastic shredder is still on its way";
+  EXPECT_NEAR(Buyable("Shredder_Plastic")->RemainingSeconds(), 103.f, 1.f);
+  EXPECT_EQ(Timer().substr(0, 4), "01:4") << Timer();
+  // The energy skip now brings the plastic one.
+  Panel()->energyBtn->onClick.Invoke();
+  EXPECT_TRUE(Machine("Shredder_Plastic")->ActiveSelf());
+  EXPECT_FALSE(Panel()->Owner().ActiveSelf());
+}
+
 // The panel's energy button skips the wait for 6 energy, charged once (it was bound by the
 // game manager and the panel both); with less than 6 nothing happens.
 TEST_F(MachineShopTest, TheEnergySkipChargesSixOnceAndDelivers) {
