@@ -53,7 +53,7 @@ class GameManager : public engine::Behaviour {
   std::vector<MachineEconomy> machineEconomy;
   engine::Ref<engine::Image> transitionImage;
   float transitionDuration = 1.f;
-  float detectEnergyCost = 6.f;  // energy the truck's trash detector costs
+  float detectEnergyCost = 6.f;  // energy that skips a machine's delivery
   engine::Ref<engine::SceneObject> OverallFillBG;
   Deal currentDeal;
   engine::Ref<ClientSite> currentSite;
