@@ -97,6 +97,11 @@ endif()
 # energy = start less the bargains and the skip.
 store_value(Shredder_PaperBuyable bought)
 store_value(Shredder_PaperDeliveryTime pending)
+store_value(ShredderStockPaper left)
+# Less than a bale's worth of paper stays in the shredder, saved.
+if(NOT left MATCHES "^[1-9]$")
+  message(FATAL_ERROR "store: ShredderStockPaper '${left}', expected the paper short of a bale")
+endif()
 store_value(Cash cash)
 store_value(Energy energy)
 if(NOT bought STREQUAL "1" OR NOT pending STREQUAL "")
