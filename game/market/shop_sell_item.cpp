@@ -95,9 +95,10 @@ void ShopSellItem::SellItem() {
   UIManager* ui = UIManager::instance.Get();
   engine::SceneObject* panel = ui ? ui->bargain.Get() : nullptr;
   const Bargain* bargain = panel ? panel->GetComponent<Bargain>() : nullptr;
-  const float chosen = bargain ? bargain->CalculateNewPrice() : worth;
-  // The bargained price applies as a markup on what is there now.
-  totalPrice = bargainedWorth_ > 0.f ? chosen * (worth / bargainedWorth_) : 0.f;
+  // The bargained price applies as a markup on what is there now; a sale that went through
+  // no bargain pays the plain worth.
+  const float markup = bargain && bargainedWorth_ > 0.f ? bargain->CalculateNewPrice() / bargainedWorth_ : 1.f;
+  totalPrice = worth * markup;
   if (units > 0 && totalPrice > 0.f) {
     if (Tessary::CurrencyManager* wallet = Tessary::CurrencyManager::instance.Get())
       wallet->PlusCurrencyValue("Cash", totalPrice);

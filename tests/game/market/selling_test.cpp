@@ -155,6 +155,15 @@ TEST_F(SellingTest, TheSaleCountsAgainWhenConfirmed) {
   EXPECT_TRUE(bales[2]) << "the bale outside stays";
 }
 
+// A sale run without the bargain (a caller of its own) pays the plain worth, not nothing.
+TEST_F(SellingTest, ASaleWithoutABargainPaysTheWorth) {
+  shop.manager->UpdateSellableUI();
+  Row(InventoryItemType::PressedPaper)->SellItem();
+  EXPECT_FLOAT_EQ(Cash(), 112.f);
+  world.Step();
+  for (const auto& b : bales) EXPECT_FALSE(b);
+}
+
 // A sorting box sold from the area takes its basket's count with it, so the basket's next
 // box does not sell the same units again; whatever else the box holds goes with it.
 TEST_F(SellingTest, ASoldSortingBoxEmptiesItsBasket) {
