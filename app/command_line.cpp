@@ -2,10 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace sortyard {
 namespace {
@@ -39,6 +42,62 @@ CLI::Validator Seconds() {
       "S");
 }
 
+// A window smaller than this has no room for the UI; larger than this no display shows.
+constexpr int kMinWindowWidth = 320, kMinWindowHeight = 240, kMaxWindowSide = 16384;
+// A safe-area inset is at most a third of the largest window.
+constexpr int kMaxSafeInset = kMaxWindowSide / 3;
+
+// Whole decimal digits only, no sign: "1280".
+bool ParseWhole(std::string_view text, int& out) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// `count` whole numbers of at most `max`, split by `separators`; none when the text is not that.
+template <size_t N>
+std::optional<std::array<int, N>> ParseList(std::string_view text, std::string_view separators, int max) {
+  std::array<int, N> out{};
+  for (size_t i = 0; i < N; ++i) {
+    const size_t cut = i + 1 < N ? text.find_first_of(separators) : text.size();
+    if (cut == std::string_view::npos || !ParseWhole(text.substr(0, cut), out[i]) || out[i] > max)
+      return std::nullopt;
+    text.remove_prefix(std::min(text.size(), cut + 1));
+  }
+  return out;
+}
+
+std::optional<std::array<int, 2>> ParseWindowSize(std::string_view text) {
+  auto size = ParseList<2>(text, "xX", kMaxWindowSide);
+  if (size && ((*size)[0] < kMinWindowWidth || (*size)[1] < kMinWindowHeight)) return std::nullopt;
+  return size;
+}
+
+std::optional<std::array<int, 4>> ParseSafeArea(std::string_view text) {
+  return ParseList<4>(text, ",", kMaxSafeInset);
+}
+
+CLI::Validator WindowSize() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        if (ParseWindowSize(v)) return "";
+        return "'" + v + "' is not WIDTHxHEIGHT with a width from " + std::to_string(kMinWindowWidth) +
+               " and a height from " + std::to_string(kMinWindowHeight) + " to " +
+               std::to_string(kMaxWindowSide) + " pixels (e.g. 1280x720)";
+      },
+      "WxH");
+}
+
+CLI::Validator SafeArea() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        if (ParseSafeArea(v)) return "";
+        return "'" + v + "' is not LEFT,TOP,RIGHT,BOTTOM in pixels from 0 to " + std::to_string(kMaxSafeInset) +
+               " (e.g. 90,0,0,0)";
+      },
+      "L,T,R,B");
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -61,19 +120,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "With --autoplay and --screenshot: take it when the scenario enters the step whose name "
                  "contains TEXT (TEXT#N: its N-th entry), and exit");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
-  app.add_option_function<std::string>(
-         "--window-size",
-         [&opt](const std::string& v) {
-           int w = 0, h = 0;
-           char x = 0, rest = 0;
-           if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 160 ||
-               h < 120 || w > 16384 || h > 16384)
-             throw CLI::ValidationError("--window-size", "must be WIDTHxHEIGHT, 160x120 to 16384x16384");
-           opt.windowWidth = w;
-           opt.windowHeight = h;
-         },
-         "Size of the window in pixels, WIDTHxHEIGHT (default 1280x720)")
-      ->type_name("WxH");
+  std::string window, safeArea;
+  // --window-size is the same option under the name the scripted windowed runs use.
+  app.add_option("--window,--window-size", window,
+                 "Open the window at this size in pixels (default 1280x720; it can be resized)")
+      ->check(WindowSize());
+  app.add_option("--safe-area", safeArea,
+                 "Keep the UI clear of this many pixels at the left, top, right and bottom edges, as a "
+                 "phone's notch needs")
+      ->check(SafeArea());
   app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
   app.add_option("--font", opt.font, "Path of the UI font (DejaVuSans.ttf)");
   app.add_flag("--inspector", opt.inspector, "Open the debug inspector at start (F1 toggles it)");
@@ -99,6 +154,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       ->type_name("NAME");
   try {
     app.parse(argc, argv);
+    // Both were checked above: they parse.
+    if (auto size = ParseWindowSize(window)) {
+      opt.windowWidth = (*size)[0];
+      opt.windowHeight = (*size)[1];
+    }
+    if (auto inset = ParseSafeArea(safeArea)) opt.safeArea = *inset;
   } catch (const CLI::CallForHelp&) {
     result.exitCode = 0;
     result.message = app.help();

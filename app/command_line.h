@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line: the options, their checks and the one-line refusals. Kept out of
 // main.cpp so every option's range can be tested without starting the game.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,8 +19,13 @@ struct Options {
   std::string screenshot;
   std::string screenshotAt;
   bool fullscreen = false;
-  int windowWidth = 1280;  // --window-size WxH
-  int windowHeight = 720;
+  // --window WxH: the size the window opens at (headless: the screen the UI lays out for);
+  // 0 when not given.
+  int windowWidth = 0;
+  int windowHeight = 0;
+  // --safe-area L,T,R,B: pixels along each edge the UI keeps clear (a phone's notch and
+  // rounded corners); all zero on a desktop.
+  std::array<int, 4> safeArea{};  // left, top, right, bottom
   bool noVsync = false;
   std::string font;
   bool inspector = false;

@@ -18,6 +18,7 @@
 #include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input_sdl/sdl_input.h"
@@ -197,6 +198,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  engine::Screen::SetInsets({opt.safeArea[0], opt.safeArea[1], opt.safeArea[2], opt.safeArea[3]});
+  // Headless, the UI lays out for the screen --window names (the window sets it otherwise).
+  if (opt.headless && opt.windowWidth > 0) engine::Screen::SetSize(opt.windowWidth, opt.windowHeight);
   engine::EngineConfig config;
   config.headless = opt.headless;
   config.seed = opt.seed;
@@ -262,8 +266,10 @@ int main(int argc, char** argv) {
   if (!opt.headless) {
     engine::RunWindowedOptions run;
     run.window.fullscreen = opt.fullscreen;
-    run.window.width = opt.windowWidth;
-    run.window.height = opt.windowHeight;
+    if (opt.windowWidth > 0) {
+      run.window.width = opt.windowWidth;
+      run.window.height = opt.windowHeight;
+    }
     run.window.vsync = !opt.noVsync;
     run.frames = frames;
     run.screenshotPath = opt.screenshot;

@@ -13,6 +13,8 @@ find_package(SDL2 REQUIRED)
 find_package(glm REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# stb_image reads the screenshots the drawing tests check (libstb-dev, as imgui needs).
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # Bullet ships a config of plain variables; wrap the single-precision one in a target.
 find_package(Bullet REQUIRED CONFIG PATHS /usr/lib/x86_64-linux-gnu/cmake/bullet NO_DEFAULT_PATH)

@@ -23,6 +23,23 @@ void Screen::SetSize(int w, int h) {
 int Screen::RefreshRate() { return g_refresh; }
 
 namespace {
+SafeInsets g_insets;
+}  // namespace
+SafeInsets Screen::Insets() {
+  // Never more than a third of the screen on either axis, whatever the screen shrank to.
+  auto clampPair = [](int& a, int& b, int side) {
+    const int most = side / 3;
+    a = std::clamp(a, 0, most);
+    b = std::clamp(b, 0, most);
+  };
+  SafeInsets s = g_insets;
+  clampPair(s.left, s.right, g_width);
+  clampPair(s.bottom, s.top, g_height);
+  return s;
+}
+void Screen::SetInsets(const SafeInsets& insets) { g_insets = insets; }
+
+namespace {
 bool g_cursorLocked = false;
 }  // namespace
 void Cursor::SetLocked(bool locked) { g_cursorLocked = locked; }

@@ -3,12 +3,23 @@
 // otherwise; the window updates it on resize.
 namespace engine {
 
+// Pixels along each edge of the drawable that the UI keeps clear: a phone's notch, its rounded
+// corners, a home bar. Zero on a desktop.
+struct SafeInsets {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const SafeInsets&) const = default;
+};
+
 class Screen {
  public:
   static int Width();
   static int Height();
   static float Aspect() { return Height() > 0 ? static_cast<float>(Width()) / static_cast<float>(Height()) : 1.f; }
   static void SetSize(int width, int height);
+  // The safe area: the drawable minus these insets (each clamped so at least a third of the
+  // screen stays usable).
+  static SafeInsets Insets();
+  static void SetInsets(const SafeInsets& insets);
   // Display refresh rate in Hz (0 when unknown).
   static int RefreshRate();
   static void SetRefreshRate(int hz);

@@ -9,6 +9,8 @@
 #include "engine/core/screen.h"
 #include "engine/gl/fonts.h"
 #include "engine/gl/icon_painter.h"
+#include "engine/core/camera.h"
+#include "engine/render/label_layout.h"
 #include "engine/render/offscreen_indicator.h"
 #include "engine/render/world_label.h"
 #include "engine/ui/button.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/icons.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -249,25 +252,28 @@ void UiPainter::DrawText(const Text& t, const UiRect& rect, float pixelScale, fl
 }
 
 void UiPainter::DrawLabels() {
-  float screenScale = height_ / 1080.f;
-  for (WorldLabel* l : WorldLabel::All()) {
-    if (!l->IsActiveAndEnabled() || l->text.empty()) continue;
-    Vec2 sp;
-    if (!l->ScreenPoint(sp)) continue;
-    Vec2 c = ToIm(sp);
-    float size = l->fontSize * screenScale / fbScale_.y;
+  Camera* cam = Camera::Main();
+  if (!cam) return;
+  // Sizes in screen pixels; ImGui draws in window units (fbScale_ apart on a high-DPI screen).
+  auto measure = [this](const WorldLabel& l, float pixelSize) -> Vec2 {
+    ImFont* font = fonts_.Pick(pixelSize / fbScale_.y, false);
+    if (!font) return ApproximateTextSize(l, pixelSize);
+    const std::string plain = StripRichText(l.text);
+    ImVec2 ts = font->CalcTextSizeA(pixelSize / fbScale_.y, 1e9f, 0.f, plain.c_str());
+    return Vec2(ts.x * fbScale_.x, ts.y * fbScale_.y);
+  };
+  for (const PlacedLabel& p : LayoutWorldLabels(*cam, measure)) {
+    const WorldLabel& l = *p.label;
+    const float size = p.pixelSize / fbScale_.y;
     ImFont* font = fonts_.Pick(size, false);
     if (!font) continue;
-    std::string plain = StripRichText(l->text);
-    ImVec2 ts = font->CalcTextSizeA(size, 1e9f, 0.f, plain.c_str());
-    ImVec2 pos(std::round(c.x - ts.x * 0.5f), std::round(c.y - ts.y * 0.5f));
-    if (l->background.w > 0.f) {
-      float pad = size * 0.3f;
-      dl_->AddRectFilled(ImVec2(pos.x - pad, pos.y - pad * 0.5f),
-                         ImVec2(pos.x + ts.x + pad, pos.y + ts.y + pad * 0.5f), Col(l->background, 1.f),
-                         size * 0.3f);
-    }
-    dl_->AddText(font, size, pos, Col(l->color, 1.f), plain.c_str());
+    // Screen y runs up, ImGui's down: the box's top left is (min.x, max.y).
+    const Vec2 box0 = ToIm(Vec2(p.box.min.x, p.box.max.y)), box1 = ToIm(Vec2(p.box.max.x, p.box.min.y));
+    const Vec2 text0 = ToIm(Vec2(p.text.min.x, p.text.max.y));
+    if (l.background.w > 0.f)
+      dl_->AddRectFilled(ImVec2(box0.x, box0.y), ImVec2(box1.x, box1.y), Col(l.background, 1.f), size * 0.3f);
+    const std::string plain = StripRichText(l.text);
+    dl_->AddText(font, size, ImVec2(std::round(text0.x), std::round(text0.y)), Col(l.color, 1.f), plain.c_str());
   }
 }
 

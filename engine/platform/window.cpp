@@ -17,6 +17,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
   std::unique_ptr<Window> w(new Window());
+  w->windowedWidth_ = o.width;
+  w->windowedHeight_ = o.height;
+  // A fullscreen window opens at the display's size: where no window manager honours the
+  // fullscreen request (a bare X server, a kiosk), the window would otherwise keep the
+  // windowed size while SDL reports the display's, and only part of the frame would be drawn.
+  int width = o.width, height = o.height;
+  if (o.fullscreen) DisplaySize(0, width, height);
   for (int samples : {o.msaaSamples, 0}) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -27,8 +34,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                  o.height, flags);
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, flags);
     if (w->window_) {
       w->context_ = SDL_GL_CreateContext(w->window_);
       if (w->context_) {
@@ -83,12 +90,35 @@ void Window::UpdateScreenSize() {
 }
 
 void Window::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  // The window takes the size it will have first, for the same reason as at creation: the
+  // request alone does not resize it where no window manager acts on it.
+  if (on) {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    int w = windowedWidth_, h = windowedHeight_;
+    if (DisplaySize(SDL_GetWindowDisplayIndex(window_), w, h)) {
+      SDL_SetWindowPosition(window_, 0, 0);
+      SDL_SetWindowSize(window_, w, h);
+    }
+  }
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen_ = on;
+    if (!on) {
+      SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
   } else {
     Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
   }
   UpdateScreenSize();
+}
+
+bool Window::DisplaySize(int display, int& width, int& height) {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return false;
+  width = bounds.w;
+  height = bounds.h;
+  return true;
 }
 
 bool Window::PollEvents() {

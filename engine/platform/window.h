@@ -54,12 +54,16 @@ class Window {
  private:
   Window() = default;
   void UpdateScreenSize();
+  // The size of a display in screen coordinates; false (and the arguments untouched) when it
+  // cannot be read.
+  static bool DisplaySize(int display, int& width, int& height);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool closeRequested_ = false;
   bool fullscreen_ = false;
   int msaaSamples_ = 0;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // restored on leaving fullscreen
   std::function<void(const SDL_Event&)> handler_, tap_;
   std::function<void(int)> keyHandler_;
   std::function<void(bool)> focusHandler_;

@@ -23,15 +23,21 @@ RectNode::Frame RectNode::ComputeFrame() const {
   RectNode* parent = canvas ? nullptr : ParentRect(*this);
   if (canvas || !parent) {
     // A canvas (or a stray element outside any canvas) covers the whole screen.
+    // Its children lay out in the safe area.
     float s = canvas ? canvas->ScaleFactor() : 1.f;
     f.scale = Vec2(s);
     f.offset = Vec2(0.f);
-    f.rect.min = Vec2(0.f);
-    f.rect.max = Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / s;
+    if (canvas) {
+      f.rect = canvas->SafeRect();
+    } else {
+      f.rect.min = Vec2(0.f);
+      f.rect.max = Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    }
     return f;
   }
   Frame pf = parent->ComputeFrame();
-  const UiRect& P = pf.rect;
+  UiRect P = pf.rect;
+  if (fullBleed && parent->GetComponent<Canvas>()) P = UiRect{Vec2(0.f), parent->GetComponent<Canvas>()->Size()};
   Vec2 aMin = P.min + anchorMin * P.Size();
   Vec2 aMax = P.min + anchorMax * P.Size();
   Vec2 size = (aMax - aMin) + sizeDelta;
@@ -90,6 +96,7 @@ void RectNode::Inspect(InspectVisitor& v) {
   v.Field("pivot", pivot);
   v.Field("anchoredPosition", anchoredPosition);
   v.Field("sizeDelta", sizeDelta);
+  v.Field("fullBleed", fullBleed);
   UiRect r = ScreenRect();
   v.Label("screenRect", std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + " .. " +
                             std::to_string(r.max.x) + ", " + std::to_string(r.max.y));

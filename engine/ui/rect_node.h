@@ -18,6 +18,9 @@ class RectNode : public Component {
   Vec2 pivot{0.5f};
   Vec2 anchoredPosition{0.f};
   Vec2 sizeDelta{100.f, 100.f};
+  // Directly under a canvas: laid out on the whole screen rather than its safe area
+  // (backdrops and fades that must reach under a phone's notch).
+  bool fullBleed = false;
 
   // Rectangle in the parent's units (reference units under a canvas).
   UiRect LocalRect() const;

@@ -17,12 +17,19 @@ void StackLayout::Arrange() {
       if (RectNode* r = ref.Get()) shown.push_back(r);
   }
   float y = top;
+  float bottom = top;  // the last shown element's bottom edge, below the owner's top
   for (RectNode* r : shown) {
     if (!r->Owner().ActiveSelf()) continue;
     // Place the element's top edge at y, whatever its pivot.
     const float height = r->sizeDelta.y;
     r->anchoredPosition.y = y - (1.f - r->pivot.y) * height;
-    y -= height + spacing;
+    bottom = y - height;
+    y = bottom - spacing;
+  }
+  if (fitBottom < 0.f) return;
+  if (auto* own = GetComponent<RectNode>()) {
+    // Its pivot stays where it is (a panel centred on the screen stays centred).
+    own->sizeDelta.y = -bottom + fitBottom;
   }
 }
 

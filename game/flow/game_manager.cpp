@@ -11,9 +11,11 @@
 #include "engine/core/time.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/core/show.h"
 #include "game/flow/level_controller.h"
+#include "game/flow/travel_with_truck.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/material.h"
@@ -132,7 +134,7 @@ void GameManager::OnTravelToClientSite() {
   } else {
     siteIndex = engine::Random::Range(1, count);  // upper bound exclusive: 1..count-1
   }
-  travel_ = StartSequence(GoToClientSite(clientSites[static_cast<size_t>(siteIndex)], currentDeal));
+  travel_ = StartSequence(GoToClientSite(clientSites[static_cast<size_t>(siteIndex)], currentDeal, true));
   SaveSiteAndDeal(siteIndex, currentDeal);
 }
 
@@ -147,11 +149,13 @@ void GameManager::OnTravelToWarehouse() {
   MachinesAvailableToBuy();
 }
 
-engine::Sequence GameManager::GoToClientSite(engine::Ref<ClientSite> site, Deal deal) {
+engine::Sequence GameManager::GoToClientSite(engine::Ref<ClientSite> site, Deal deal, bool depart) {
   currentSite = site;
+  if (depart && BeginDeparture(warehouseTruck.Get())) co_await engine::Wait(departureSeconds);
   FadeTransition(1.f);
   co_await engine::Wait(TravelWait());
 
+  EndDeparture();
   Show(OverallFillBG.Get(), true);
   if (ClientSite* s = site.Get()) {
     ShowOnlySite(s);
@@ -159,12 +163,20 @@ engine::Sequence GameManager::GoToClientSite(engine::Ref<ClientSite> site, Deal 
     clientTruck = s->truckController;
     Show(clientTruck, true);
     Show(warehouseTruck, false);
+    std::vector<SpawnArea*> areas;
+    for (const engine::Ref<SpawnArea>& a : s->areas)
+      if (SpawnArea* area = a.Get()) areas.push_back(area);
     if (LevelController* level = LevelController::instance.Get()) {
-      std::vector<SpawnArea*> areas;
-      for (const engine::Ref<SpawnArea>& a : s->areas)
-        if (SpawnArea* area = a.Get()) areas.push_back(area);
       TruckController* truck = s->truckController.Get();
       level->StartLevel(truck ? truck->areaDetector.Get() : nullptr, deal, areas);
+    }
+    // The first view of the yard: down over the nearest patch of trash.
+    if (const engine::SceneObject* body = PlayerObject(); body && !areas.empty()) {
+      const engine::Vec3 here = body->node().Position();
+      const SpawnArea* nearest = *std::min_element(areas.begin(), areas.end(), [&](const SpawnArea* x, const SpawnArea* y) {
+        return glm::distance(x->node().Position(), here) < glm::distance(y->node().Position(), here);
+      });
+      LookAt(nearest->node().Position(), -35.f, -8.f);
     }
     onLevelStarted.Invoke(deal);
   } else {
@@ -177,20 +189,118 @@ engine::Sequence GameManager::GoToClientSite(engine::Ref<ClientSite> site, Deal 
 }
 
 engine::Sequence GameManager::GoToWarehouseSite() {
+  if (BeginDeparture(clientTruck.Get())) co_await engine::Wait(departureSeconds);
   FadeTransition(1.f);
   co_await engine::Wait(TravelWait());
 
+  EndDeparture();
   Show(OverallFillBG.Get(), false);
   ResetDeal();
   SetPlayerPosition(WareHouseSpawnPoint.Get());
   Show(clientTruck, false);
   Show(warehouseTruck, true);
   MoveObjectsToTruck();
+  // The trip ends on a level look at what it brought home.
+  if (engine::SceneObject* container = wareHouseTruckContainer.Get())
+    LookAt(container->node().Position(), -14.f, 0.f);
   ShowOnlySite(nullptr);
   co_await engine::Wait(TravelWait());
 
   FadeTransition(0.f);
   currentSite = nullptr;
+}
+
+bool GameManager::BeginDeparture(TruckController* truck) {
+  engine::Camera* shot = departureCamera.Get();
+  if (!shot || !truck || departureSeconds <= 0.f) return false;
+  engine::SceneObject& body = truck->Owner();
+  const TravelWithTruck* cab = truck->travelWithTruck.Get();
+  // The truck drives towards its cab.
+  engine::Vec3 ahead = cab ? cab->node().Position() - body.node().Position() : body.node().Forward();
+  ahead.y = 0.f;
+  if (glm::length(ahead) < 1e-3f) return false;
+  ahead = glm::normalize(ahead);
+  const engine::Vec3 up(0.f, 1.f, 0.f);
+  const engine::Vec3 right = glm::normalize(glm::cross(ahead, up));
+
+  Departure d;
+  d.truck = &body;
+  d.truckPosition = body.node().Position();
+  // The load rides along: held still on the truck for the drive, put back where it lay after.
+  if (const AreaDetector* area = truck->areaDetector.Get()) {
+    for (engine::SceneObject* o : area->DetectSceneObjects()) {
+      CarriedLoad c;
+      c.object = o;
+      c.parent = o->Parent();
+      c.position = o->node().Position();
+      c.rotation = o->node().Rotation();
+      if (auto* rb = o->GetComponent<engine::Rigidbody>()) {
+        c.body = rb;
+        c.wasKinematic = rb->IsKinematic();
+        rb->SetIsKinematic(true);
+      }
+      o->node().SetParent(&body.node(), true);
+      d.load.push_back(c);
+    }
+  }
+
+  // Seen from the side the player stands on (the open side), behind and above the truck.
+  engine::SceneObject* playerBody = PlayerObject();
+  float side = 1.f;
+  if (playerBody && glm::dot(playerBody->node().Position() - d.truckPosition, right) < 0.f) side = -1.f;
+  const engine::Vec3 eye = d.truckPosition - ahead * 8.f + right * (side * 7.f) + up * 3.2f;
+  shot->Owner().node().SetPosition(eye);
+  shot->Owner().node().LookAt(d.truckPosition + ahead * 2.f + up * 1.2f);
+  engine::FirstPersonController* fpc = player.Get();
+  if (!fpc && playerBody) fpc = playerBody->GetComponent<engine::FirstPersonController>();
+  if (fpc) {
+    if (engine::Camera* own = fpc->GetCamera()) {
+      shot->clearColor = own->clearColor;
+      own->SetEnabled(false);
+      d.playerCamera = own;
+    }
+  }
+  shot->Owner().SetActive(true);
+  shot->SetEnabled(true);
+
+  // Pulling away: slow at first, then gone into the fade.
+  engine::tw::Move(body, d.truckPosition + ahead * departureDistance, departureSeconds + TravelWait())
+      .SetEase(engine::Ease::InQuad);
+  departure_ = std::move(d);
+  return true;
+}
+
+void GameManager::EndDeparture() {
+  if (!departure_) return;
+  Departure d = std::move(*departure_);
+  departure_.reset();
+  if (engine::SceneObject* truck = d.truck.Get()) {
+    engine::tw::Kill(truck);
+    truck->node().SetPosition(d.truckPosition);
+  }
+  for (const CarriedLoad& c : d.load) {
+    engine::SceneObject* o = c.object.Get();
+    if (!o) continue;
+    engine::SceneObject* parent = c.parent.Get();
+    o->node().SetParent(parent ? &parent->node() : nullptr, true);
+    o->node().SetPosition(c.position);
+    o->node().SetRotation(c.rotation);
+    if (engine::Rigidbody* rb = c.body.Get()) rb->SetIsKinematic(c.wasKinematic);
+  }
+  if (engine::Camera* shot = departureCamera.Get()) shot->Owner().SetActive(false);
+  if (engine::Camera* own = d.playerCamera.Get()) own->SetEnabled(true);
+}
+
+void GameManager::LookAt(const engine::Vec3& point, float minPitch, float maxPitch) {
+  engine::SceneObject* body = PlayerObject();
+  auto* fpc = body ? body->GetComponent<engine::FirstPersonController>() : nullptr;
+  if (!fpc) return;
+  const engine::Camera* cam = fpc->GetCamera();
+  const engine::Vec3 eye = cam ? cam->Position() : body->node().Position() + engine::Vec3(0.f, fpc->eyeHeight, 0.f);
+  const engine::Vec3 offset = point - eye;
+  if (glm::length(engine::Vec3(offset.x, 0.f, offset.z)) < 1e-3f) return;
+  const engine::Vec3 to = glm::normalize(offset);
+  fpc->SetLook(engine::YawDegrees(to), std::clamp(engine::PitchDegrees(to), minPitch, maxPitch));
 }
 
 void GameManager::ShowOnlySite(ClientSite* site) {
@@ -333,7 +443,8 @@ void GameManager::LoadSiteAndDeal() {
                          " does not exist; resuming at site 0");
     index = 0;
   }
-  travel_ = StartSequence(GoToClientSite(clientSites[static_cast<size_t>(index)], deal));
+  // Resumed at the site: nobody boarded, so no departure is shown.
+  travel_ = StartSequence(GoToClientSite(clientSites[static_cast<size_t>(index)], deal, false));
 }
 
 void GameManager::MachinesAvailableToBuy() {

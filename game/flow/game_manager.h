@@ -14,6 +14,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/sequence.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/core/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -68,6 +70,12 @@ class GameManager : public engine::Behaviour {
   bool isWorkerHired = false;
   bool transitionScreenActive = false;
   int siteIndex = 0;
+  // The departure shot: boarding a cab shows the truck from outside as it pulls away, seen
+  // through this camera (kept switched off otherwise), before the fade. Without it a trip
+  // starts with the fade.
+  engine::Ref<engine::Camera> departureCamera;
+  float departureSeconds = 1.4f;  // from boarding to the start of the fade
+  float departureDistance = 7.f;  // how far the truck drives, fade included
   // The player's body when it has no interaction controller (yet): travel moves this one.
   // Either way a first-person controller on the moved object is turned to the point's heading.
   engine::Ref<engine::FirstPersonController> player;
@@ -99,6 +107,10 @@ class GameManager : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  // A departure cut short (the game quits or the scene goes) still puts the truck and its load
+  // back, so what is saved is where things stand, not where the shot had driven them.
+  void OnDisable() override { EndDeparture(); }
+  void OnApplicationQuit() override { EndDeparture(); }
 
   void SetDeal(const Deal& deal);
   bool HaveDeal() const { return currentDeal.totalItems() != 0; }
@@ -145,8 +157,15 @@ class GameManager : public engine::Behaviour {
  private:
   void OnTravelToClientSite();
   void OnTravelToWarehouse();
-  engine::Sequence GoToClientSite(engine::Ref<ClientSite> site, Deal deal);
+  engine::Sequence GoToClientSite(engine::Ref<ClientSite> site, Deal deal, bool depart);
   engine::Sequence GoToWarehouseSite();
+  // The departure shot of `truck`: false when there is none to show (no camera, no truck).
+  bool BeginDeparture(TruckController* truck);
+  // Puts the truck, its load and the player's view back as they were (under the fade).
+  void EndDeparture();
+  // Turns the player to look at `point` from where it stands, the pitch kept within
+  // [minPitch, maxPitch] degrees (a level look at the truck, a look down over a yard).
+  void LookAt(const engine::Vec3& point, float minPitch, float maxPitch);
   void SetPlayerPosition(engine::SceneObject* point);
   void MoveObjectsToTruck();
   void ResetDeal();
@@ -166,6 +185,22 @@ class GameManager : public engine::Behaviour {
   // Only the visited site stands in the world (nothing culls the others by distance).
   void ShowOnlySite(ClientSite* site);
 
+  // What a departure moved, to be put back.
+  struct CarriedLoad {
+    engine::Ref<engine::SceneObject> object;
+    engine::Ref<engine::SceneObject> parent;
+    engine::Vec3 position{0.f};
+    engine::Quat rotation{1.f, 0.f, 0.f, 0.f};
+    engine::Ref<engine::Rigidbody> body;
+    bool wasKinematic = false;
+  };
+  struct Departure {
+    engine::Ref<engine::SceneObject> truck;
+    engine::Vec3 truckPosition{0.f};
+    std::vector<CarriedLoad> load;
+    engine::Ref<engine::Camera> playerCamera;
+  };
+  std::optional<Departure> departure_;
   engine::SequenceId travel_ = 0;   // the travel sequence started last
   std::optional<bool> nightShown_;  // what DayOrNight last switched the panels to
 };

@@ -77,6 +77,7 @@ Quillmoor::TruckController* AddTruckBehaviour(const TruckParts& parts, Quillmoor
     door->closeRotation = engine::Vec3(0.f);
     door->openRotation = {0.f, yaw, 0.f};
     door->duration = kTruckDoorSwingSeconds;
+    door->usedFromAfar = true;  // swung from beside the truck, not from inside its arc
     // Lit while aimed at (and by the tutorial); off otherwise.
     auto* outline = hinge->AddComponent<engine::Outline>();
     outline->SetEnabled(false);
@@ -91,6 +92,7 @@ Quillmoor::TruckController* AddTruckBehaviour(const TruckParts& parts, Quillmoor
   if (engine::SceneObject* cab = parts.cab) {
     auto* travel = cab->AddComponent<Quillmoor::TravelWithTruck>();
     travel->truckType = type;
+    travel->usedFromAfar = true;  // boarded from a step back: the view is not pressed to the cab
     travel->door1 = doors[0];
     travel->door2 = doors[1];
     controller->travelWithTruck = travel;

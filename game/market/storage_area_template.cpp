@@ -38,17 +38,12 @@ StorageAreaRefs BuildStorageArea(engine::Scene& s, SceneObject* parent, const Pl
     floor.push_back(
         {"Bay", meshes::Box({0.08f, 0.011f, d - 0.6f}), {0.3f, 0.6f, 0.42f, 1.f}, {x, 0.006f, 0.f}});
   Prop(s, "Markings", area, floor);
-  // The sign on the back wall, and a floating label over the area.
-  SceneObject* sign = Prop(s, "Sign", area,
-                           {{"Board", meshes::Box({4.2f, 1.f, 0.08f}), kGreen, {0.f, 0.f, 0.f}},
-                            {"Edge", meshes::Box({4.4f, 1.2f, 0.05f}), kSlate, {0.f, 0.f, -0.04f}}},
-                           {{0.f, 6.2f, -5.15f}});
-  kit::NoShadows(sign);
-  kit::Label(sign, "STORAGE", kit::Darker(kGreen, 0.7f, 0.95f), 0.f, 40.f, 45.f);
+  // The area's name stands over its racks, not on the wall behind them.
   // Racks along the back wall, a couple of stocked pallets inside the lines.
   SceneObject* rack = props::Rack(s, {-1.35f, 0.f, -4.7f}, 3, 4);
   rack->node().SetParent(&area->node(), false);
   Solid(s, rack, {0.f, 2.3f, 0.f}, {8.1f, 4.6f, 1.2f});
+  kit::LabelOnTop(rack, "STORAGE", kit::Darker(kGreen, 0.7f, 0.95f), 40.f, 45.f);
   for (auto [x, z, n, seed, yaw] : {std::tuple{3.6f, 1.6f, 4, 2, 8.f}, std::tuple{0.6f, 2.4f, 2, 6, -6.f}}) {
     SceneObject* p = props::PalletOfBales(s, {x, 0.f, z}, n, seed, yaw);
     p->node().SetParent(&area->node(), false);
@@ -67,7 +62,7 @@ StorageAreaRefs BuildStorageArea(engine::Scene& s, SceneObject* parent, const Pl
   volume->SetCenter({0.f, 0.6f, 0.f});
   volume->SetIsTrigger(true);
   refs.sellingPoint = point->AddComponent<SellingPoint>();
-  kit::Label(point, "SELL HERE", kit::Darker(kCoinGold, 0.7f, 0.95f), 2.1f, 26.f, 14.f);
+  kit::LabelOnTop(point, "SELL HERE", kit::Darker(kCoinGold, 0.7f, 0.95f), 26.f, 14.f);
   return refs;
 }
 

@@ -15,6 +15,9 @@ class InteractableItem : public engine::Behaviour {
  public:
   InteractionWith interactionType = InteractionWith::Player;
   engine::Ref<engine::Outline> outline;  // may be absent
+  // Used from further than the hands reach (up to the controller's stand-off distance): a
+  // truck's cab and doors, which a player does not walk into to use.
+  bool usedFromAfar = false;
 
   // Highlight on/off while aimed at; the base switches `outline`.
   virtual void Detected(engine::SceneObject* interactor);

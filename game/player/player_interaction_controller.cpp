@@ -1,5 +1,6 @@
 #include "game/player/player_interaction_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -50,11 +51,12 @@ void PlayerInteractionController::Aim() {
     return;
   }
   const std::optional<engine::RaycastHit> hit =
-      engine::Physics::Raycast(cam->Position(), cam->Forward(), rayDistance, engine::LayerMask::kEverything,
-                               /*ignoreTriggers=*/true);
+      engine::Physics::Raycast(cam->Position(), cam->Forward(), std::max(rayDistance, standOffDistance),
+                               engine::LayerMask::kEverything, /*ignoreTriggers=*/true);
   InteractableItem* item = nullptr;
   if (hit) {
     if (engine::SceneObject* o = hit->Object()) item = o->GetComponent<InteractableItem>();
+    if (item && hit->distance > rayDistance && !item->usedFromAfar) item = nullptr;
   }
   _interactingItem = item;
   if (item) {
@@ -186,6 +188,7 @@ void PlayerInteractionController::ResetInteraction() {
 
 void PlayerInteractionController::Inspect(engine::InspectVisitor& v) {
   v.Field("rayDistance", rayDistance);
+  v.Field("standOffDistance", standOffDistance);
   v.Field("forceFillSpeed", forceFillSpeed);
   v.Field("maxForce", maxForce);
   v.Field("throwOffset", throwOffset);

@@ -23,6 +23,7 @@ class PlayerInteractionController : public engine::Behaviour {
   engine::Ref<InteractableItem> _interactingItem;           // hit this frame, or none
   engine::Ref<PlayerTrashPickController> trashPickHandler;  // on the same object
   float rayDistance = 3.f;
+  float standOffDistance = 5.f;  // the reach for items used from afar
   engine::Ref<engine::SceneObject> moveableHolder;            // carried bags and bundles
   engine::Ref<engine::SceneObject> moveableHolderSortingBox;  // a carried sorting box
   engine::Vec3 throwOffset{0.f};

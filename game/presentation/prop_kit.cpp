@@ -1,6 +1,7 @@
 #include "game/presentation/prop_kit.h"
 
 #include <cctype>
+#include <limits>
 
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/mesh.h"
@@ -50,6 +51,30 @@ engine::WorldLabel* Label(SceneObject* o, const std::string& text, Vec4 backgrou
   l->offset = {0.f, height, 0.f};
   l->fontSize = size;
   l->maxDistance = maxDistance;
+  return l;
+}
+
+engine::WorldLabel* LabelOnTop(SceneObject* o, const std::string& text, Vec4 background, float size,
+                               float maxDistance, float gap) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    if (!r->mesh) continue;
+    const engine::Mat4& toWorld = r->node().LocalToWorld();
+    for (const engine::MeshVertex& v : r->mesh->Vertices()) {
+      const Vec3 p(toWorld * engine::Vec4(v.position, 1.f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  engine::WorldLabel* l = Label(o, text, background, 0.f, size, maxDistance);
+  if (lo.x <= hi.x) l->offset = Vec3((lo.x + hi.x) * 0.5f, hi.y + gap, (lo.z + hi.z) * 0.5f) - o->node().Position();
+  return l;
+}
+
+engine::WorldLabel* LabelAt(SceneObject* o, const std::string& text, Vec4 background, const Vec3& local,
+                            float size, float maxDistance) {
+  engine::WorldLabel* l = Label(o, text, background, 0.f, size, maxDistance);
+  l->offset = o->node().TransformPoint(local) - o->node().Position();
   return l;
 }
 

@@ -31,6 +31,13 @@ void NoShadows(engine::SceneObject* o);
 // A floating sign over `o`, readable from across the hall and hidden when far away.
 engine::WorldLabel* Label(engine::SceneObject* o, const std::string& text, engine::Vec4 background,
                           float height, float size = 30.f, float maxDistance = 30.f);
+// The same sign standing just above `o`'s meshes, over the middle of what they cover, so it
+// reads as belonging to that machine rather than hanging in the air over it.
+engine::WorldLabel* LabelOnTop(engine::SceneObject* o, const std::string& text, engine::Vec4 background,
+                               float size = 30.f, float maxDistance = 30.f, float gap = 0.3f);
+// The same sign at a point of `o` (in its own space): on a sign board it carries.
+engine::WorldLabel* LabelAt(engine::SceneObject* o, const std::string& text, engine::Vec4 background,
+                            const engine::Vec3& local, float size = 30.f, float maxDistance = 30.f);
 std::string Upper(std::string text);
 // The colour darkened by `f` (at most 1), with `alpha`.
 engine::Vec4 Darker(engine::Vec4 c, float f = 0.6f, float alpha = 1.f);

@@ -125,7 +125,7 @@ ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placemen
   s.CreateObject("OperatorSpot", sh)->node().SetLocalPosition({2.3f, 0.f, 1.8f});
   SceneObject* spawn = refs.productSpawnPoint = s.CreateObject("ProductSpawn", chute);
   spawn->node().SetLocalPosition({0.f, kBeltTop + 0.4f, kBeltStart + 0.4f});
-  kit::Label(sh, kit::Upper(material) + " SHREDDER", kit::Darker(c, 0.7f, 0.92f), 3.1f, 24.f, 18.f);
+  kit::LabelOnTop(sh, kit::Upper(material) + " SHREDDER", kit::Darker(c, 0.7f, 0.92f), 24.f, 18.f);
 
   const Quillmoor::MaterialInfo* m = Quillmoor::MaterialNamed(material);
   if (!items || !m || m->pressed) return refs;

@@ -115,7 +115,7 @@ SceneObject* BuildBasket(engine::Scene& s, SceneObject* machine, const Placement
   };
   SceneObject* b = Prop(s, "Basket_" + look.material, machine, basket, at);
   Solid(s, b, {0.f, bh * 0.5f, 0.f}, {bw, bh, bd});
-  Label(b, kit::Upper(look.material), Darker(c, 0.7f, 0.92f), 1.15f, 22.f, 18.f);
+  kit::LabelOnTop(b, kit::Upper(look.material), Darker(c, 0.7f, 0.92f), 22.f, 18.f, 0.25f);
   return b;
 }
 
@@ -217,6 +217,8 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
       belt.push_back(
           {"Leg", meshes::Box({0.08f, beltY - 0.2f, 0.08f}), kSlate, {x, (beltY - 0.2f) * 0.5f, z}});
   SceneObject* b = refs.belt = Prop(s, "Belt", m, belt, {{beltX, 0.f, 0.f}});
+  // The machine's name stands on its hopper, where the bags go in.
+  kit::LabelOnTop(hop, "SORTING", Darker(kGreen, 1.f, 0.9f), 30.f, 32.f);
   // The belt's solid block carries what the machine puts on it towards the far end.
   {
     SceneObject* surface = s.CreateObject("Collider", b);
@@ -227,7 +229,6 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
     conveyer->moveDirection = Quillmoor::ConveyerBelt::MoveDirection::Right;
     conveyer->speed = tuning.beltSpeed;
   }
-  Label(b, "SORTING", Darker(kGreen, 1.f, 0.9f), 2.2f, 30.f, 32.f);
 
   // Four open baskets in front of the belt, one per material.
   for (size_t i = 0; i < baskets.size(); ++i) {

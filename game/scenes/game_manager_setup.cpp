@@ -79,6 +79,12 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
   gm->transitionDuration = tuning.travelTransitionSeconds;
   gm->detectEnergyCost = tuning.detectEnergyCost;
   gm->truckStart = AddSource(s, "TruckStart", "Truck", false, false, o);
+  // The camera of the departure shot, switched on only while a truck pulls away.
+  SceneObject* departure = s.CreateObject("DepartureCamera", o);
+  auto* departureCamera = departure->AddComponent<engine::Camera>();
+  departureCamera->fieldOfView = 55.f;
+  departure->SetActive(false);
+  gm->departureCamera = departureCamera;
 
   auto* scenery = o->AddComponent<SiteScenery>();
   scenery->player = player;

@@ -32,6 +32,7 @@
 #include "game/player/interaction_ui_controller.h"
 #include "game/player/player_controls_settings.h"
 #include "game/player/start_look.h"
+#include "game/presentation/label_occlusion.h"
 #include "game/presentation/icons.h"
 #include "game/presentation/particles_manager.h"
 #include "game/presentation/toggle_button.h"
@@ -331,6 +332,8 @@ void BuildGameplay(engine::Scene& s) {
   AddAudioManager(s);
   AddRemoteServices(s);
   AddNoInternetScreen(s);
+  // The hall's walls and racks hide the world labels behind them.
+  s.CreateObject("LabelOcclusion")->AddComponent<LabelOcclusion>();
   BuildWallet(s);
   const HudRefs hud = BuildHud(s, player);
   s.CreateObject("PlayerReturnChecker")->AddComponent<PlayerReturnChecker>();

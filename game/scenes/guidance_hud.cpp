@@ -25,11 +25,14 @@ namespace {
 constexpr engine::Vec2 kBannerSize{780.f, 96.f};
 constexpr float kBannerTop = -150.f;
 constexpr float kBannerShownX = 36.f;
-constexpr float kBannerHiddenX = -(kBannerSize.x + 60.f);
+// Parked past the left edge of the screen, not only of the safe area: a phone's notch inset
+// (up to a third of the screen) must not leave its end showing in the strip beside the notch.
+constexpr float kBannerHiddenX = -(kBannerSize.x + 700.f);
 // Notification strip (top centre).
 constexpr engine::Vec2 kStripSize{920.f, 88.f};
 constexpr float kStripTop = -36.f;
-constexpr float kStripHiddenX = 1500.f;  // off the right edge
+// Off the right edge of the widest screen (21:9 and beyond, a notch inset on the right).
+constexpr float kStripHiddenX = 2400.f;
 }  // namespace
 
 ObjectiveManager* BuildObjectiveBanner(engine::Scene& s, engine::SceneObject* canvas) {

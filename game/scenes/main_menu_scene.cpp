@@ -94,16 +94,20 @@ void BuildMainMenu(engine::Scene& s) {
       ui::MakeButton(s, "Continue", menu, {0.5f, 1.f}, {0.f, -322.f}, {560.f, 110.f}, "Continue", ui::kGreen);
   engine::Button* fresh =
       ui::MakeButton(s, "NewGame", menu, {0.5f, 1.f}, {0.f, -452.f}, {560.f, 110.f}, "New Game", ui::kOrange);
-  // On a first start Continue is hidden: New Game moves up into its place.
+  // The settings rows as one block, so the stack moves them together.
+  engine::SceneObject* settings = ui::Element(s, "Settings", menu, {0.5f, 1.f}, {0.f, -582.f}, {680.f, 240.f});
+  ui::MakeText(s, "SettingsHeading", settings, {0.f, 1.f}, {60.f, -16.f}, {560.f, 40.f}, "SETTINGS",
+               ui::kSmallSize, TextAnchor::MiddleLeft, ui::kTextDim, true);
+  ToggleButton* musicSwitch = ui::MakeSwitchRow(s, settings, "Music", "Music", -68.f);
+  ToggleButton* sfxSwitch = ui::MakeSwitchRow(s, settings, "Effects", "Sound effects", -164.f);
+  // On a first start Continue is hidden: what is below moves up into its place and the panel
+  // shrinks to fit, so no gap is left.
   auto* stack = menu->AddComponent<engine::StackLayout>();
   stack->top = -322.f;
   stack->spacing = 20.f;
-  stack->items = {cont->GetComponent<engine::RectNode>(), fresh->GetComponent<engine::RectNode>()};
-
-  ui::MakeText(s, "SettingsHeading", menu, {0.f, 1.f}, {60.f, -598.f}, {560.f, 40.f}, "SETTINGS",
-               ui::kSmallSize, TextAnchor::MiddleLeft, ui::kTextDim, true);
-  ToggleButton* musicSwitch = ui::MakeSwitchRow(s, menu, "Music", "Music", -650.f);
-  ToggleButton* sfxSwitch = ui::MakeSwitchRow(s, menu, "Effects", "Sound effects", -746.f);
+  stack->fitBottom = 78.f;
+  stack->items = {cont->GetComponent<engine::RectNode>(), fresh->GetComponent<engine::RectNode>(),
+                  settings->GetComponent<engine::RectNode>()};
 
   engine::SceneObject* tag = ui::MakePanel(s, "Tagline", canvas, {1.f, 0.f}, {-40.f, 40.f}, {520.f, 64.f});
   ui::MakeText(s, "Text", tag, {0.5f, 0.5f}, {0.f, 0.f}, {500.f, 64.f},

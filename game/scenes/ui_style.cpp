@@ -16,7 +16,11 @@ using engine::Vec4;
 
 SceneObject* MakeCanvas(engine::Scene& s, const std::string& name, int sortOrder) {
   SceneObject* o = s.CreateObject(name);
-  o->AddComponent<engine::Canvas>()->sortOrder = sortOrder;
+  auto* canvas = o->AddComponent<engine::Canvas>();
+  canvas->sortOrder = sortOrder;
+  // Every screen is laid out for 1920x1080: the canvas grows to fit 4:3 and 21:9 rather than
+  // cropping them.
+  canvas->expand = true;
   return o;
 }
 
@@ -27,7 +31,10 @@ SceneObject* Element(engine::Scene& s, const std::string& name, SceneObject* par
 
 SceneObject* Fill(engine::Scene& s, const std::string& name, SceneObject* parent, float inset) {
   SceneObject* o = s.CreateObject(name, parent);
-  o->AddComponent<engine::RectNode>()->Stretch(inset, inset, inset, inset);
+  auto* rect = o->AddComponent<engine::RectNode>();
+  rect->Stretch(inset, inset, inset, inset);
+  // A whole-screen fill of a canvas is a backdrop: it reaches under a phone's notch too.
+  rect->fullBleed = inset == 0.f && parent && parent->GetComponent<engine::Canvas>();
   return o;
 }
 

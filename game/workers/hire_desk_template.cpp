@@ -27,7 +27,8 @@ HireDeskRefs BuildHireDesk(engine::Scene& s, SceneObject* parent, const Placemen
   HireDeskRefs refs;
   SceneObject* d = refs.root = kit::Prop(s, "HireDesk", parent, desk, at);
   kit::Solid(s, d, {0.f, 0.55f, 0.f}, {2.3f, 1.1f, 0.8f});
-  kit::Label(d, "HIRE WORKERS", {0.6f, 0.38f, 0.1f, 0.95f}, 2.3f, 24.f, 18.f);
+  // On the desk's own sign board.
+  kit::LabelAt(d, "HIRE WORKERS", {0.6f, 0.38f, 0.1f, 0.95f}, {0.9f, 2.3f, -0.22f}, 24.f, 18.f);
   return refs;
 }
 

@@ -36,10 +36,10 @@ TEST(CommandLineTest, NumericOptionsOutsideTheirRangeAreRefused) {
        "--seed: '99999999999999999999' is not a whole number from 0 to 18446744073709551615 (see --help)"},
       {{"--seed", "12abc"},
        "--seed: '12abc' is not a whole number from 0 to 18446744073709551615 (see --help)"},
-      {{"--window-size", "2400"}, "--window-size: must be WIDTHxHEIGHT, 160x120 to 16384x16384 (see --help)"},
-      {{"--window-size", "2400x1080x2"}, "--window-size: must be WIDTHxHEIGHT, 160x120 to 16384x16384 (see --help)"},
-      {{"--window-size", "100x100"}, "--window-size: must be WIDTHxHEIGHT, 160x120 to 16384x16384 (see --help)"},
-      {{"--window-size", "20000x1080"}, "--window-size: must be WIDTHxHEIGHT, 160x120 to 16384x16384 (see --help)"},
+      {{"--window-size", "2400"}, "--window: '2400' is not WIDTHxHEIGHT with a width from 320 and a height from 240 to 16384 pixels (e.g. 1280x720) (see --help)"},
+      {{"--window-size", "2400x1080x2"}, "--window: '2400x1080x2' is not WIDTHxHEIGHT with a width from 320 and a height from 240 to 16384 pixels (e.g. 1280x720) (see --help)"},
+      {{"--window-size", "100x100"}, "--window: '100x100' is not WIDTHxHEIGHT with a width from 320 and a height from 240 to 16384 pixels (e.g. 1280x720) (see --help)"},
+      {{"--window-size", "20000x1080"}, "--window: '20000x1080' is not WIDTHxHEIGHT with a width from 320 and a height from 240 to 16384 pixels (e.g. 1280x720) (see --help)"},
   };
   for (const Case& c : cases) {
     ParsedCommandLine p = Parse(c.args);
@@ -64,6 +64,55 @@ TEST(CommandLineTest, ValuesAtTheEdgesOfTheirRangesAreTaken) {
   EXPECT_EQ(p.options.frames, 0);
   EXPECT_EQ(p.options.seconds, 0.0);
   EXPECT_EQ(p.options.seed, 0u);
+}
+
+TEST(CommandLineTest, WindowSizeAndSafeAreaAreCheckedAndTaken) {
+  const std::string window =
+      "' is not WIDTHxHEIGHT with a width from 320 and a height from 240 to 16384 pixels (e.g. 1280x720) "
+      "(see --help)";
+  const std::string safe = "' is not LEFT,TOP,RIGHT,BOTTOM in pixels from 0 to 5461 (e.g. 90,0,0,0) (see --help)";
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;  // empty: taken
+  } cases[] = {
+      {{"--window", "800x600"}, ""},
+      {{"--window", "320X240"}, ""},
+      {{"--window", "16384x16384"}, ""},
+      {{"--window", "1280"}, "--window: '1280" + window},
+      {{"--window", "319x600"}, "--window: '319x600" + window},
+      {{"--window", "800x239"}, "--window: '800x239" + window},
+      {{"--window", "16385x720"}, "--window: '16385x720" + window},
+      {{"--window", "-800x600"}, "--window: '-800x600" + window},
+      {{"--window", "800x600x2"}, "--window: '800x600x2" + window},
+      {{"--window", "99999999999x600"}, "--window: '99999999999x600" + window},
+      {{"--window", "x600"}, "--window: 'x600" + window},
+      {{"--safe-area", "90,0,0,0"}, ""},
+      {{"--safe-area", "90,0,0"}, "--safe-area: '90,0,0" + safe},
+      {{"--safe-area", "90,0,0,0,0"}, "--safe-area: '90,0,0,0,0" + safe},
+      {{"--safe-area", "90,-1,0,0"}, "--safe-area: '90,-1,0,0" + safe},
+      {{"--safe-area", "5462,0,0,0"}, "--safe-area: '5462,0,0,0" + safe},
+      {{"--safe-area", "90,,0,0"}, "--safe-area: '90,,0,0" + safe},
+  };
+  for (const Case& c : cases) {
+    ParsedCommandLine p = Parse(c.args);
+    if (c.line.empty()) {
+      EXPECT_FALSE(p.exitCode) << c.args[1] << ": " << p.message;
+    } else {
+      EXPECT_EQ(p.exitCode, 2) << c.args[1];
+      EXPECT_EQ(p.message, c.line);
+    }
+  }
+
+  ParsedCommandLine p = Parse({"--window", "2400x1080", "--safe-area", "90,12,30,0"});
+  ASSERT_FALSE(p.exitCode) << p.message;
+  EXPECT_EQ(p.options.windowWidth, 2400);
+  EXPECT_EQ(p.options.windowHeight, 1080);
+  EXPECT_EQ(p.options.safeArea, (std::array<int, 4>{90, 12, 30, 0}));
+  // Not given: no size (the window's default) and no inset.
+  p = Parse({});
+  EXPECT_EQ(p.options.windowWidth, 0);
+  EXPECT_EQ(p.options.windowHeight, 0);
+  EXPECT_EQ(p.options.safeArea, (std::array<int, 4>{}));
 }
 
 TEST(CommandLineTest, HelpAndUnknownOptions) {

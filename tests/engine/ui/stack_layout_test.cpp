@@ -34,3 +34,29 @@ TEST(StackLayoutTest, ShownElementsStackFromTheTopAndHiddenOnesLeaveNoGap) {
   EXPECT_FLOAT_EQ(b->anchoredPosition.y, -35.f);
   EXPECT_FLOAT_EQ(c->anchoredPosition.y, -80.f);
 }
+
+TEST(StackLayoutTest, AFittedOwnerShrinksWhenAnElementIsHidden) {
+  Engine e;
+  Scene& s = e.Scenes().Active();
+  SceneObject* panel = s.CreateObject("Panel");
+  panel->AddComponent<RectNode>()->sizeDelta = {400.f, 999.f};
+  auto make = [&](const char* name, float height) {
+    auto* r = s.CreateObject(name, panel)->AddComponent<RectNode>();
+    r->Place({0.5f, 1.f}, {0.f, 0.f}, {300.f, height});
+    return r;
+  };
+  RectNode* a = make("A", 100.f);
+  RectNode* b = make("B", 60.f);
+  auto* stack = panel->AddComponent<StackLayout>();
+  stack->top = -30.f;
+  stack->spacing = 20.f;
+  stack->fitBottom = 40.f;
+  stack->items = {a, b};
+  stack->Arrange();
+  // 30 above, 100 + 20 + 60, 40 below.
+  EXPECT_FLOAT_EQ(panel->GetComponent<RectNode>()->sizeDelta.y, 250.f);
+  a->Owner().SetActive(false);
+  stack->Arrange();
+  EXPECT_FLOAT_EQ(panel->GetComponent<RectNode>()->sizeDelta.y, 130.f);
+  EXPECT_FLOAT_EQ(panel->GetComponent<RectNode>()->sizeDelta.x, 400.f);
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/camera.h"
 #include "engine/core/time.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/primitive_colliders.h"
@@ -313,6 +314,73 @@ TEST_F(GameManagerTest, TravelFadesOutPutsThePlayerAtTheSiteWithItsTruckAndFades
 
 // Using a cab again while the screen fades to the other place changes nothing: one trip
 // out, one return, one deal counted; once a trip is over the cabs answer again.
+// Boarding shows the truck from outside as it pulls away with its load, then fades; under the
+// fade the truck, its load and the view are put back as they were.
+TEST_F(GameManagerTest, BoardingShowsTheTruckPullAwayThenPutsTruckLoadAndViewBack) {
+  withCabs = true;
+  Load();
+  engine::SceneObject* shotObject = world.Scene().CreateObject("DepartureCamera");
+  auto* shot = shotObject->AddComponent<engine::Camera>();
+  shotObject->SetActive(false);
+  gm->departureCamera = shot;
+  warehouseCab->Owner().node().SetLocalPosition({0.f, 1.f, -3.f});  // the cab at the truck's front
+  TruckController* truck = gm->warehouseTruck.Get();
+  const Vec3 truckAt = truck->Owner().node().Position();
+  engine::SceneObject* bag = Bag(truck->areaDetector->node().Position());  // left in the truck
+  world.Step();
+  const Vec3 bagAt = bag->node().Position();
+
+  gm->SetDeal(MakeDeal(1, 1, 1, 1));
+  gm->SitInTruck(TruckType::WarehouseSide);
+  EXPECT_TRUE(gm->IsTravelling());
+  EXPECT_EQ(engine::Camera::Main(), shot);
+  // The shot stands back from the truck, not in its cab.
+  EXPECT_GT(glm::distance(shot->Position(), truckAt), 6.f);
+  world.RunFor(gm->departureSeconds * 0.9f);
+  EXPECT_EQ(Alpha(), 0.f) << "the departure is faded over before it is seen";
+  const Vec3 driven = truck->Owner().node().Position() - truckAt;
+  EXPECT_GT(glm::length(driven), 1.f);
+  EXPECT_LT(driven.z, 0.f) << "the truck drives towards its cab";
+  EXPECT_NEAR(glm::distance(bag->node().Position(), bagAt + driven), 0.f, 0.02f) << "the load rides along";
+  world.RunFor(gm->departureSeconds * 0.1f + 0.2f);
+  EXPECT_GT(Alpha(), 0.f);
+
+  world.RunFor(2.f * kW);
+  EXPECT_FALSE(gm->IsTravelling());
+  EXPECT_TRUE(gm->currentSite);
+  EXPECT_FALSE(shotObject->ActiveSelf());
+  EXPECT_NE(engine::Camera::Main(), shot);
+  EXPECT_NEAR(glm::distance(truck->Owner().node().Position(), truckAt), 0.f, 1e-4f);
+  EXPECT_NEAR(glm::distance(bag->node().Position(), bagAt), 0.f, 0.02f);
+  EXPECT_EQ(bag->Parent(), nullptr);
+  EXPECT_FALSE(bag->GetComponent<engine::Rigidbody>()->IsKinematic());
+}
+
+// Quitting in the middle of the shot: the truck and its load are put back before anything is
+// saved, not left where the shot had driven them.
+TEST_F(GameManagerTest, AQuitDuringTheDepartureLeavesTruckAndLoadWhereTheyStood) {
+  withCabs = true;
+  Load();
+  engine::SceneObject* shotObject = world.Scene().CreateObject("DepartureCamera");
+  gm->departureCamera = shotObject->AddComponent<engine::Camera>();
+  shotObject->SetActive(false);
+  warehouseCab->Owner().node().SetLocalPosition({0.f, 1.f, -3.f});
+  TruckController* truck = gm->warehouseTruck.Get();
+  const Vec3 truckAt = truck->Owner().node().Position();
+  engine::SceneObject* bag = Bag(truck->areaDetector->node().Position());
+  world.Step();
+  const Vec3 bagAt = bag->node().Position();
+  gm->SetDeal(MakeDeal(1, 1, 1, 1));
+  gm->SitInTruck(TruckType::WarehouseSide);
+  world.RunFor(gm->departureSeconds * 0.8f);
+  ASSERT_GT(glm::distance(truck->Owner().node().Position(), truckAt), 0.5f);
+  world.Engine().SendApplicationQuit();
+  EXPECT_NEAR(glm::distance(truck->Owner().node().Position(), truckAt), 0.f, 1e-4f);
+  EXPECT_NEAR(glm::distance(bag->node().Position(), bagAt), 0.f, 0.02f);
+  EXPECT_EQ(bag->Parent(), nullptr);
+  EXPECT_FALSE(shotObject->ActiveSelf());
+}
+
 TEST_F(GameManagerTest, ACabIsInertWhileATravelRuns) {
   Store().SetInt("IsFirstDeal", 1);
   withCabs = true;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_node.h"
 #include "engine/ui/ui_query.h"
 #include "game/flow/main_menue_manager.h"
 #include "game/items/currency_manager.h"
@@ -19,8 +23,8 @@ namespace {
 
 constexpr const char* kContinue = "Canvas/Menu/Continue";
 constexpr const char* kNewGame = "Canvas/Menu/NewGame";
-constexpr const char* kMusic = "Canvas/Menu/Music";
-constexpr const char* kEffects = "Canvas/Menu/Effects";
+constexpr const char* kMusic = "Canvas/Menu/Settings/Music";
+constexpr const char* kEffects = "Canvas/Menu/Settings/Effects";
 
 // The real menu scene, with "Gameplay" as a marker scene so loads can be seen.
 class MainMenuTest : public ::testing::Test {
@@ -64,6 +68,34 @@ TEST_F(MainMenuTest, FirstStartHidesContinueAndTurnsMusicAndEffectsOn) {
   EXPECT_TRUE(Menu()->sfx->isOn);
   EXPECT_TRUE(UiQuery::IsVisible(std::string(kMusic) + "/On"));
   EXPECT_FALSE(UiQuery::IsVisible(std::string(kMusic) + "/Off"));
+}
+
+// Without Continue, what is below it moves up and the panel shrinks: no empty band is left
+// where Continue would be, neither under New Game nor at the panel's foot.
+TEST_F(MainMenuTest, FirstStartLeavesNoGapWhereContinueWouldBe) {
+  auto rect = [](const char* path) {
+    return UiQuery::Find(path)->GetComponent<engine::RectNode>()->ScreenRect();
+  };
+  auto gaps = [&] {
+    const float scale = UiQuery::Find("Canvas")->GetComponent<engine::Canvas>()->ScaleFactor();
+    const engine::UiRect panel = rect("Canvas/Menu"), fresh = rect(kNewGame),
+                         heading = rect("Canvas/Menu/Settings/SettingsHeading"), last = rect(kEffects);
+    return std::pair((fresh.min.y - heading.max.y) / scale, (last.min.y - panel.min.y) / scale);
+  };
+  Settings::Current().SetInt("IsPlayingFirstTime", 1);
+  OpenMenu();
+  ASSERT_TRUE(UiQuery::IsVisible(kContinue));
+  const auto withContinue = gaps();
+  world.Engine().Scenes().Load("Gameplay");
+  world.Step(1);
+  Settings::Current().DeleteAll();
+  OpenMenu();
+  ASSERT_FALSE(UiQuery::IsVisible(kContinue));
+  const auto firstStart = gaps();
+  EXPECT_NEAR(firstStart.first, withContinue.first, 0.5f);
+  EXPECT_NEAR(firstStart.second, withContinue.second, 0.5f);
+  EXPECT_LT(firstStart.first, 60.f);
+  EXPECT_LT(firstStart.second, 100.f);
 }
 
 TEST_F(MainMenuTest, NewGameEmptiesTheStoreThenLoadsGameplayAndContinueShowsAfterwards) {

@@ -134,7 +134,11 @@ TEST_F(GameManagerSceneTest, ASavedVisitStartsAtItsSiteUnderThatSitesSkyAndTheRe
   EXPECT_TRUE(player->IsGrounded());
 
   gm->SitInTruck(Quillmoor::TruckType::ClientSide);
-  world.RunFor(1.05f);
+  // The truck is seen pulling away first; then the fade and the trip home.
+  world.RunFor(gm->departureSeconds * 0.5f);
+  EXPECT_EQ(engine::Camera::Main(), gm->departureCamera.Get());
+  world.RunFor(gm->departureSeconds * 0.5f + 1.05f);
+  EXPECT_NE(engine::Camera::Main(), gm->departureCamera.Get());
   const engine::SceneObject* home = world.Scene().Find(game::warehouse::kSpawnPoint);
   EXPECT_NEAR(glm::distance(Position(), home->node().Position()), 0.f, 0.05f);
   EXPECT_EQ(Fog(), hallFog);
