@@ -130,6 +130,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "phone's notch needs")
       ->check(SafeArea());
   app.add_flag("--no-vsync", opt.noVsync, "Do not wait for the display's refresh");
+  app.add_flag("--gles", opt.gles, "Draw through an OpenGL ES 3.0 context, as on a phone");
   app.add_option("--font", opt.font, "Path of the UI font (DejaVuSans.ttf)");
   app.add_flag("--inspector", opt.inspector, "Open the debug inspector at start (F1 toggles it)");
   app.add_option("--export-sounds", opt.exportSounds,
@@ -152,6 +153,26 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Play the named scenario with the scripted player; headless, the run ends with it "
                  "(exit 0 passed, 1 failed)")
       ->type_name("NAME");
+  CLI::Option* record = app.add_option("--record", opt.record,
+                                       "Write the seed, the options and every frame's input to FILE as the run "
+                                       "plays, with a state hash every few frames")
+                            ->type_name("FILE");
+  // The recording says how the run starts; options that would start it differently are refused.
+  app.add_option("--replay", opt.replay,
+                 "Play the recording FILE headless at full speed and compare its state hashes (exit 0 all "
+                 "matching, 1 diverged, 2 refused)")
+      ->type_name("FILE")
+      ->excludes(record)
+      ->excludes("--autoplay")
+      ->excludes("--scene")
+      ->excludes("--spawn")
+      ->excludes("--seed")
+      ->excludes("--screenshot")
+      ->excludes("--frames")
+      ->excludes("--seconds")
+      ->excludes("--push")
+      ->excludes("--offline")
+      ->excludes("--remote-settings");
   try {
     app.parse(argc, argv);
     // Both were checked above: they parse.

@@ -27,6 +27,7 @@ struct Options {
   // rounded corners); all zero on a desktop.
   std::array<int, 4> safeArea{};  // left, top, right, bottom
   bool noVsync = false;
+  bool gles = false;
   std::string font;
   bool inspector = false;
   std::string exportSounds;
@@ -36,6 +37,8 @@ struct Options {
   bool offline = false;
   std::string spawn;
   std::string autoplay;
+  std::string record;  // write this run's recording here
+  std::string replay;  // play this recording headless and compare its state hashes
 };
 
 struct ParsedCommandLine {

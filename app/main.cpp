@@ -13,17 +13,22 @@
 
 #include "command_line.h"
 #include "engine/ads_ui/ui_ad_presenter.h"
+#include "engine/ads_ui/ui_ad_views.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/wav_writer.h"
 #include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/core/engine.h"
+#include "engine/core/entropy.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/core/wall_clock.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/input_sdl/sdl_input.h"
 #include "engine/platform/run_windowed.h"
 #include "engine/platform/window.h"
+#include "engine/replay/recording.h"
+#include "engine/replay/replay.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/haptics.h"
 #include "engine/services/http_get.h"
@@ -61,6 +66,24 @@ std::string ExecutableDirectory() {
   SDL_free(base);
   return dir;
 }
+
+// A directory of its own for a replay's files (analytics, caches), removed when it ends: a
+// replay neither reads nor changes the player's data.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sortyard-replay-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 bool HaveDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -104,6 +127,25 @@ int main(int argc, char** argv) {
     return *parsed.exitCode;
   }
   sortyard::Options& opt = parsed.options;
+
+  // A replay starts the way its recording did: the seed and the options come from the file.
+  engine::Recording replayed;
+  const bool replaying = !opt.replay.empty();
+  if (replaying) {
+    std::string error;
+    if (!engine::ReadRecording(opt.replay, replayed, error)) {
+      std::fprintf(stderr, "sortyard: %s\n", error.c_str());
+      return 2;
+    }
+    opt.headless = true;
+    opt.seed = replayed.seed;
+    opt.scene = replayed.Option("scene");
+    opt.spawn = replayed.Option("spawn");
+    opt.offline = replayed.Option("offline") == "1";
+    opt.pushMessageId = replayed.Option("push");
+    opt.remoteSettings = replayed.Option("remote-settings");
+  }
+  const bool recording = !opt.record.empty();
 
   game::autoplay::RegisterBuiltInScenarios();
   const game::autoplay::Scenario* scenario = nullptr;
@@ -171,6 +213,7 @@ int main(int argc, char** argv) {
     }
   }
   game::SetAssetDirectory(assets);
+  const std::string givenRemoteSettings = opt.remoteSettings;
   if (opt.remoteSettings.empty()) opt.remoteSettings = assets + "/remote_settings.json";
   engine::Log::Debug("assets: " + assets + "; remote settings: " + engine::AddressForLog(opt.remoteSettings));
   // A shipped data file that cannot be used is a packaging fault: say which and stop.
@@ -188,7 +231,16 @@ int main(int argc, char** argv) {
 
   // A scripted run without a data directory of its own keeps its settings in memory: it
   // neither starts from nor changes the player's saved game.
-  const bool scratchSettings = scenario && opt.dataDir.empty();
+  const bool scratchSettings = (scenario && opt.dataDir.empty()) || replaying;
+  std::optional<ScratchDirectory> replayDir;
+  if (replaying && opt.dataDir.empty()) {
+    replayDir.emplace();
+    if (replayDir->Path().empty()) {
+      std::fprintf(stderr, "sortyard: cannot make a scratch directory for the replay\n");
+      return 1;
+    }
+    opt.dataDir = replayDir->Path();
+  }
   if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
   std::error_code ec;
   std::filesystem::create_directories(opt.dataDir, ec);
@@ -207,6 +259,25 @@ int main(int argc, char** argv) {
   config.dataDir = opt.dataDir;
   config.inMemorySettings = scratchSettings;
   engine::Engine eng(config);
+  // What the run starts from, as the recording carries it: the store's contents, the calendar
+  // time (pinned to the run's own clock from here on), the seed of the ids made for this
+  // install and the screen.
+  engine::Recording recordStart;
+  if (replaying) {
+    engine::LoadRecordedStore(eng.GetSettings(), replayed);
+    engine::WallClock::Pin(replayed.clock);
+    engine::Entropy::Pin(replayed.entropy);
+    engine::Screen::SetSize(replayed.screenWidth, replayed.screenHeight);
+  } else if (recording) {
+    recordStart.seed = opt.seed;
+    recordStart.store = eng.GetSettings().Values();
+    recordStart.clock = engine::WallClock::SystemUtcSeconds();
+    engine::WallClock::Pin(recordStart.clock);
+    recordStart.entropy = engine::Entropy::Next();
+    engine::Entropy::Pin(recordStart.entropy);
+    recordStart.screenWidth = engine::Screen::Width();
+    recordStart.screenHeight = engine::Screen::Height();
+  }
   if (opt.headless || !opt.screenshot.empty()) {
     engine::AudioSystem::Of(eng);  // silent device: playback advances by frame time
   } else {
@@ -220,15 +291,18 @@ int main(int argc, char** argv) {
   services.servicesConfigPath = assets + "/services.json";
   engine::InstallServices(eng, services);
   // No one plays a headless, scripted or screenshot run: it must not stall behind the
-  // no-internet screen on a machine without a network. --offline still takes it off line.
-  if (!opt.offline && (opt.headless || !opt.autoplay.empty() || !opt.screenshot.empty()))
+  // no-internet screen on a machine without a network. A recorded run is played again
+  // headless, so it sees the same network as its replay. --offline still takes it off line.
+  if (!opt.offline && (opt.headless || !opt.autoplay.empty() || !opt.screenshot.empty() || recording))
     engine::App::Of(eng).ForceReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-  if (!opt.headless) {
-    engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
-    // A person is watching: full-screen ads are drawn and closed by hand.
+  if (!opt.headless) engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
+  // A person is watching, or a scenario plays one: full-screen ads are drawn and closed by hand.
+  if (!opt.headless || (scenario && scenario->ads))
     engine::ads::AdService::Of(eng).SetPresenter(
         std::make_unique<engine::ads::UiAdPresenter>(game::HouseAdCreative()));
-  }
+  game::GetStartOptions().askAdConsent = !scenario || scenario->ads;
+  // Banners and MRECs are screen elements in every run (laid out headless, drawn in a window).
+  engine::ads::UiAdViews::Install(eng, game::HouseAdCreative());
 
   // Input samples first in every frame, then the UI routes the pointer from it.
   game::autoplay::RouteUiPointerFromInput(eng);
@@ -249,6 +323,29 @@ int main(int argc, char** argv) {
     pilot->Run(*scenario);
   }
   // 0 passed, 1 failed or not finished (the frame limit came first, the window was closed).
+  engine::ReplayRecorder* recorder = nullptr;
+  if (recording) {
+    recordStart.options = {{"scene", scene},
+                           {"spawn", opt.spawn},
+                           {"offline", opt.offline ? "1" : "0"},
+                           {"push", opt.pushMessageId},
+                           {"remote-settings", givenRemoteSettings},
+                           {"autoplay", opt.autoplay},
+                           {"made", opt.headless ? "headless" : "window"}};
+    recorder = &engine::ReplayRecorder::Install(eng, std::move(recordStart));
+  }
+  // Written when the run's last frame is done (before the quit notification).
+  auto writeRecording = [&]() -> int {
+    if (!recorder) return 0;
+    std::string error;
+    const engine::Recording r = recorder->Finish();
+    if (!engine::WriteRecording(opt.record, r, error)) {
+      std::fprintf(stderr, "sortyard: %s\n", error.c_str());
+      return 1;
+    }
+    engine::Log::Info("recording of " + std::to_string(r.frames.size()) + " frames written to " + opt.record);
+    return 0;
+  };
   auto autoplayExit = [&]() -> int {
     if (!pilot) return 0;
     if (!pilot->Finished()) pilot->Abort("the run ended first (frame limit, signal or closed window)");
@@ -257,6 +354,11 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  if (replaying) {
+    const engine::ReplayOutcome out = engine::PlayRecording(eng, replayed, [] { return g_stop != 0; });
+    std::fprintf(out.matched ? stdout : stderr, "sortyard: %s\n", out.message.c_str());
+    return out.matched ? 0 : 1;
+  }
   long long frames = -1;
   if (opt.frames) frames = *opt.frames;
   if (opt.seconds) {
@@ -271,6 +373,7 @@ int main(int argc, char** argv) {
       run.window.height = opt.windowHeight;
     }
     run.window.vsync = !opt.noVsync;
+    run.window.gles = opt.gles;
     run.frames = frames;
     run.screenshotPath = opt.screenshot;
     run.fontPath = opt.font;
@@ -293,14 +396,16 @@ int main(int argc, char** argv) {
       });
     };
     const int windowExit = engine::RunWindowed(eng, run);
+    const int recordExit = writeRecording();
     const int scenarioExit = autoplayExit();
-    return windowExit != 0 ? windowExit : scenarioExit;
+    return windowExit != 0 ? windowExit : recordExit != 0 ? recordExit : scenarioExit;
   }
   for (long long i = 0; (frames < 0 || i < frames) && !g_stop && !eng.QuitRequested(); ++i) {
     eng.Step(1);
     if (pilot && pilot->Finished()) break;
   }
+  const int recordExit = writeRecording();
   const int scenarioExit = autoplayExit();
   eng.SendApplicationQuit();
-  return scenarioExit;
+  return recordExit != 0 ? recordExit : scenarioExit;
 }

@@ -14,6 +14,7 @@ static void BM_MixBlock(benchmark::State& state) {
   engine::VoiceMixer mixer(48000);
   const auto names = engine::Synth::SoundNames();
   auto clip = engine::SoundBank::Get("Truck");
+  clip->Make();  // the mixer skips a clip still being made
   for (int i = 0; i < state.range(0); ++i) {
     engine::VoiceMixer::Params p;
     p.loop = true;

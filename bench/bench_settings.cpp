@@ -3,7 +3,11 @@
 //    "Back to back" commits as fast as possible, so the writer is busy the whole time (worst
 //    contention); "paced" leaves 2 ms between frames, so each frame's commit meets a writer that
 //    is syncing the previous one, as in a running game.
-//  - Durable: SetFloat + Save, i.e. until the change is synced to disk.
+//  - Save stall: what the main thread pays in a frame that saves (departure, return, a new
+//    day, pause): the wallet and a deal's keys, then Save. Goal: p99 <= 0.1 ms. Frames are 2 ms
+//    apart, so the writer is usually still syncing the previous save.
+//  - Save to durable: from Save returning until the writer has synced it. Goal: <= 50 ms.
+//  - Durable: SetFloat + WaitUntilDurable, i.e. until the change is synced to disk.
 // Per-call percentiles are reported as counters (microseconds).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -42,7 +46,7 @@ class BenchDir {
 std::unique_ptr<engine::Settings> OpenFilledStore(const std::string& dir) {
   auto s = engine::Settings::OpenInDirectory(dir);
   for (int i = 0; i < 200; ++i) s->SetInt("inventory.slot." + std::to_string(i), i);
-  s->Save();
+  s->WaitUntilDurable();
   return s;
 }
 
@@ -81,7 +85,7 @@ void FrameCommit(benchmark::State& state, std::chrono::microseconds gap) {
     }
   }
   ReportPercentiles(state, micros);
-  s->Save();
+  s->WaitUntilDurable();
 }
 
 void BM_SettingsFrameCommitBackToBack(benchmark::State& state) {
@@ -95,6 +99,59 @@ void BM_SettingsFrameCommitPaced(benchmark::State& state) {
 // A fixed count keeps the sleeps bounded (~0.5 s) whatever the minimum time asked for.
 BENCHMARK(BM_SettingsFrameCommitPaced)->Iterations(200);
 
+// The keys a purchase changes in one frame.
+void SetPurchase(engine::Settings& s, int n) {
+  s.SetFloat("Cash", 1000.f - static_cast<float>(n));
+  s.SetInt("HasBoughtDeal", n & 1);
+  s.SetInt("SavedDealPapers", n % 7);
+  s.SetInt("SavedDealMetals", n % 5);
+  s.SetInt("SavedDealPlastic", n % 3);
+  s.SetInt("SavedDealWoods", n % 11);
+}
+
+void BM_SettingsSaveStall(benchmark::State& state) {
+  BenchDir dir;
+  auto s = OpenFilledStore(dir.Path());
+  if (!s->IsPersistent()) {
+    state.SkipWithError("the store could not be opened");
+    return;
+  }
+  std::vector<double> micros;
+  int n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    SetPurchase(*s, ++n);
+    benchmark::DoNotOptimize(s->Save());
+    micros.push_back(MicrosSince(t0));
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    state.ResumeTiming();
+  }
+  ReportPercentiles(state, micros);
+  s->WaitUntilDurable();
+}
+BENCHMARK(BM_SettingsSaveStall)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void BM_SettingsSaveToDurable(benchmark::State& state) {
+  BenchDir dir;
+  auto s = OpenFilledStore(dir.Path());
+  if (!s->IsPersistent()) {
+    state.SkipWithError("the store could not be opened");
+    return;
+  }
+  std::vector<double> micros;
+  int n = 0;
+  for (auto _ : state) {
+    SetPurchase(*s, ++n);
+    s->Save();
+    auto t0 = Clock::now();
+    while (!s->IsDurable()) std::this_thread::yield();
+    micros.push_back(MicrosSince(t0));
+  }
+  ReportPercentiles(state, micros);
+}
+BENCHMARK(BM_SettingsSaveToDurable)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
 void BM_SettingsSetAndSaveDurable(benchmark::State& state) {
   BenchDir dir;
   auto s = OpenFilledStore(dir.Path());
@@ -107,7 +164,7 @@ void BM_SettingsSetAndSaveDurable(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     s->SetFloat("audio.musicVolume", value += 0.25f);
-    benchmark::DoNotOptimize(s->Save());
+    benchmark::DoNotOptimize(s->WaitUntilDurable());
     micros.push_back(MicrosSince(t0));
   }
   ReportPercentiles(state, micros);

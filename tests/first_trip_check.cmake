@@ -45,3 +45,8 @@ string(STRIP "${keyRows}" keyRows)
 if(NOT sq EQUAL 0 OR NOT keyRows STREQUAL "0")
   message(FATAL_ERROR "the store holds the advertising key (${keyRows} rows) ${sqerr}")
 endif()
+# The level events of the trip, in order, in the analytics file.
+file(READ "${DATA_DIR}/analytics.jsonl" analytics)
+if(NOT analytics MATCHES "\"name\":\"lvlStart\",\"params\":{\"status\":\"1\"}.*\"name\":\"lvlEnd\",\"params\":{\"status\":\"1\"}")
+  message(FATAL_ERROR "analytics: no lvlStart 1 followed by lvlEnd 1\n${analytics}")
+endif()

@@ -56,7 +56,7 @@ bool UiAdPresenter::Begin(const AdPresentation& ad) {
                   ad.networkName.empty() ? "Sponsored" : "Sponsored by " + ad.networkName, 24.f);
 
   // The creative: the house ad; tapping it is a click.
-  SceneObject* creative = Ui(s, "Creative", panel, {0.5f, 0.5f}, {0.f, 10.f}, {900.f, 440.f});
+  SceneObject* creative = Ui(s, "Creative", panel, {0.5f, 0.5f}, {0.f, 30.f}, {900.f, 420.f});
   Fill(creative, {0.23f, 0.7f, 0.45f, 1.f}, 22.f);
   creative->AddComponent<Button>()->onClick.AddListener([this] { creativePressed_ = true; });
   // The icons stand 180 apart, centred on the creative.
@@ -70,7 +70,13 @@ bool UiAdPresenter::Begin(const AdPresentation& ad) {
         true);
   Label(Ui(s, "Body", creative, {0.5f, 0.5f}, {0.f, -120.f}, {860.f, 60.f}), creative_.body, 30.f);
 
-  countdown_ = Label(Ui(s, "Countdown", panel, {0.5f, 0.f}, {0.f, 60.f}, {600.f, 50.f}), "", 32.f, true);
+  // A rewarded ad says what watching it to the end earns.
+  if (ad.rewarded && !ad.reward.label.empty()) {
+    Text* line = Label(Ui(s, "RewardLine", panel, {0.5f, 0.f}, {0.f, 128.f}, {900.f, 48.f}),
+                       "Watch to the end: " + ad.reward.label, 34.f, true);
+    line->color = {1.f, 0.84f, 0.3f, 1.f};
+  }
+  countdown_ = Label(Ui(s, "Countdown", panel, {0.5f, 0.f}, {0.f, 62.f}, {600.f, 50.f}), "", 32.f, true);
   SceneObject* close = Ui(s, "Close", panel, {1.f, 1.f}, {-50.f, -50.f}, {72.f, 72.f});
   Fill(close, {0.88f, 0.31f, 0.37f, 1.f}, 36.f);
   Label(Ui(s, "X", close, {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f}), "X", 36.f, true);

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -48,7 +49,38 @@ std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int chan
   return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int channels, int sampleRate,
+                                                      size_t frames,
+                                                      std::function<std::shared_ptr<const AudioClip>()> make) {
+  if (!CheckLayout(name, channels, sampleRate, frames * static_cast<size_t>(std::max(channels, 1))))
+    return nullptr;
+  auto clip = std::make_shared<AudioClip>(std::move(name), channels, sampleRate, SampleFormat::Int16, frames);
+  clip->maker_ = std::make_unique<Maker>();
+  clip->maker_->make = std::move(make);
+  return clip;
+}
+
+const AudioClip& AudioClip::Data() const {
+  if (!maker_) return *this;
+  Maker& m = *maker_;
+  std::call_once(m.once, [&] {
+    std::shared_ptr<const AudioClip> made = m.make ? m.make() : nullptr;
+    m.make = nullptr;
+    if (!made || made->Ready() == false || made->channels_ != channels_ || made->sampleRate_ != sampleRate_ ||
+        made->frames_ != frames_) {
+      // Whoever plays it was told this shape; silence keeps every timing true to it.
+      Log::Error("AudioClip '" + name_ + "': the deferred samples do not have the declared shape (" +
+                 std::to_string(frames_) + " frames); playing silence");
+      made = FromInt16(name_, channels_, sampleRate_, std::vector<int16_t>(frames_ * static_cast<size_t>(channels_)));
+    }
+    m.made = std::move(made);
+    m.ready.store(true, std::memory_order_release);
+  });
+  return *m.made;
+}
+
 AudioClip::Stats AudioClip::ComputeStats() const {
+  if (maker_) return Data().ComputeStats();
   Stats s;
   double sum = 0.0;
   const size_t n = frames_ * static_cast<size_t>(channels_);

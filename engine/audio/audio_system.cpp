@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -21,7 +22,8 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : voices_(48000), 
     device_ = std::make_unique<SilentAudioDevice>();
     device_->Open(voices_);
   }
-  scratch_.resize(2048);
+  // Someone will hear the sounds: make them all now, off this thread, before they are played.
+  if (device_->PullsInRealtime()) SoundBank::PreloadInBackground();
 }
 
 AudioSystem::~AudioSystem() {
@@ -85,12 +87,8 @@ void AudioSystem::Advance(double seconds) {
   pendingFrames_ += seconds * voices_.OutputRate();
   auto frames = static_cast<size_t>(pendingFrames_);
   pendingFrames_ -= static_cast<double>(frames);
-  const size_t block = scratch_.size() / 2;
-  while (frames > 0) {
-    const size_t n = std::min(frames, block);
-    voices_.Render(scratch_.data(), n);
-    frames -= n;
-  }
+  // No one hears the silent device: playback moves on without mixing.
+  if (frames > 0) voices_.Advance(frames);
 }
 
 // ---- AudioListener ----------------------------------------------------------------------

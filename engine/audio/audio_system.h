@@ -1,8 +1,9 @@
 #pragma once
 // AudioSystem: the audio subsystem. It owns the mixer groups, the voices and the output
 // device; at the end of every frame it hands the mixer's group gains and every source's
-// volume, pitch and placement to the voices, and, with the silent device, mixes the
-// frame's worth of audio itself (advancing playback by the unscaled frame time).
+// volume, pitch and placement to the voices, and, with the silent device, advances playback
+// by the unscaled frame time itself (without mixing: no one hears it). With a real device it
+// starts making every sound in the background at once.
 #include <memory>
 #include <vector>
 
@@ -47,7 +48,7 @@ class AudioSystem final : public Subsystem {
   void Unregister(AudioSource* source);
 
   void EndFrame() override;
-  // Mixes and discards `seconds` of audio (silent device only; a no-op otherwise).
+  // Advances playback by `seconds` (silent device only; a no-op otherwise).
   void Advance(double seconds);
 
  private:
@@ -55,7 +56,6 @@ class AudioSystem final : public Subsystem {
   VoiceMixer voices_;
   std::unique_ptr<AudioDevice> device_;  // after voices_: closed and destroyed first
   std::vector<AudioSource*> sources_;
-  std::vector<float> scratch_;
   double pendingFrames_ = 0.0;
   Vec3 listenerPos_{0.f};
   Vec3 listenerRight_{1.f, 0.f, 0.f};

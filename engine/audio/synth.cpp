@@ -227,12 +227,31 @@ bool Synth::IsLoop(std::string_view name) {
   return FindRecipe(name, &r) && r.loop;
 }
 
+namespace {
+// Holds a render to its declared length (a recipe that disagrees with itself is a bug to see).
+void FitTo(std::string_view name, const SoundRecipe& r, Mono& m) {
+  if (!(r.seconds > 0.f)) return;
+  const size_t want = synth::Samples(r.seconds);
+  if (m.size() == want) return;
+  Log::Warning("Synth: '" + std::string(name) + "' rendered " + std::to_string(m.size()) +
+               " frames, its recipe says " + std::to_string(want));
+  m.resize(want, 0.f);
+}
+}  // namespace
+
+Synth::Shape Synth::DeclaredShape(std::string_view name) {
+  SoundRecipe r;
+  if (!FindRecipe(name, &r) || !(r.seconds > 0.f)) return {};
+  return {r.mono ? 1 : 2, synth::Samples(r.seconds)};
+}
+
 std::shared_ptr<const AudioClip> Synth::Generate(std::string_view name) {
   SoundRecipe r;
   if (!FindRecipe(name, &r)) return nullptr;
   synth::Rng rng(HashName(name));
   if (r.mono) {
     Mono m = r.mono(rng);
+    FitTo(name, r, m);
     // One-shots get a short fade so nothing starts or stops with a click; loops must not
     // be faded (their ends meet).
     if (!r.loop) synth::FadeEdges(m, 0.001f, 0.02f);
@@ -240,6 +259,8 @@ std::shared_ptr<const AudioClip> Synth::Generate(std::string_view name) {
     return AudioClip::FromInt16(std::string(name), 1, kSampleRate, ToInt16(m));
   }
   Stereo s = r.stereo(rng);
+  FitTo(name, r, s.l);
+  FitTo(name, r, s.r);
   float p = 0.f;
   for (float v : s.l) p = std::max(p, std::fabs(v));
   for (float v : s.r) p = std::max(p, std::fabs(v));

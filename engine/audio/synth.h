@@ -132,12 +132,15 @@ void Crackles(Mono& m, Rng& rng, float start, float length, int count, float amp
 
 // How one named sound is made: a mono or a stereo render (exactly one is set), the peak it
 // is normalised to (linear) and whether it loops. One-shots get a short fade at both ends;
-// loops are left unfaded (their ends meet).
+// loops are left unfaded (their ends meet). `seconds` is the length of the render: with it the
+// sound's shape is known without rendering it (a headless run never has to), and the render
+// is held to it.
 struct SoundRecipe {
   std::function<synth::Mono(synth::Rng&)> mono;
   std::function<synth::Stereo(synth::Rng&)> stereo;
   float peak = 0.7f;
   bool loop = false;
+  float seconds = 0.f;  // 0: known only once rendered
 };
 
 class Synth {
@@ -154,8 +157,15 @@ class Synth {
   static bool Knows(std::string_view name);
   // True for sounds made to loop seamlessly (engine, room tone, machines, music).
   static bool IsLoop(std::string_view name);
-  // Generates one sound; null for an unknown name.
+  // Generates one sound; null for an unknown name. A render longer or shorter than its
+  // recipe's `seconds` is cut or padded to it, with a warning.
   static std::shared_ptr<const AudioClip> Generate(std::string_view name);
+  struct Shape {
+    int channels = 0;
+    size_t frames = 0;
+  };
+  // The shape of a sound whose recipe declares its length; channels 0 otherwise.
+  static Shape DeclaredShape(std::string_view name);
 };
 
 }  // namespace engine

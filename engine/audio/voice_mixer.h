@@ -1,8 +1,10 @@
 #pragma once
 // VoiceMixer: the playing voices and the code that mixes them into a stereo float stream.
-// The main thread starts, changes and stops voices; the audio thread (or, headless, the
-// main thread at frame end) calls Render. One mutex guards the voice table; the audio
-// thread holds it only while mixing one block, the main thread only for O(voices) work.
+// The main thread starts, changes and stops voices; the audio thread calls Render. Without a
+// device (headless) the main thread calls Advance at frame end instead: voices move on and
+// end exactly as mixing would move them, but nothing is mixed. One mutex guards the voice
+// table; the audio thread holds it only while mixing one block, the main thread only for
+// O(voices) work.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,9 +51,13 @@ class VoiceMixer {
   void SetGroupGains(std::vector<float> gains);
 
   // Mixes `frames` stereo frames (interleaved L R) into `out`, overwriting it, and advances
-  // every voice. Finished voices are removed.
+  // every voice. Finished voices are removed. A voice whose clip is not made yet, or that is
+  // silent, only advances.
   void Render(float* out, size_t frames);
-  // Peak of the last rendered block (tests and meters).
+  // Advances every voice by `frames` output frames without mixing; finished voices are
+  // removed. The block is kept so LastPeak can still mix it if anyone asks.
+  void Advance(size_t frames);
+  // Peak of the last rendered (or advanced) block (tests and meters).
   float LastPeak() const;
 
  private:
@@ -64,6 +70,9 @@ class VoiceMixer {
     bool paused = false;
   };
   Voice* Find(VoiceId id);
+  // Mixes (when `out`) and advances the voices; returns the block's peak.
+  static float MixVoices(std::vector<Voice>& voices, const std::vector<float>& groupGains, int outputRate,
+                         float* out, size_t frames, bool waitForClips);
   const Voice* Find(VoiceId id) const;
   float GroupGain(int group) const;
 
@@ -72,7 +81,11 @@ class VoiceMixer {
   std::vector<Voice> voices_;
   std::vector<float> groupGains_;
   VoiceId nextId_ = 1;
-  float lastPeak_ = 0.f;
+  mutable float lastPeak_ = 0.f;
+  // The last Advance's block as it stood before advancing, mixed only if LastPeak is asked.
+  mutable std::vector<Voice> unmixed_;
+  mutable std::vector<float> unmixedGains_;
+  mutable size_t unmixedFrames_ = 0;
 };
 
 }  // namespace engine

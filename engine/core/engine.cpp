@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/log.h"
@@ -41,11 +42,21 @@ Engine::~Engine() {
   }
   scenes_.reset();
   tweens_.reset();
-  for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) it->ptr.reset();
+  for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) {
+    // Gone for whoever looks it up while the ones before it shut down.
+    if (bySlot_[static_cast<size_t>(it->slot)] == it->ptr.get()) bySlot_[static_cast<size_t>(it->slot)] = nullptr;
+    it->ptr.reset();
+  }
   subsystems_.clear();
+  bySlot_.clear();
   if (settings_) settings_->Save();
   settings_.reset();
   g_current = previous_;
+}
+
+int detail::NewSubsystemSlot() {
+  static std::atomic<int> next{0};
+  return next++;
 }
 
 Engine& Engine::Current() {
@@ -380,6 +391,7 @@ void Engine::Broadcast(const std::function<void(Component&)>& fn) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].ptr->OnApplicationPause(paused);
   Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
   if (paused) settings_->Save();
 }

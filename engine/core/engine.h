@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/frame.h"
@@ -19,6 +18,17 @@ namespace engine {
 class Settings;
 class TweenManager;
 struct Template;
+
+namespace detail {
+// Each subsystem type gets a small number the first time it is named, so finding the
+// engine's subsystem of a type is one index, not a walk comparing type names.
+int NewSubsystemSlot();
+template <class T>
+int SubsystemSlot() {
+  static const int slot = NewSubsystemSlot();
+  return slot;
+}
+}  // namespace detail
 
 struct EngineConfig {
   bool headless = true;
@@ -46,18 +56,20 @@ class Engine {
   TweenManager& Tweens() { return *tweens_; }
   SequenceRunner& Sequences() { return sequences_; }
 
+  // GetSubsystem finds the first one added of a type.
   template <class T>
   T* AddSubsystem(std::unique_ptr<T> s) {
     T* raw = s.get();
-    subsystems_.push_back({std::type_index(typeid(T)), std::move(s)});
+    const auto slot = static_cast<size_t>(detail::SubsystemSlot<T>());
+    if (bySlot_.size() <= slot) bySlot_.resize(slot + 1, nullptr);
+    if (!bySlot_[slot]) bySlot_[slot] = raw;
+    subsystems_.push_back({static_cast<int>(slot), std::move(s)});
     return raw;
   }
   template <class T>
   T* GetSubsystem() const {
-    for (auto& e : subsystems_) {
-      if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.ptr.get());
-    }
-    return nullptr;
+    const auto slot = static_cast<size_t>(detail::SubsystemSlot<T>());
+    return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
   }
   const std::vector<Subsystem*> AllSubsystems() const;
 
@@ -106,7 +118,7 @@ class Engine {
   static SceneObject* InstantiateAt(const Template& tmpl, Node* parent, const Vec3* position, const Quat* rotation);
 
   struct SubsystemEntry {
-    std::type_index type;
+    int slot;
     std::unique_ptr<Subsystem> ptr;
   };
   // A delayed destroy falls due in game time (TimeState::time): like every game delay it
@@ -129,7 +141,8 @@ class Engine {
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<TweenManager> tweens_;
   SequenceRunner sequences_;
-  std::vector<SubsystemEntry> subsystems_;
+  std::vector<SubsystemEntry> subsystems_;  // in the order added (the frame's order)
+  std::vector<Subsystem*> bySlot_;          // by detail::SubsystemSlot
   std::vector<Component*> fixedList_, updateList_, lateList_;
   size_t listHoles_ = 0;
   std::vector<Ref<Component>> startQueue_;

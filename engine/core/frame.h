@@ -32,6 +32,8 @@ class Subsystem {
   virtual void OnSceneUnloading(Scene&) {}
   // After the new scene's Awake/OnEnable.
   virtual void OnSceneLoaded(Scene&) {}
+  // Before the components hear of it (Engine::SendApplicationPause).
+  virtual void OnApplicationPause(bool /*paused*/) {}
 };
 
 }  // namespace engine

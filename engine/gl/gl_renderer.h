@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -19,12 +20,20 @@ namespace engine {
 
 class Engine;
 class FontSet;
+class MeshRenderer;
 class Inspector;
 
 struct GlRendererOptions {
   std::string fontPath;  // empty: fontconfig, then the usual places
-  int shadowMapSize = 2048;
+  // Sized for a software rasteriser: the light's view is fitted to what the camera sees near
+  // it, so 1024 texels keep the shadows of small items crisp.
+  int shadowMapSize = 1024;
   bool imgui = true;  // the screen-space layer (off only for bare GL tests)
+  bool gles = false;  // the context is OpenGL ES 3.0: shaders take the ES #version line
+  // How the 3D passes are anti-aliased. Auto: RenderSettings::msaaSamples on a GPU, the post
+  // pass on a software rasteriser. Off draws straight into the window (exact pixels for tests).
+  enum class AntiAliasing { Auto, Multisample, PostPass, Off };
+  AntiAliasing antiAliasing = AntiAliasing::Auto;
 };
 
 class GlRenderer : public Renderer {
@@ -41,8 +50,13 @@ class GlRenderer : public Renderer {
   bool InspectorVisible() const { return inspectorVisible_; }
   void ToggleInspector() { inspectorVisible_ = !inspectorVisible_; }
   FontSet& Fonts() { return *fonts_; }
-  // Draw calls issued in the last frame (3D passes).
+  // How the last frame was anti-aliased (Auto resolved).
+  GlRendererOptions::AntiAliasing AntiAliasingInUse() const { return aaInUse_; }
+  // Merged draws of static renderers (rebuilt when the set of enabled static renderers changes).
+  size_t StaticBatchCount() const { return batches_.size(); }
+  // Draw calls issued in the last frame (3D passes), and how many of them the shadow pass made.
   int LastDrawCalls() const { return drawCalls_; }
+  int LastShadowDrawCalls() const { return shadowDrawCalls_; }
 
   // Compiles a program from shader bodies with the given #version line; returns 0 and
   // fills `error` on failure.
@@ -55,25 +69,42 @@ class GlRenderer : public Renderer {
     int indexCount = 0;
     std::weak_ptr<const Mesh> source;
   };
+  // Static renderers merged by neighbourhood: world-space vertices with their colour and
+  // surface coordinates, drawn by the lit program's batched path.
+  struct StaticBatch {
+    GpuMesh gpu;
+    Vec3 min{0.f}, max{0.f};
+    bool castShadows = true, receiveShadows = true;
+  };
   GpuMesh* Upload(const MeshPtr& mesh);
+  void RebuildStaticBatches(const std::vector<MeshRenderer*>& statics);
   void ReleaseUnusedMeshes();
-  void DrawScene();
+  void DrawScene(unsigned target);
   void DrawUi();
+  // Binds the frame the 3D passes draw into (made or resized as needed); false: the window's.
+  bool BindSceneTarget(int w, int h);
+  void ResolveSceneTarget(int w, int h);
+  void ReleaseSceneTarget();
 
   Engine& engine_;
   GlRendererOptions options_;
-  unsigned lit_ = 0, depth_ = 0, outline_ = 0, particles_ = 0;
-  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  unsigned lit_ = 0, depth_ = 0, outline_ = 0, particles_ = 0, sky_ = 0, postAa_ = 0;
+  GlRendererOptions::AntiAliasing aaInUse_ = GlRendererOptions::AntiAliasing::Off;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneW_ = 0, sceneH_ = 0, sceneSamples_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0, surfaceTex_ = 0, emptyVao_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
   size_t particleCapacity_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::vector<StaticBatch> batches_;
+  uint64_t staticKey_ = 0;
   std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<Inspector> inspector_;
   std::function<void()> platformNewFrame_;
   bool inspectorVisible_ = false;
   bool imguiReady_ = false;
   uint64_t frame_ = 0;
-  int drawCalls_ = 0;
+  int drawCalls_ = 0, shadowDrawCalls_ = 0;
 };
 
 }  // namespace engine

@@ -207,6 +207,7 @@ void InputSystem::BeginFrame() {
   }
   std::vector<Event> events;
   events.swap(queue_);
+  if (tap_) tap_(events, overrides_);
   for (const Event& e : events) Apply(e);
 
   touchMove_ = touchLook_ = Vec2(0.f);

@@ -3,6 +3,7 @@
 // at any time; BeginFrame applies them in order, runs the touch controls and computes this
 // frame's axes, so a whole frame sees one consistent input state.
 #include <bitset>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,20 @@
 namespace engine {
 
 class TouchControl;
+
+// One raw input event as a device layer queued it (what a recording stores).
+struct InputEvent {
+  enum class Type { Key, Motion, Button, Scroll, Touch, Stick, ReleaseAll } type = Type::Key;
+  KeyCode key = KeyCode::None;
+  bool down = false;
+  int id = 0;  // button, finger or stick; for Motion, 1 = absolute move (delta from the last position)
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position{0.f};
+  Vec2 delta{0.f};
+  float value = 0.f;
+};
+
+using AxisOverrides = std::map<std::string, float, std::less<>>;
 
 class InputSystem : public Subsystem {
  public:
@@ -34,10 +49,19 @@ class InputSystem : public Subsystem {
   void QueueStick(Stick stick, float value);
   // Releases every key, button, stick and touch (focus lost, controller removed).
   void QueueReleaseAll();
+  // An event as recorded (replays).
+  void Queue(const InputEvent& e) { queue_.push_back(e); }
+
+  // Sees every frame's input as it is applied: the queued events in order and the axis
+  // overrides in force for the frame (recordings). Empty to remove.
+  using FrameTap = std::function<void(const std::vector<InputEvent>&, const AxisOverrides&)>;
+  void SetFrameTap(FrameTap tap) { tap_ = std::move(tap); }
 
   // Fixed axis values (tests, bots, replays) that replace the device value until cleared.
   void SetAxisOverride(const std::string& name, float value);
   void ClearAxisOverride(const std::string& name);
+  const AxisOverrides& Overrides() const { return overrides_; }
+  void SetOverrides(AxisOverrides overrides) { overrides_ = std::move(overrides); }
 
   // Touch controls add to the axes each frame.
   void Register(TouchControl* control);
@@ -67,16 +91,7 @@ class InputSystem : public Subsystem {
   }
 
  private:
-  struct Event {
-    enum class Type { Key, Motion, Button, Scroll, Touch, Stick, ReleaseAll } type;
-    KeyCode key = KeyCode::None;
-    bool down = false;
-    int id = 0;
-    TouchPhase phase = TouchPhase::Began;
-    Vec2 position{0.f};
-    Vec2 delta{0.f};
-    float value = 0.f;
-  };
+  using Event = InputEvent;
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
   void SetKey(KeyCode k, bool down);
   void Apply(const Event& e);
@@ -88,7 +103,8 @@ class InputSystem : public Subsystem {
   float scroll_ = 0.f;
   float sticks_[4] = {0.f, 0.f, 0.f, 0.f};
   std::vector<Touch> touches_;  // in order of first contact
-  std::map<std::string, float, std::less<>> overrides_;
+  AxisOverrides overrides_;
+  FrameTap tap_;
   std::vector<TouchControl*> controls_;
   Vec2 touchMove_{0.f}, touchLook_{0.f};
   float horizontal_ = 0.f, vertical_ = 0.f, mouseX_ = 0.f, mouseY_ = 0.f;

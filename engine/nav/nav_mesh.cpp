@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -33,6 +36,10 @@ struct NavMesh::Impl {
   dtCrowd* crowd = nullptr;
   int polygons = 0;
   std::vector<NavAgent*> agents;  // registration order
+  std::map<std::pair<int, int>, uint64_t> tileHash;  // what each built tile was made from
+  // Detour data of every tile built in this scene, by what it was made from (empty: nothing
+  // walkable); only looked up, never walked, so its order cannot matter.
+  std::unordered_map<uint64_t, std::vector<unsigned char>> tileCache;
 };
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
@@ -61,6 +68,8 @@ void NavMesh::OnSceneLoaded(Scene&) {
 void NavMesh::OnSceneUnloading(Scene&) {
   for (NavAgent* a : impl_->agents) a->index_ = -1;
   impl_->Clear();
+  impl_->tileHash.clear();
+  impl_->tileCache.clear();
 }
 
 bool NavMesh::IsBuilt() const {
@@ -78,7 +87,7 @@ dtNavMeshQuery* NavMesh::Query() const {
 
 namespace {
 
-// Owns the intermediate Recast data of one build.
+// Owns the intermediate Recast data of one tile's build.
 struct RecastBuild {
   rcContext ctx{false};
   rcHeightfield* solid = rcAllocHeightfield();
@@ -95,17 +104,110 @@ struct RecastBuild {
   }
 };
 
+constexpr int kTileCells = 64;  // a tile's side in cells (12.8 m at the default cell size)
+constexpr int kMaxTiles = 4096;
+constexpr int kMaxPolysPerTile = 1024;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+uint64_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
 }  // namespace
 
-bool NavMesh::Build() {
-  for (NavAgent* a : impl_->agents) a->index_ = -1;
-  impl_->Clear();
+// The static level geometry, binned by the tiles it touches (with the border each tile's
+// build reads), and a fingerprint of what each tile is made from.
+struct NavMesh::Geometry {
+  struct Tile {
+    std::vector<int> triangles;  // numbers of the triangles it reads
+    uint64_t hash = 0;
+    float ymin = 0.f, ymax = 0.f;
+  };
   std::vector<Vec3> vertices;
   std::vector<int> indices;
-  for (Collider* c : PhysicsWorld::Get().StaticColliders()) c->AppendTriangles(vertices, indices);
-  if (indices.empty()) return false;
+  std::map<std::pair<int, int>, Tile> tiles;
+};
+
+float NavMesh::TileWorldSize() const {
+  return static_cast<float>(kTileCells) * settings.cellSize;
+}
+
+float NavMesh::TileOrigin() const {
+  return -0.5f * TileWorldSize();
+}
+
+int NavMesh::BorderCells() const {
+  return static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize)) + 3;
+}
+
+NavMesh::Geometry NavMesh::GatherGeometry() const {
+  Geometry g;
+  for (Collider* c : PhysicsWorld::Get().StaticColliders()) c->AppendTriangles(g.vertices, g.indices);
+  const float tile = TileWorldSize(), origin = TileOrigin();
+  const float border = static_cast<float>(BorderCells()) * settings.cellSize;
+  const int triangles = static_cast<int>(g.indices.size() / 3);
+  for (int t = 0; t < triangles; ++t) {
+    const Vec3& a = g.vertices[static_cast<size_t>(g.indices[static_cast<size_t>(3 * t)])];
+    const Vec3& b = g.vertices[static_cast<size_t>(g.indices[static_cast<size_t>(3 * t + 1)])];
+    const Vec3& c = g.vertices[static_cast<size_t>(g.indices[static_cast<size_t>(3 * t + 2)])];
+    if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c)) continue;
+    const float x0 = std::min({a.x, b.x, c.x}) - border, x1 = std::max({a.x, b.x, c.x}) + border;
+    const float z0 = std::min({a.z, b.z, c.z}) - border, z1 = std::max({a.z, b.z, c.z}) + border;
+    const float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+    const int tx0 = static_cast<int>(std::floor((x0 - origin) / tile));
+    const int tx1 = static_cast<int>(std::floor((x1 - origin) / tile));
+    const int tz0 = static_cast<int>(std::floor((z0 - origin) / tile));
+    const int tz1 = static_cast<int>(std::floor((z1 - origin) / tile));
+    for (int tz = tz0; tz <= tz1; ++tz) {
+      for (int tx = tx0; tx <= tx1; ++tx) {
+        Geometry::Tile& tl = g.tiles[{tx, tz}];
+        if (tl.triangles.empty()) {
+          tl.ymin = y0;
+          tl.ymax = y1;
+        }
+        tl.ymin = std::min(tl.ymin, y0);
+        tl.ymax = std::max(tl.ymax, y1);
+        tl.triangles.push_back(t);
+        for (const Vec3* v : {&a, &b, &c}) tl.hash = Mix(Mix(Mix(tl.hash, Bits(v->x)), Bits(v->y)), Bits(v->z));
+      }
+    }
+  }
+  // Where the tile is is part of what it is made from (the cache below is keyed by it).
+  for (auto& [key, tl] : g.tiles)
+    tl.hash = Mix(Mix(tl.hash, static_cast<uint32_t>(key.first)), static_cast<uint32_t>(key.second));
+  return g;
+}
+
+bool NavMesh::AddTileData(const std::vector<unsigned char>& cached) {
+  if (cached.empty()) return true;  // nothing walkable there
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached.size()), DT_ALLOC_PERM));
+  if (!data) return false;
+  std::memcpy(data, cached.data(), cached.size());
+  if (dtStatusFailed(impl_->mesh->addTile(data, static_cast<int>(cached.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(data);
+    return false;
+  }
+  return true;
+}
+
+bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
+  dtNavMesh* mesh = impl_->mesh;
+  if (const dtMeshTile* old = mesh->getTileAt(tx, tz, 0)) mesh->removeTile(mesh->getTileRef(old), nullptr, nullptr);
+  auto found = g.tiles.find({tx, tz});
+  if (found == g.tiles.end()) return true;
+  const Geometry::Tile& tl = found->second;
+  // A tile made from exactly this geometry before (the site visited again, the door back
+  // where it was) is not built twice.
+  if (auto hit = impl_->tileCache.find(tl.hash); hit != impl_->tileCache.end()) return AddTileData(hit->second);
+  std::vector<unsigned char>& cached = impl_->tileCache[tl.hash];
 
   const NavMeshSettings& s = settings;
+  const float tile = TileWorldSize();
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -120,19 +222,35 @@ bool NavMesh::Build() {
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6.f;
   cfg.detailSampleMaxError = cfg.ch;
-  const float* verts = &vertices[0].x;
-  const int nv = static_cast<int>(vertices.size());
-  const int nt = static_cast<int>(indices.size() / 3);
-  rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  cfg.tileSize = kTileCells;
+  cfg.borderSize = BorderCells();
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+  const float origin = TileOrigin();
+  cfg.bmin[0] = origin + static_cast<float>(tx) * tile - pad;
+  // Heights are cut into cells on one world-wide grid, so every tile (and every rebuild of
+  // one) puts a floor in the same cell whatever else the tile holds.
+  cfg.bmin[1] = std::floor((tl.ymin - 1.f) / cfg.ch) * cfg.ch;
+  cfg.bmin[2] = origin + static_cast<float>(tz) * tile - pad;
+  cfg.bmax[0] = origin + static_cast<float>(tx + 1) * tile + pad;
+  cfg.bmax[1] = tl.ymax + s.agentHeight + 1.f;
+  cfg.bmax[2] = origin + static_cast<float>(tz + 1) * tile + pad;
+
+  std::vector<int> tris;
+  tris.reserve(tl.triangles.size() * 3);
+  for (int t : tl.triangles)
+    for (int k = 0; k < 3; ++k) tris.push_back(g.indices[static_cast<size_t>(3 * t + k)]);
+  const float* verts = &g.vertices[0].x;
+  const int nv = static_cast<int>(g.vertices.size());
+  const int nt = static_cast<int>(tris.size() / 3);
 
   RecastBuild b;
   std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
   bool ok = rcCreateHeightfield(&b.ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
   if (ok) {
-    rcMarkWalkableTriangles(&b.ctx, cfg.walkableSlopeAngle, verts, nv, indices.data(), nt, areas.data());
-    ok = rcRasterizeTriangles(&b.ctx, verts, nv, indices.data(), areas.data(), nt, *b.solid,
-                              cfg.walkableClimb);
+    rcMarkWalkableTriangles(&b.ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
+    ok = rcRasterizeTriangles(&b.ctx, verts, nv, tris.data(), areas.data(), nt, *b.solid, cfg.walkableClimb);
   }
   if (ok) {
     rcFilterLowHangingWalkableObstacles(&b.ctx, cfg.walkableClimb, *b.solid);
@@ -140,16 +258,17 @@ bool NavMesh::Build() {
     rcFilterWalkableLowHeightSpans(&b.ctx, cfg.walkableHeight, *b.solid);
     ok = rcBuildCompactHeightfield(&b.ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf) &&
          rcErodeWalkableArea(&b.ctx, cfg.walkableRadius, *b.chf) && rcBuildDistanceField(&b.ctx, *b.chf) &&
-         rcBuildRegions(&b.ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+         rcBuildRegions(&b.ctx, *b.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea) &&
          rcBuildContours(&b.ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.cset) &&
          rcBuildPolyMesh(&b.ctx, *b.cset, cfg.maxVertsPerPoly, *b.pmesh) &&
          rcBuildPolyMeshDetail(&b.ctx, *b.pmesh, *b.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
                                *b.dmesh);
   }
-  if (!ok || b.pmesh->npolys == 0) {
-    Log::Warning("NavMesh: nothing walkable in the scene's static geometry");
+  if (!ok) {
+    impl_->tileCache.erase(tl.hash);
     return false;
   }
+  if (b.pmesh->npolys == 0) return true;  // nothing walkable here (cached as such)
   for (int i = 0; i < b.pmesh->npolys; ++i) b.pmesh->flags[i] = b.pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
   dtNavMeshCreateParams params{};
@@ -168,6 +287,9 @@ bool NavMesh::Build() {
   params.walkableHeight = s.agentHeight;
   params.walkableRadius = s.agentRadius;
   params.walkableClimb = s.agentMaxClimb;
+  params.tileX = tx;
+  params.tileY = tz;
+  params.tileLayer = 0;
   rcVcopy(params.bmin, b.pmesh->bmin);
   rcVcopy(params.bmax, b.pmesh->bmax);
   params.cs = cfg.cs;
@@ -175,15 +297,59 @@ bool NavMesh::Build() {
   params.buildBvTree = true;
   unsigned char* data = nullptr;
   int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) {
-    Log::Warning("NavMesh: building the Detour data failed");
+  if (!dtCreateNavMeshData(&params, &data, &size)) return false;
+  cached.assign(data, data + size);
+  if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(data);
     return false;
   }
+  return true;
+}
+
+void NavMesh::CountPolygons() {
+  int polygons = 0;
+  const dtNavMesh* mesh = impl_->mesh;
+  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* t = mesh->getTile(i);
+    if (t && t->header) polygons += t->header->polyCount;
+  }
+  impl_->polygons = polygons;
+}
+
+bool NavMesh::Build() {
+  for (NavAgent* a : impl_->agents) a->index_ = -1;
+  impl_->Clear();
+  impl_->tileHash.clear();
+  impl_->tileCache.clear();  // the settings may have changed
+  Geometry g = GatherGeometry();
+  if (g.tiles.empty()) return false;
+
+  const NavMeshSettings& s = settings;
+  dtNavMeshParams np{};
+  // Tile (0, 0) is centred on the world origin, where scenes tend to put their middle.
+  np.orig[0] = np.orig[2] = TileOrigin();
+  np.orig[1] = 0.f;
+  np.tileWidth = np.tileHeight = TileWorldSize();
+  np.maxTiles = kMaxTiles;
+  np.maxPolys = kMaxPolysPerTile;
   impl_->mesh = dtAllocNavMesh();
-  if (dtStatusFailed(impl_->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
+  if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(&np))) {
     impl_->Clear();
     Log::Warning("NavMesh: Detour rejected the mesh");
+    return false;
+  }
+  bool failed = false;
+  for (const auto& [key, tile] : g.tiles) {
+    if (!BuildTile(g, key.first, key.second)) failed = true;
+    impl_->tileHash[key] = tile.hash;
+  }
+  CountPolygons();
+  Log::Debug("NavMesh: built " + std::to_string(impl_->tileHash.size()) + " tiles, " +
+             std::to_string(impl_->polygons) + " polygons");
+  if (failed) Log::Warning("NavMesh: building a tile failed");
+  if (impl_->polygons == 0) {
+    impl_->Clear();
+    Log::Warning("NavMesh: nothing walkable in the scene's static geometry");
     return false;
   }
   impl_->query = dtAllocNavMeshQuery();
@@ -194,10 +360,57 @@ bool NavMesh::Build() {
     Log::Warning("NavMesh: could not set up queries");
     return false;
   }
-  impl_->polygons = b.pmesh->npolys;
   std::vector<NavAgent*> agents = impl_->agents;
   for (NavAgent* a : agents) a->AddToCrowd();
   return true;
+}
+
+int NavMesh::Update() {
+  return UpdateTiles(nullptr);
+}
+
+int NavMesh::UpdateAround(const Vec3& a, const Vec3& b, float margin) {
+  if (!IsFinite(a) || !IsFinite(b) || !std::isfinite(margin)) return UpdateTiles(nullptr);
+  const float tile = TileWorldSize(), origin = TileOrigin();
+  const auto index = [&](float v) { return static_cast<int>(std::floor((v - origin) / tile)); };
+  const TileBox box{index(std::min(a.x, b.x) - margin), index(std::max(a.x, b.x) + margin),
+                    index(std::min(a.z, b.z) - margin), index(std::max(a.z, b.z) + margin)};
+  return UpdateTiles(&box);
+}
+
+int NavMesh::UpdateTiles(const TileBox* only) {
+  if (!impl_->mesh) return Build() ? 1 : 0;
+  Geometry g = GatherGeometry();
+  const auto inside = [only](const std::pair<int, int>& key) {
+    return !only || (key.first >= only->x0 && key.first <= only->x1 && key.second >= only->z0 &&
+                     key.second <= only->z1);
+  };
+  std::vector<std::pair<int, int>> changed;
+  for (const auto& [key, tile] : g.tiles) {
+    if (!inside(key)) continue;
+    auto old = impl_->tileHash.find(key);
+    if (old == impl_->tileHash.end() || old->second != tile.hash) changed.push_back(key);
+  }
+  for (const auto& [key, hash] : impl_->tileHash)
+    if (inside(key) && !g.tiles.count(key)) changed.push_back(key);
+  if (changed.empty()) return 0;
+  // Agents stand on polygons of the old tiles: off the crowd while they change, then back.
+  std::vector<NavAgent*> agents = impl_->agents;
+  for (NavAgent* a : agents) a->RemoveFromCrowd();
+  bool failed = false;
+  for (const auto& key : changed) {
+    if (!BuildTile(g, key.first, key.second)) failed = true;
+    if (auto h = g.tiles.find(key); h != g.tiles.end())
+      impl_->tileHash[key] = h->second.hash;
+    else
+      impl_->tileHash.erase(key);
+  }
+  if (failed) Log::Warning("NavMesh: rebuilding a tile failed");
+  Log::Debug("NavMesh: rebuilt " + std::to_string(changed.size()) + " of " + std::to_string(impl_->tileHash.size()) +
+             " tiles");
+  CountPolygons();
+  for (NavAgent* a : agents) a->AddToCrowd();
+  return static_cast<int>(changed.size());
 }
 
 void NavMesh::FixedStep(float dt) {
@@ -215,6 +428,10 @@ bool NavMesh::SamplePosition(const Vec3& position, float maxDistance, Vec3& resu
   float nearest[3];
   if (dtStatusFailed(impl_->query->findNearestPoly(&position.x, ext, &filter, &ref, nearest)) || !ref)
     return false;
+  // Detour picks among polygons whose bounds reach the search box; the nearest point of a
+  // long thin one can still lie far outside it.
+  const float dx = nearest[0] - position.x, dz = nearest[2] - position.z;
+  if (dx * dx + dz * dz > maxDistance * maxDistance || std::fabs(nearest[1] - position.y) > ext[1]) return false;
   result = Vec3(nearest[0], nearest[1], nearest[2]);
   return true;
 }

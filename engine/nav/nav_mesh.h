@@ -1,7 +1,10 @@
 #pragma once
 // NavMesh: the navigation Subsystem. When a scene has loaded it builds a Recast navmesh from
 // the scene's static solid colliders (boxes and meshes) and runs the DetourCrowd that moves
-// every NavAgent, once per fixed step. Rebuild() after the level geometry changes.
+// every NavAgent, once per fixed step. The mesh is made of square tiles; after the level
+// geometry changes (a site switched on, a door swung), Update() rebuilds only the tiles whose
+// geometry differs from what they were made from; a tile made once from some geometry is kept
+// for the rest of the scene, so a site visited again or a door swung back costs no build.
 #include <memory>
 #include <vector>
 
@@ -42,6 +45,12 @@ class NavMesh : public Subsystem {
   // Builds from the physics world's static colliders; false (with a warning) when there is
   // nothing walkable. Agents are re-placed on the new mesh.
   bool Build();
+  // Rebuilds the tiles whose static geometry changed since they were built (builds the whole
+  // mesh if there is none yet); returns how many tiles it rebuilt.
+  int Update();
+  // The same for the tiles within `margin` of the rectangle spanned by a and b (a route about
+  // to be planned): tiles far from it are left as they are, or unbuilt.
+  int UpdateAround(const Vec3& a, const Vec3& b, float margin);
   bool IsBuilt() const;
   int PolygonCount() const;
 
@@ -58,6 +67,18 @@ class NavMesh : public Subsystem {
 
  private:
   struct Impl;
+  struct Geometry;
+  struct TileBox {
+    int x0, x1, z0, z1;  // inclusive
+  };
+  int UpdateTiles(const TileBox* only);
+  float TileWorldSize() const;
+  float TileOrigin() const;  // x and z where tile 0 starts
+  int BorderCells() const;
+  Geometry GatherGeometry() const;
+  bool BuildTile(const Geometry& g, int tx, int tz);
+  bool AddTileData(const std::vector<unsigned char>& data);
+  void CountPolygons();
   std::unique_ptr<Impl> impl_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <chrono>
@@ -23,9 +24,16 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
     std::fprintf(stderr, "sortyard: --screenshot needs --frames N (N >= 1)\n");
     return 2;
   }
+  using Clock = std::chrono::steady_clock;
+  const auto began = Clock::now();
+  const auto since = [began] {
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count()) +
+           " ms";
+  };
   WindowOptions wo = options.window;
   if (screenshot) wo.vsync = false;
-  wo.msaaSamples = RenderSystem::Get(engine).Settings().msaaSamples;
+  // The renderer anti-aliases its own off-screen frame; the window's buffer stays plain.
+  wo.msaaSamples = 0;
   std::string error;
   std::unique_ptr<Window> window = Window::Create(wo, error);
   if (!window) {
@@ -33,14 +41,20 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
     return 1;
   }
 
+  Log::Debug("window: opened after " + since());
   GlRendererOptions ro;
   ro.fontPath = options.fontPath;
+  ro.gles = window->Gles();
+  Log::Info(std::string("renderer: ") + (ro.gles ? "OpenGL ES" : "OpenGL") + " " +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   auto renderer = std::make_unique<GlRenderer>(engine, ro);
   GlRenderer* gl = renderer.get();
   gl->SetInspectorVisible(options.showInspector);
   ImGui_ImplSDL2_InitForOpenGL(window->Handle(), window->GlContext());
   gl->SetPlatformNewFrame([] { ImGui_ImplSDL2_NewFrame(); });
   RenderSystem::Get(engine).SetRenderer(std::move(renderer));
+  Log::Debug("window: renderer ready after " + since());
 
   window->SetEventTap([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
   window->SetKeyHandler([gl](int key) {
@@ -77,7 +91,6 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
   if (options.onWindowReady) options.onWindowReady(*window);
 
   int exitCode = 0;
-  using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool cursorLocked = false;
   for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -104,6 +117,8 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
       }
     }
     window->Swap();
+    // Start-up is timed to this line (bench/speed_figures.sh).
+    if (frame == 0) Log::Debug("window: first frame presented (" + since() + " after the window was asked for)");
     if (shootNow || engine.QuitRequested()) break;
   }
   engine.SendApplicationQuit();

@@ -27,8 +27,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
   for (int samples : {o.msaaSamples, 0}) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -48,9 +49,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     if (samples == 0) break;
   }
   if (!w->window_ || !w->context_) {
-    error = std::string("cannot open an OpenGL 3.3 core window: ") + SDL_GetError();
+    error = std::string(o.gles ? "cannot open an OpenGL ES 3.0 window: " : "cannot open an OpenGL 3.3 core window: ") +
+            SDL_GetError();
     return nullptr;
   }
+  w->gles_ = o.gles;
   SDL_GL_MakeCurrent(w->window_, w->context_);
   w->fullscreen_ = o.fullscreen;
   w->SetVsync(o.vsync);

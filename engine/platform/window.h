@@ -1,5 +1,5 @@
 #pragma once
-// Window: an SDL2 window with an OpenGL 3.3 core context (resizable, HiDPI aware, vsync by
+// Window: an SDL2 window with an OpenGL 3.3 core (or OpenGL ES 3.0) context (resizable, HiDPI aware, vsync by
 // default, multisampled where the driver offers it). It keeps engine::Screen at the
 // drawable size and hands every SDL event to the event handler the app wires to its input
 // module.
@@ -20,6 +20,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool hidden = false;
   int msaaSamples = 4;  // 0 = none; falls back to none when refused
+  bool gles = false;    // an OpenGL ES 3.0 context (the phones' profile) instead of GL 3.3 core
 };
 
 class Window {
@@ -48,6 +49,7 @@ class Window {
   int DrawableWidth() const;
   int DrawableHeight() const;
   int MsaaSamples() const { return msaaSamples_; }
+  bool Gles() const { return gles_; }
   SDL_Window* Handle() const { return window_; }
   void* GlContext() const { return context_; }
 
@@ -63,6 +65,7 @@ class Window {
   bool closeRequested_ = false;
   bool fullscreen_ = false;
   int msaaSamples_ = 0;
+  bool gles_ = false;
   int windowedWidth_ = 0, windowedHeight_ = 0;  // restored on leaving fullscreen
   std::function<void(const SDL_Event&)> handler_, tap_;
   std::function<void(int)> keyHandler_;

@@ -27,6 +27,7 @@ void MeshRenderer::OnDisable() {
 void MeshRenderer::Inspect(InspectVisitor& v) {
   v.Label("mesh", mesh ? mesh->Name() : "(none)");
   v.ColorField("color", color);
+  v.Label("surface", SurfaceName(surface));
   v.Field("castShadows", castShadows);
   v.Field("receiveShadows", receiveShadows);
 }
@@ -117,10 +118,10 @@ void RenderSystem::EndFrame() {
 }
 
 SceneObject* MakeMeshObject(Scene& scene, const std::string& name, MeshPtr mesh, Vec4 color,
-                            const Vec3& position, Node* parent) {
+                            const Vec3& position, Node* parent, Surface surface) {
   SceneObject* o = scene.CreateObject(name, parent);
   o->node().SetLocalPosition(position);
-  o->AddComponent<MeshRenderer>(std::move(mesh), color);
+  o->AddComponent<MeshRenderer>(std::move(mesh), color, surface);
   return o;
 }
 
@@ -132,7 +133,7 @@ SceneObject* ComposeProp(Scene& scene, const std::string& name, const std::vecto
     c->node().SetLocalPosition(p.position);
     c->node().SetLocalEulerAngles(p.euler);
     c->node().SetLocalScale(p.scale);
-    c->AddComponent<MeshRenderer>(p.mesh, p.color);
+    c->AddComponent<MeshRenderer>(p.mesh, p.color, p.surface);
   }
   return root;
 }

@@ -29,7 +29,16 @@ struct RenderSettings {
   Vec3 fogColor{0.55f, 0.68f, 0.82f};
   float fogStart = 30.f;
   float fogEnd = 120.f;
-  int msaaSamples = 4;  // asked for when the window opens; 0 = off
+  // The sky behind everything (off: the camera's clear colour): the fog colour at the horizon
+  // (or `skyHorizon` without fog), `skyZenith` overhead and the sun's disc against the light.
+  bool sky = false;
+  Vec3 skyZenith{0.3f, 0.5f, 0.78f};
+  Vec3 skyHorizon{0.7f, 0.78f, 0.86f};
+  // Ambient occlusion around the small objects near the camera.
+  bool contactShadows = true;
+  // Anti-aliasing of the 3D passes: this many samples on a GPU; a software rasteriser (where
+  // every sample is paid in full) gets a post pass over the frame instead. 0 = none.
+  int msaaSamples = 4;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/mesh.h"
+#include "engine/render/surface.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ struct PropPart {
   Vec3 position{0.f};
   Vec3 euler{0.f};  // degrees
   Vec3 scale{1.f};
+  Surface surface = Surface::Plain;
 };
 
 // Makes `name` under `parent` with one child per part; returns the root.
@@ -23,6 +25,7 @@ SceneObject* ComposeProp(Scene& scene, const std::string& name, const std::vecto
                          Node* parent = nullptr);
 // A single-mesh object.
 SceneObject* MakeMeshObject(Scene& scene, const std::string& name, MeshPtr mesh, Vec4 color,
-                            const Vec3& position = Vec3(0.f), Node* parent = nullptr);
+                            const Vec3& position = Vec3(0.f), Node* parent = nullptr,
+                            Surface surface = Surface::Plain);
 
 }  // namespace engine

@@ -76,6 +76,32 @@ const char* FormatLabel(AdFormat format) {
   return "?";
 }
 
+const char* ErrorCodeName(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::Unspecified:
+      return "Unspecified";
+    case ErrorCode::NoFill:
+      return "NoFill";
+    case ErrorCode::NetworkError:
+      return "NetworkError";
+    case ErrorCode::NetworkTimeout:
+      return "NetworkTimeout";
+    case ErrorCode::NoNetwork:
+      return "NoNetwork";
+    case ErrorCode::FullscreenAdAlreadyShowing:
+      return "FullscreenAdAlreadyShowing";
+    case ErrorCode::FullscreenAdNotReady:
+      return "FullscreenAdNotReady";
+    case ErrorCode::NotInitialized:
+      return "NotInitialized";
+    case ErrorCode::InvalidAdUnitId:
+      return "InvalidAdUnitId";
+    case ErrorCode::PresentationFailed:
+      return "PresentationFailed";
+  }
+  return "Unspecified";
+}
+
 // ---- HeadlessAdPresenter ------------------------------------------------------------------
 
 bool HeadlessAdPresenter::Begin(const AdPresentation& ad) {
@@ -240,7 +266,8 @@ bool AdService::IsReady(AdFormat format, const std::string& adUnitId) const {
   return it != units_.end() && it->second.format == format && it->second.state == UnitState::Ready;
 }
 
-void AdService::Show(AdFormat format, const std::string& adUnitId, const std::string& placement) {
+void AdService::Show(AdFormat format, const std::string& adUnitId, const std::string& placement,
+                     Reward reward) {
   const AdInfo info = InfoFor(format, adUnitId, placement);
   auto fail = [&](ErrorCode code, std::string message) {
     Log::Warning("ads: cannot show " + std::string(FormatLabel(format)) + " '" + adUnitId + "': " + message);
@@ -261,7 +288,7 @@ void AdService::Show(AdFormat format, const std::string& adUnitId, const std::st
   p.duration = p.rewarded ? SettingSeconds("ads.rewarded_duration", 15.f, 1.f, 120.f)
                           : SettingSeconds("ads.interstitial_duration", 5.f, 1.f, 120.f);
   p.closeDelay = p.rewarded ? 0.f : std::min(p.duration, SettingSeconds("ads.close_delay", 3.f, 0.f, 120.f));
-  p.reward = Reward{"reward", 1};
+  p.reward = std::move(reward);
   if (!presenter_->Begin(p)) return fail(ErrorCode::PresentationFailed, "the ad could not be presented");
   showing_ = Showing{adUnitId, info, p, 0.f, false};
   Post([this, format, adUnitId, info] {

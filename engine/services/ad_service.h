@@ -88,8 +88,10 @@ class AdService final : public Subsystem {
   }
   void LoadRewardedAd(const std::string& adUnitId) { Load(AdFormat::Rewarded, adUnitId); }
   bool IsRewardedAdReady(const std::string& adUnitId) const { return IsReady(AdFormat::Rewarded, adUnitId); }
-  void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "") {
-    Show(AdFormat::Rewarded, adUnitId, placement);
+  // `reward` is what the ad offers; its label is the reward line shown on the ad.
+  void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "",
+                      Reward reward = Reward{"reward", 1}) {
+    Show(AdFormat::Rewarded, adUnitId, placement, std::move(reward));
   }
   void LoadAppOpenAd(const std::string& adUnitId) { Load(AdFormat::AppOpen, adUnitId); }
   bool IsAppOpenAdReady(const std::string& adUnitId) const { return IsReady(AdFormat::AppOpen, adUnitId); }
@@ -148,7 +150,8 @@ class AdService final : public Subsystem {
   };
   void Load(AdFormat format, const std::string& adUnitId);
   bool IsReady(AdFormat format, const std::string& adUnitId) const;
-  void Show(AdFormat format, const std::string& adUnitId, const std::string& placement);
+  void Show(AdFormat format, const std::string& adUnitId, const std::string& placement,
+            Reward reward = Reward{"reward", 1});
   void CreateView(AdFormat format, const std::string& adUnitId, AdViewPosition position);
   void SetViewVisible(AdFormat format, const std::string& adUnitId, bool visible);
   void DestroyView(AdFormat format, const std::string& adUnitId);

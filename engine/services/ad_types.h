@@ -33,6 +33,9 @@ enum class ErrorCode : int {
   PresentationFailed = -5602,
 };
 
+// The code's name as the SDK spells it ("NoFill", "NoNetwork", ...).
+const char* ErrorCodeName(ErrorCode code);
+
 struct ErrorInfo {
   ErrorCode code = ErrorCode::Unspecified;
   std::string message;

@@ -1,6 +1,7 @@
 #include "engine/services/http_get.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <mutex>
@@ -29,9 +30,42 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the forty libraries it brings are loaded when the first address is fetched,
+// not at every start: most runs (headless, tests, the scripted player) fetch nothing.
+struct Curl {
+  CURLcode (*globalInit)(long);
+  CURL* (*init)();
+  CURLcode (*setopt)(CURL*, CURLoption, ...);
+  CURLcode (*perform)(CURL*);
+  CURLcode (*getinfo)(CURL*, CURLINFO, ...);
+  void (*cleanup)(CURL*);
+  const char* (*strerror)(CURLcode);
+  curl_slist* (*slistAppend)(curl_slist*, const char*);
+  void (*slistFreeAll)(curl_slist*);
+};
+
+template <class F>
+bool Bind(void* lib, const char* name, F& f) {
+  f = reinterpret_cast<F>(dlsym(lib, name));
+  return f != nullptr;
+}
+
+// Null when libcurl cannot be loaded; loaded and initialised once.
+const Curl* TheCurl() {
+  static const Curl* const curl = []() -> const Curl* {
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return nullptr;
+    static Curl c;
+    const bool ok = Bind(lib, "curl_global_init", c.globalInit) && Bind(lib, "curl_easy_init", c.init) &&
+                    Bind(lib, "curl_easy_setopt", c.setopt) && Bind(lib, "curl_easy_perform", c.perform) &&
+                    Bind(lib, "curl_easy_getinfo", c.getinfo) && Bind(lib, "curl_easy_cleanup", c.cleanup) &&
+                    Bind(lib, "curl_easy_strerror", c.strerror) &&
+                    Bind(lib, "curl_slist_append", c.slistAppend) &&
+                    Bind(lib, "curl_slist_free_all", c.slistFreeAll);
+    if (!ok || c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+    return &c;  // the library stays loaded for the rest of the run
+  }();
+  return curl;
 }
 
 std::string Seconds(double s) {
@@ -65,8 +99,12 @@ HttpGetResult Perform(const std::string& url, double timeoutSeconds, size_t maxB
     r.error = "not an http or https address";
     return r;
   }
-  GlobalInit();
-  CURL* curl = curl_easy_init();
+  const Curl* api = TheCurl();
+  if (!api) {
+    r.error = "libcurl (libcurl.so.4) cannot be loaded";
+    return r;
+  }
+  CURL* curl = api->init();
   if (!curl) {
     r.error = "cannot start a transfer";
     return r;
@@ -75,35 +113,35 @@ HttpGetResult Perform(const std::string& url, double timeoutSeconds, size_t maxB
   sink.maxBytes = maxBytes;
   char errorText[CURL_ERROR_SIZE] = {};
   const long timeoutMs = std::lround(std::fmax(timeoutSeconds, 0.001) * 1000.0);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a worker thread
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "sortyard");
+  api->setopt(curl, CURLOPT_URL, url.c_str());
+  api->setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api->setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api->setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  api->setopt(curl, CURLOPT_MAXREDIRS, 3L);
+  api->setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  api->setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  api->setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a worker thread
+  api->setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
+  api->setopt(curl, CURLOPT_WRITEDATA, &sink);
+  api->setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  api->setopt(curl, CURLOPT_USERAGENT, "sortyard");
   curl_slist* headerList = nullptr;
   if (postBody) {
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    api->setopt(curl, CURLOPT_POST, 1L);
+    api->setopt(curl, CURLOPT_POSTFIELDS, postBody->data());
+    api->setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
     // A redirected POST stays a POST (curl would turn a 301/302 into a GET and lose the body).
-    curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
-    headerList = curl_slist_append(headerList, ("Content-Type: " + contentType).c_str());
+    api->setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    headerList = api->slistAppend(headerList, ("Content-Type: " + contentType).c_str());
     // No "Expect: 100-continue" round trip for batches over 1 KiB.
-    headerList = curl_slist_append(headerList, "Expect:");
+    headerList = api->slistAppend(headerList, "Expect:");
   }
-  for (const std::string& h : headers) headerList = curl_slist_append(headerList, h.c_str());
-  if (headerList) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
-  const CURLcode code = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
-  curl_easy_cleanup(curl);
-  curl_slist_free_all(headerList);
+  for (const std::string& h : headers) headerList = api->slistAppend(headerList, h.c_str());
+  if (headerList) api->setopt(curl, CURLOPT_HTTPHEADER, headerList);
+  const CURLcode code = api->perform(curl);
+  api->getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+  api->cleanup(curl);
+  api->slistFreeAll(headerList);
 
   if (sink.tooLarge) {
     r.error = "the answer is larger than " + std::to_string(maxBytes) + " bytes";
@@ -112,7 +150,7 @@ HttpGetResult Perform(const std::string& url, double timeoutSeconds, size_t maxB
   } else if (code == CURLE_PARTIAL_FILE) {
     r.error = "the answer was cut short";
   } else if (code != CURLE_OK) {
-    r.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    r.error = errorText[0] ? errorText : api->strerror(code);
   } else if (r.status < 200 || r.status > 299) {
     r.error = "HTTP " + std::to_string(r.status);
   } else {

@@ -10,11 +10,11 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/entropy.h"
 #include "engine/core/math.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -253,10 +253,8 @@ void RemoteSettings::BeginFrame() {
       // Not the game's seeded generator: the id must differ between installs, and making
       // one must not shift the random numbers the game plays with.
       static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-      std::random_device device;
-      std::uniform_int_distribution<int> pick(0, 61);
       id.clear();
-      for (int i = 0; i < 28; ++i) id += kAlphabet[pick(device)];
+      for (int i = 0; i < 28; ++i) id += kAlphabet[Entropy::Next() % 62];
       st.SetString("remote.anonymous_id", id);
     }
     userId_ = id;

@@ -146,7 +146,7 @@ Settings& Settings::Current() {
 
 Settings::~Settings() {
   if (!backend_) return;
-  Save();
+  WaitUntilDurable();
   backend_.reset();  // joins the writer and logs its last lines
 }
 
@@ -260,9 +260,19 @@ void Settings::Commit() {
 bool Settings::Save() {
   Commit();
   if (!backend_) return !unavailable_;
+  return backend_->Nudge();
+}
+
+bool Settings::WaitUntilDurable() {
+  Commit();
+  if (!backend_) return !unavailable_;
   bool ok = backend_->Flush();
   backend_->DrainLog();
   return ok;
+}
+
+bool Settings::IsDurable() const {
+  return !backend_ || backend_->Written();
 }
 
 }  // namespace engine

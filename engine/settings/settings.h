@@ -2,8 +2,10 @@
 // The settings store: typed int/float/string values by key, kept for the player between
 // runs. Reads come from an in-memory copy; writes mark keys dirty and, at the end of every
 // frame that changed something (Commit), the changed keys go to one writer thread that owns
-// the SQLite connection and commits them in one transaction. Save() waits until everything
-// handed over is durable. Typed reads of a key stored with another type give the default.
+// the SQLite connection and commits them in one transaction, so what one frame changed is on
+// disk as a whole or not at all. No call here waits on the disk except WaitUntilDurable():
+// Save() only marks a durability point that the writer reaches within a few milliseconds.
+// Typed reads of a key stored with another type give the default.
 // Used from the main thread only; the writer thread never touches the fields below.
 #include <map>
 #include <memory>
@@ -56,10 +58,17 @@ class Settings {
 
   // Hands this frame's changes to the writer (called by the engine at frame end).
   void Commit();
-  // Commit, then wait until every handed-over change is durable. False when something could
-  // not be written (logged; the writer keeps the changes and retries them) or the store runs
-  // in memory because its file could not be used. Always true for InMemory().
+  // A durability point: Commit, and make sure the writer is awake to sync it. Never waits on
+  // the disk. False when the store runs in memory because its file could not be used, or the
+  // writer's last write failed (logged; it keeps the changes and retries them). Always true
+  // for InMemory().
   bool Save();
+  // Commit, then wait until every handed-over change is durable (shutdown, tests, tools).
+  // False when something could not be written or the store runs in memory because its file
+  // could not be used. Always true for InMemory().
+  bool WaitUntilDurable();
+  // Everything handed over so far is on disk (true for a store without a file). Does not wait.
+  bool IsDurable() const;
 
   const std::map<std::string, SettingValue>& Values() const { return values_; }
   const std::string& Path() const { return path_; }

@@ -26,7 +26,7 @@ void SettingsBackend::Hand(SettingsBatch batch) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(batch));
-    ++handed_;
+    handedSeen_.store(++handed_, std::memory_order_release);
     parked = parked_;
   }
   // Waking a sleeping thread is a syscall that costs the frame several microseconds (far more
@@ -40,9 +40,28 @@ bool SettingsBackend::Flush() {
   // that failed earlier is retried before we answer.
   queue_.emplace_back();
   std::uint64_t target = ++handed_;
+  handedSeen_.store(handed_, std::memory_order_release);
   wake_.notify_one();
   written_.wait(lock, [&] { return finished_ >= target; });
   return !failing_;
+}
+
+bool SettingsBackend::Nudge() {
+  bool wake;
+  bool failing;
+  {
+    std::lock_guard lock(mutex_);
+    failing = failing_;
+    // After a failed write the kept changes wait for the next batch; a marker retries them
+    // now even when this frame changed nothing.
+    if (failing) {
+      queue_.emplace_back();
+      handedSeen_.store(++handed_, std::memory_order_release);
+    }
+    wake = parked_ || failing;
+  }
+  if (wake) wake_.notify_one();
+  return !failing;
 }
 
 void SettingsBackend::DrainLog() {
@@ -107,6 +126,8 @@ void SettingsBackend::Run() {
     if (wrote && failing_) QueueLog(LogLevel::Info, "Settings: " + path_ + " is written again");
     failing_ = !ok;
     finished_ = upTo;
+    failingSeen_.store(failing_, std::memory_order_release);
+    finishedSeen_.store(finished_, std::memory_order_release);
     written_.notify_all();
   }
   lock.unlock();

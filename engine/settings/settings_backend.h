@@ -42,6 +42,14 @@ class SettingsBackend {
   // Waits until everything handed over so far has been written, retrying a failed write
   // once. False when some change could not be written (the reason is logged).
   bool Flush();
+  // Without waiting: wakes a parked writer so what was handed over is written now (a failed
+  // write is retried with it). False while the last write has failed.
+  bool Nudge();
+  // Everything handed over so far is written (none of it waits for a retry). Does not lock.
+  bool Written() const {
+    return finishedSeen_.load(std::memory_order_acquire) == handedSeen_.load(std::memory_order_acquire) &&
+           !failingSeen_.load(std::memory_order_acquire);
+  }
   // Main thread: writes the log lines the writer queued.
   void DrainLog();
 
@@ -64,6 +72,10 @@ class SettingsBackend {
   bool parked_ = false;  // the writer sleeps until woken (no changes for a while)
   std::vector<LogEntry> log_;
   std::atomic<bool> hasLog_{false};  // lets DrainLog skip the lock every frame
+  // Copies of handed_/finished_ and failing_ readable without the lock.
+  std::atomic<std::uint64_t> handedSeen_{0};
+  std::atomic<std::uint64_t> finishedSeen_{0};
+  std::atomic<bool> failingSeen_{false};
 
   std::thread thread_;
 };

@@ -103,8 +103,17 @@ void UiSystem::ProcessPointer(const UiPointer& p) {
     ~EndDefer() { s.EndDeferLoads(); }
   } endDefer{scenes};
   last_ = p;
+  overUiKnown_ = false;
+  // A pointer that only hovers needs no hit test: routing only acts on a press or a release.
+  if (!p.pressed && !p.released) {
+    if (p.held) {
+      if (UiDragHandler* d = DragHandler(pressed_.Get())) d->OnUiDrag(p.position);
+    }
+    return;
+  }
   Hit hit = HitTest(p.position);
   overUi_ = hit.graphic != nullptr;
+  overUiKnown_ = true;
 
   if (p.pressed) {
     pressed_ = hit.receiver;
@@ -126,6 +135,14 @@ void UiSystem::ProcessPointer(const UiPointer& p) {
       if (keep && hit.receiver == keep.Get()) Send(keep.Get(), [](Component& c) { c.OnPointerClick(); });
     }
   }
+}
+
+bool UiSystem::PointerOverUi() const {
+  if (!overUiKnown_) {
+    overUi_ = HitTest(last_.position).graphic != nullptr;
+    overUiKnown_ = true;
+  }
+  return overUi_;
 }
 
 void UiSystem::BeginFrame() {

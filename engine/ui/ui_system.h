@@ -37,8 +37,9 @@ class UiSystem : public Subsystem {
     SceneObject* receiver = nullptr;  // who gets the pointer events (may be null)
   };
   Hit HitTest(const Vec2& screenPoint) const;
-  // True when the last routed pointer was over a UI graphic (the game ignores world clicks).
-  bool PointerOverUi() const { return overUi_; }
+  // True when the last routed pointer is over a UI graphic (the game ignores world clicks);
+  // hit-tested when asked, not every frame.
+  bool PointerOverUi() const;
   const UiPointer& LastPointer() const { return last_; }
   SceneObject* PressedObject() const { return pressed_.Get(); }
 
@@ -52,7 +53,8 @@ class UiSystem : public Subsystem {
   std::function<UiPointer()> source_;
   Ref<SceneObject> pressed_;
   UiPointer last_;
-  bool overUi_ = false;
+  mutable bool overUi_ = false;
+  mutable bool overUiKnown_ = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/player/first_person_controller.h"
@@ -28,6 +29,9 @@ constexpr float kMaxTurnRate = 360.f;  // degrees per second, a brisk mouse flic
 constexpr float kTurnGain = 0.5f;      // of the remaining angle per frame: converges without overshoot
 constexpr float kWaypointReach = 0.35f;
 constexpr float kPathEndReach = 0.2f;
+// How far from the straight line between start and goal a route may stray (the navmesh is
+// brought up to date that far around it).
+constexpr float kRouteMargin = 10.f;
 constexpr float kReplanWhenTargetMoves = 0.5f;
 constexpr float kStuckProgress = 0.2f;  // metres per stuck window
 constexpr float kRecoverSeconds = 0.4f;
@@ -168,12 +172,10 @@ class WalkToAction : public Action {
     straight_ = false;
     engine::NavMesh* nav = engine::NavMesh::Find();
     if (!nav) nav = &engine::NavMesh::Get();  // builds from the scene's static colliders
+    // Level geometry switched on (a client site) or moved (truck doors) since the last plan:
+    // only the tiles it touches, near this route, are (re)built.
+    nav->UpdateAround(from, goal, kRouteMargin);
     Vec3 onMesh;
-    if (nav->IsBuilt() && !nav->SamplePosition(from, 1.f, onMesh) && !rebuilt_) {
-      // Level geometry switched on since the build (a client site): take it in once.
-      rebuilt_ = true;
-      nav->Build();
-    }
     if (nav->IsBuilt() && nav->SamplePosition(from, 1.f, onMesh)) {
       // Aim at the floor under the target; an unreachable one still gives the way to the
       // nearest reachable point, and the stop radius decides.
@@ -203,7 +205,6 @@ class WalkToAction : public Action {
   size_t next_ = 0;
   bool planned_ = false;
   bool straight_ = false;
-  bool rebuilt_ = false;
   Vec3 plannedFor_{0.f};
   float windowStart_ = 0.f;
   Vec3 windowPos_{0.f};
@@ -418,6 +419,103 @@ class ReleaseAction : public Action {
   std::string TimeoutReason(Pilot&) const override { return "the pointer release never reached the UI"; }
 };
 
+// --- touch --------------------------------------------------------------------------------
+
+Vec2 OnScreen(const Vec2& fraction) {
+  return Vec2(fraction.x * static_cast<float>(engine::Screen::Width()),
+              fraction.y * static_cast<float>(engine::Screen::Height()));
+}
+
+class SwipeAction : public Action {
+ public:
+  SwipeAction(int finger, Vec2 from, Vec2 to, float seconds, float hold)
+      : finger_(finger), from_(from), to_(to), seconds_(seconds), hold_(hold) {}
+
+  StepResult Tick(Pilot& p) override {
+    const float now = p.StepTime();
+    if (!down_) {
+      p.TouchDown(finger_, OnScreen(from_));
+      down_ = true;
+      return StepResult::Running();
+    }
+    if (lifted_) return StepResult::Done();
+    const float t = seconds_ > 0.f ? std::clamp(now / seconds_, 0.f, 1.f) : 1.f;
+    p.TouchMove(finger_, OnScreen(from_ + (to_ - from_) * t));
+    if (t < 1.f || now < seconds_ + hold_) return StepResult::Running();
+    p.TouchUp(finger_, OnScreen(to_));
+    lifted_ = true;
+    return StepResult::Running();
+  }
+
+  void End(Pilot& p) override {
+    if (down_ && !lifted_) p.TouchUp(finger_, OnScreen(to_));
+  }
+
+ private:
+  int finger_;
+  Vec2 from_, to_;
+  float seconds_, hold_;
+  bool down_ = false, lifted_ = false;
+};
+
+class TapAction : public Action {
+ public:
+  explicit TapAction(std::string path) : path_(std::move(path)) {}
+
+  StepResult Tick(Pilot& p) override {
+    engine::UiSystem& ui = engine::UiSystem::Get(p.Engine());
+    switch (phase_) {
+      case Phase::Seek: {
+        engine::SceneObject* o = p.Find(path_);
+        if (!o || !engine::UiQuery::IsVisible(path_) || !engine::UiQuery::ScreenPoint(path_, Vec2(0.5f), at_)) {
+          waiting_ = "'" + path_ + "' is not on screen";
+          return StepResult::Running();
+        }
+        if (!Reaches(o, ui.HitTest(at_).receiver)) {
+          waiting_ = "'" + path_ + "' is covered or takes no pointer events";
+          return StepResult::Running();
+        }
+        p.TouchDown(kFinger, at_);
+        phase_ = Phase::Down;
+        return StepResult::Running();
+      }
+      case Phase::Down:
+        if (!ui.LastPointer().held) {
+          waiting_ = "the tap on '" + path_ + "' never reached the UI";
+          return StepResult::Running();
+        }
+        if (!Reaches(p.Find(path_), ui.PressedObject()))
+          return StepResult::Fail("the tap on '" + path_ + "' went to " + NameOf(ui.PressedObject()));
+        p.TouchUp(kFinger, at_);
+        phase_ = Phase::Up;
+        return StepResult::Running();
+      case Phase::Up:
+        if (ui.LastPointer().held) {
+          waiting_ = "the end of the tap on '" + path_ + "' never reached the UI";
+          return StepResult::Running();
+        }
+        return StepResult::Done();
+    }
+    return StepResult::Running();
+  }
+
+  void End(Pilot& p) override {
+    if (phase_ == Phase::Down) p.TouchUp(kFinger, at_);
+  }
+
+  std::string TimeoutReason(Pilot&) const override {
+    return waiting_.empty() ? "the tap on '" + path_ + "' did not finish" : waiting_;
+  }
+
+ private:
+  enum class Phase { Seek, Down, Up };
+  static constexpr int kFinger = 0;
+  std::string path_;
+  Phase phase_ = Phase::Seek;
+  Vec2 at_{0.f};
+  std::string waiting_;
+};
+
 // --- keys ---------------------------------------------------------------------------------
 
 class KeyAction : public Action {
@@ -501,6 +599,12 @@ std::unique_ptr<Action> Release() {
 }
 std::unique_ptr<Action> Drag(std::string path, Vec2 from, Vec2 to, float seconds) {
   return std::make_unique<PointerAction>(std::move(path), PointerAction::Mode::Drag, seconds, from, to);
+}
+std::unique_ptr<Action> Swipe(int finger, Vec2 from, Vec2 to, float seconds, float holdSeconds) {
+  return std::make_unique<SwipeAction>(finger, from, to, seconds, holdSeconds);
+}
+std::unique_ptr<Action> Tap(std::string path) {
+  return std::make_unique<TapAction>(std::move(path));
 }
 std::unique_ptr<Action> Key(std::string action) {
   return std::make_unique<KeyAction>(std::move(action), 0.f);

@@ -37,6 +37,14 @@ std::unique_ptr<Action> Release();
 // Down at `from`, moved to `to` over `seconds`, up; points are 0..1 of the element's rect.
 std::unique_ptr<Action> Drag(std::string path, engine::Vec2 from, engine::Vec2 to, float seconds = 0.3f);
 
+// One finger on the screen (points in 0..1 of the screen, bottom left origin): down at
+// `from`, slid to `to` over `seconds`, kept there for `holdSeconds`, then lifted. Drives the
+// touch-controls rig: the joystick on the left half, the look pad on the right.
+std::unique_ptr<Action> Swipe(int finger, engine::Vec2 from, engine::Vec2 to, float seconds, float holdSeconds);
+// A finger tap on the UI element at `path` (down at its centre, up there the next frame). The
+// element must be visible and on top; the step waits for that and for the UI to see the tap.
+std::unique_ptr<Action> Tap(std::string path);
+
 // A desktop action ("Interact", "Throw", "Bag", "Drop", "Pause"...): its first bound key,
 // pressed for one frame, or held for `seconds`.
 std::unique_ptr<Action> Key(std::string action);

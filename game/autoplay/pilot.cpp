@@ -38,10 +38,17 @@ std::string Target::Describe() const {
 Pilot::Pilot(engine::Engine& engine) : engine_(&engine) {}
 
 engine::FirstPersonController* Pilot::Player() const {
+  if (engine::FirstPersonController* kept = player_.Get();
+      kept && kept->Owner().ActiveInHierarchy() && kept->Owner().CompareTag("Player"))
+    return kept;
   engine::SceneManager& scenes = engine_->Scenes();
+  engine::FirstPersonController* found = nullptr;
   if (engine::SceneObject* tagged = scenes.Active().FindWithTag("Player"))
-    if (auto* fpc = tagged->GetComponent<engine::FirstPersonController>()) return fpc;
-  return scenes.FindObjectOfType<engine::FirstPersonController>();
+    found = tagged->GetComponent<engine::FirstPersonController>();
+  if (!found) found = scenes.FindObjectOfType<engine::FirstPersonController>();
+  // Only the tagged one is kept: an untagged fallback is looked for again next time.
+  player_ = found && found->Owner().CompareTag("Player") ? found : nullptr;
+  return found;
 }
 
 engine::Camera* Pilot::Eye() const {
@@ -172,6 +179,27 @@ void Pilot::PointerUp(const engine::Vec2& p) {
   input_.PointerUp(p);
 }
 
+void Pilot::TouchDown(int finger, const engine::Vec2& p) {
+  TouchUp(finger, p);  // a finger already down lifts first, as on a real screen
+  fingers_.emplace_back(finger, p);
+  input_.TouchDown(finger, p);
+}
+
+void Pilot::TouchMove(int finger, const engine::Vec2& p) {
+  for (auto& [f, at] : fingers_) {
+    if (f != finger) continue;
+    at = p;
+    input_.TouchMove(finger, p);
+  }
+}
+
+void Pilot::TouchUp(int finger, const engine::Vec2& p) {
+  auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == finger; });
+  if (it == fingers_.end()) return;
+  fingers_.erase(it);
+  input_.TouchUp(finger, p);
+}
+
 void Pilot::ReleaseAll() {
   Move(0.f, 0.f);
   look_ = engine::Vec2(0.f);
@@ -179,6 +207,8 @@ void Pilot::ReleaseAll() {
   std::vector<engine::KeyCode> keys = keys_;
   for (engine::KeyCode k : keys) ReleaseKey(k);
   if (pointerHeld_) PointerUp(pointerAt_);
+  const auto fingers = fingers_;
+  for (const auto& [f, at] : fingers) TouchUp(f, at);
 }
 
 float Pilot::DeltaTime() const {

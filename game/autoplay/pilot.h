@@ -92,7 +92,12 @@ class Pilot {
   void PointerUp(const engine::Vec2& screenPoint);
   bool PointerHeld() const { return pointerHeld_; }
   engine::Vec2 PointerPosition() const { return pointerAt_; }
-  // Lets go of every axis, key and the pointer the pilot holds.
+  // Fingers on the screen, as a touch screen reports them (the touch-controls rig and, for
+  // the first finger down, the UI's pointer).
+  void TouchDown(int finger, const engine::Vec2& screenPoint);
+  void TouchMove(int finger, const engine::Vec2& screenPoint);
+  void TouchUp(int finger, const engine::Vec2& screenPoint);
+  // Lets go of every axis, key, finger and the pointer the pilot holds.
   void ReleaseAll();
 
   // --- clock (unscaled seconds) --------------------------------------------------------------
@@ -105,6 +110,8 @@ class Pilot {
 
  private:
   engine::Engine* engine_;
+  // Found once, then kept while it stays the active tagged player (asked many times a frame).
+  mutable engine::Ref<engine::FirstPersonController> player_;
   engine::InputInjector input_;
   float stepTime_ = 0.f;
   engine::Vec2 look_{0.f};
@@ -113,6 +120,7 @@ class Pilot {
   bool pointerHeld_ = false;
   engine::Vec2 pointerAt_{0.f};
   std::vector<engine::KeyCode> keys_;
+  std::vector<std::pair<int, engine::Vec2>> fingers_;  // down, with where each is
 };
 
 }  // namespace game::autoplay

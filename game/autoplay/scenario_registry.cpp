@@ -21,6 +21,11 @@ void Register(const std::string& name, ScenarioBuilder builder, const std::strin
   r[name] = Scenario{name, scene, std::move(builder)};
 }
 
+void RegisterWithAds(const std::string& name, ScenarioBuilder builder, const std::string& scene) {
+  Register(name, std::move(builder), scene);
+  Registry()[name].ads = true;
+}
+
 const Scenario* FindScenario(const std::string& name) {
   auto& r = Registry();
   auto it = r.find(name);

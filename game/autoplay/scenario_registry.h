@@ -17,10 +17,16 @@ struct Scenario {
   std::string name;
   std::string scene = "Gameplay";
   ScenarioBuilder build;
+  // The scenario plays with ads: the player is asked about them and full-screen ads are put
+  // on screen to be closed by hand, headless too. Any other scenario is never asked, so no
+  // ad covers the steps it tests.
+  bool ads = false;
 };
 
 // Registers (or replaces, with a warning) the scenario `name`.
 void Register(const std::string& name, ScenarioBuilder builder, const std::string& scene = "Gameplay");
+// The same, for a scenario that plays with ads.
+void RegisterWithAds(const std::string& name, ScenarioBuilder builder, const std::string& scene = "Gameplay");
 const Scenario* FindScenario(const std::string& name);
 // Sorted.
 std::vector<std::string> ScenarioNames();

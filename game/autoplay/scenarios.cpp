@@ -1,9 +1,14 @@
 // The game's own scenarios for the scripted player.
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/time.h"
+#include "engine/player/first_person_controller.h"
 #include "engine/ui/ui_query.h"
+#include "game/autoplay/ad_scenarios.h"
 #include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
@@ -70,6 +75,50 @@ void OpenSettings(Script& s, engine::Scene&) {
       .Wait("look at the settings", 0.5f);
 }
 
+float DegreesApart(float a, float b) {
+  const float d = std::fmod(std::fabs(a - b), 360.f);
+  return std::min(d, 360.f - d);
+}
+
+// Plays by touch alone, as on a phone: wakes the touch controls, walks forward with the
+// on-screen joystick, turns with the look pad, then pauses and resumes with finger taps.
+void TouchWalk(Script& s, engine::Scene&) {
+  auto start = std::make_shared<std::optional<engine::Vec3>>();
+  auto yaw = std::make_shared<float>(0.f);
+  s.Wait("settle", 0.5f)
+      // On a desktop the touch controls are off until the first touch switches them on.
+      .Add("first touch", 2.f, Swipe(0, {0.5f, 0.6f}, {0.5f, 0.6f}, 0.f, 0.f))
+      .WaitUntil(
+          "touch controls shown", [] { return engine::UiQuery::IsVisible("HUD/TouchControls"); }, 1.f)
+      .WaitUntil(
+          "note where the player stands",
+          [start, yaw](Pilot& p) {
+            if (!p.Player()) return false;
+            *start = p.Player()->node().Position();
+            *yaw = p.Yaw();
+            return true;
+          },
+          1.f)
+      .Add("walk forward with the joystick", 5.f, Swipe(0, {0.25f, 0.3f}, {0.25f, 0.42f}, 0.3f, 1.5f))
+      .WaitUntil(
+          "the player walked",
+          [start](Pilot& p) {
+            return p.Player() && *start && glm::distance(p.Player()->node().Position(), **start) > 1.f;
+          },
+          1.f, [](Pilot&) { return std::string("the player is still where it stood"); })
+      .Add("turn with the look pad", 3.f, Swipe(1, {0.7f, 0.5f}, {0.85f, 0.5f}, 0.5f, 0.1f))
+      .WaitUntil(
+          "the view turned", [yaw](Pilot& p) { return DegreesApart(p.Yaw(), *yaw) > 5.f; }, 1.f,
+          [yaw](Pilot& p) { return "the view turned by " + Number(DegreesApart(p.Yaw(), *yaw)) + " degrees"; })
+      .Add("tap pause", 5.f, Tap("HUD/Pause"))
+      .WaitUntil(
+          "pause menu shown", [] { return engine::UiQuery::IsVisible("HUD/PauseMenu"); }, 2.f)
+      .Add("tap resume", 5.f, Tap("HUD/PauseMenu/Panel/Resume"))
+      .WaitUntil(
+          "time scale back to 1",
+          [] { return engine::Time::TimeScale() == 1.f && !engine::UiQuery::IsVisible("HUD/PauseMenu"); }, 2.f);
+}
+
 }  // namespace
 
 void RegisterBuiltInScenarios() {
@@ -77,9 +126,11 @@ void RegisterBuiltInScenarios() {
   Register("walk-to-laptop", WalkToLaptop);
   Register("pause-and-resume", PauseAndResume);
   Register("open-settings", OpenSettings);
+  Register("touch-walk", TouchWalk);
   RegisterSiteScenarios();
   RegisterPressScenarios();
   RegisterSortingScenarios();
+  RegisterAdScenarios();
 }
 
 }  // namespace game::autoplay

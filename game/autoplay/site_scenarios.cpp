@@ -466,9 +466,13 @@ void AddArrival(Script& s, int site) {
           return false;
         if (!gm->transitionImage || gm->transitionImage->color.w > 0.f) return false;
         const engine::SceneObject* spawn = gm->currentSite->PlayerSpawnPosition.Get();
-        return spawn && p.Player() &&
-               glm::distance(p.Player()->node().Position(), spawn->node().Position()) < 1.f &&
-               !LyingTrash(p, spawn->node().Position()).empty();
+        if (!spawn || !p.Player() || glm::distance(p.Player()->node().Position(), spawn->node().Position()) >= 1.f ||
+            LyingTrash(p, spawn->node().Position()).empty())
+          return false;
+        // Headless frames outrun the disk: the scripted player waits for the visit saved at
+        // departure to be synced (the game never does), so a run killed from here on resumes it.
+        engine::Settings::Current().WaitUntilDurable();
+        return true;
       },
       6.f,
       [](Pilot& p) {
@@ -826,8 +830,11 @@ void BuyAndStay(Script& s, engine::Scene&) {
   s.WaitUntil(
       "the purchase is saved",
       [] {
-        const engine::Settings& st = engine::Settings::Current();
-        return st.GetInt(GameManager::kHasBoughtDealKey) == 1 && st.GetInt(GameManager::kIsFirstDealKey) == 1;
+        engine::Settings& st = engine::Settings::Current();
+        // Saving never waits on the disk, and headless frames outrun it: the scripted player
+        // waits here until the writer has synced the purchase.
+        return st.GetInt(GameManager::kHasBoughtDealKey) == 1 && st.GetInt(GameManager::kIsFirstDealKey) == 1 &&
+               st.WaitUntilDurable();
       },
       0.5f, [] { return SavedVisit(); });
   s.WaitUntil(

@@ -375,7 +375,9 @@ namespace {
 
 // Turns the key, sorts the whole run in the sorting view, leaves it and checks the outcome.
 void AddSortRun(Script& s, const std::shared_ptr<SortPlan>& plan) {
-  s.WalkTo("walk to the start key", Target::Object(kStartKey), 1.3f)
+  // The navmesh's nearest reach to the key lies about 1.3 m off, give or take a cell of its
+  // grid; the key is aimed at from 3 m.
+  s.WalkTo("walk to the start key", Target::Object(kStartKey), 1.5f)
       .LookAt("look at the start key", Target::Object(kStartKey))
       .WaitUntil(
           "aim ray on the start key",

@@ -31,6 +31,8 @@ SceneLook CaptureLook(engine::Scene& s, engine::FirstPersonController* player) {
   look.fogColor = rs.fogColor;
   look.fogStart = rs.fogStart;
   look.fogEnd = rs.fogEnd;
+  look.sky = rs.sky;
+  look.skyZenith = rs.skyZenith;
   if (SceneObject* sun = s.Find("Sun")) {
     look.sunRotation = sun->node().Rotation();
     if (auto* light = sun->GetComponent<engine::DirectionalLight>()) look.sunColor = light->color;
@@ -46,6 +48,8 @@ void ApplyLook(engine::Scene& s, const SceneLook& look, engine::FirstPersonContr
   rs.fogColor = look.fogColor;
   rs.fogStart = look.fogStart;
   rs.fogEnd = look.fogEnd;
+  rs.sky = look.sky;
+  rs.skyZenith = look.skyZenith;
   if (SceneObject* sun = s.Find("Sun")) {
     sun->node().SetRotation(look.sunRotation);
     if (auto* light = sun->GetComponent<engine::DirectionalLight>()) light->color = look.sunColor;
@@ -62,6 +66,8 @@ SceneLook SiteLook(engine::Scene& s, const SiteAtmosphere& air, engine::FirstPer
   look.sunRotation = engine::FromEuler(air.sunEuler);
   look.sunColor = air.sunColor;
   look.clearColor = Vec4(air.fogColor, 1.f);
+  look.sky = true;
+  look.skyZenith = air.skyZenith;
   return look;
 }
 

@@ -47,6 +47,7 @@ struct SiteAtmosphere {
   float fogEnd = 150.f;
   engine::Vec3 sunEuler{-50.f, 30.f, 0.f};  // degrees; the sun shines along its forward (-Z)
   engine::Vec3 sunColor{1.f, 0.96f, 0.9f};
+  engine::Vec3 skyZenith{0.3f, 0.5f, 0.78f};  // overhead; the fog colour is the horizon
 };
 
 // The scene's light and air: ambient and fog, the sun, and the sky behind everything.
@@ -59,6 +60,8 @@ struct SceneLook {
   engine::Quat sunRotation{1.f, 0.f, 0.f, 0.f};
   engine::Vec3 sunColor{1.f};
   engine::Vec4 clearColor{0.f, 0.f, 0.f, 1.f};
+  bool sky = false;
+  engine::Vec3 skyZenith{0.3f, 0.5f, 0.78f};
 };
 
 // The look the scene has now (the sun is the object "Sun"; the sky is `player`'s camera's).

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/required.h"
 #include "engine/core/time.h"
+#include "engine/text/format.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
 #include "engine/tween/tween.h"
@@ -25,6 +26,7 @@
 #include "game/market/shop_manager.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/trash_bag.h"
+#include "game/services/ad_mediation_manager.h"
 
 namespace Quillmoor {
 
@@ -466,28 +468,38 @@ void GameManager::Home() {
   engine::Engine::Current().Scenes().Load(kMainMenuScene);
 }
 
-void GameManager::RequestRewardedAd(std::function<void()>, const std::string&) {
-  // No advertising manager exists yet; a request without one does nothing.
+void GameManager::RequestRewardedAd(std::function<void()> onReward, const std::string& placement) {
+  AdMediationManager* ads = AdMediationManager::Instance.Get();
+  if (!ads) return;  // no advertising manager: nothing is shown, nothing granted
+  ads->ShowRewardedAd(std::move(onReward), placement, RewardLineFor(placement));
 }
 
+std::string GameManager::RewardLineFor(const std::string& placement) {
+  if (placement == kRewardedCashPlacement) return "$" + engine::FormatFloat(kRewardedCash) + " cash";
+  if (placement == kRewardedEnergyPlacement) return engine::FormatFloat(kRewardedEnergy) + " energy";
+  if (placement == kDeliverySkipPlacement) return "your machine delivered now";
+  return "a reward";
+}
+
+// The reward callbacks hold the manager by reference: a scene load while the ad is up
+// leaves nothing to pay, rather than a dangling manager.
 void GameManager::RewardedCash() {
-  RequestRewardedAd([self = engine::Ref<GameManager>(this)] {
-    if (self) self->GiveRewardedCash();
-  }, "GetCoinsRewardAds");
+  engine::Ref<GameManager> self = this;
+  RequestRewardedAd([self] { if (GameManager* gm = self.Get()) gm->GiveRewardedCash(); }, kRewardedCashPlacement);
 }
 
 void GameManager::RewardedEnergy() {
-  RequestRewardedAd([self = engine::Ref<GameManager>(this)] {
-    if (self) self->GiveRewardedEnergy();
-  }, "GetFuelStaminaRewardAds");
+  engine::Ref<GameManager> self = this;
+  RequestRewardedAd([self] { if (GameManager* gm = self.Get()) gm->GiveRewardedEnergy(); },
+                    kRewardedEnergyPlacement);
 }
 
 void GameManager::GiveRewardedCash() {
-  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->PlusCurrencyValue("Cash", 500.f);
+  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->PlusCurrencyValue("Cash", kRewardedCash);
 }
 
 void GameManager::GiveRewardedEnergy() {
-  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->PlusCurrencyValue("Energy", 50.f);
+  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->PlusCurrencyValue("Energy", kRewardedEnergy);
 }
 
 void GameManager::AddCurrency() {
@@ -507,7 +519,7 @@ void GameManager::ShowReward() {
   }
   RequestRewardedAd([self = engine::Ref<GameManager>(this)] {
     if (self) self->UnlockByVideo();
-  }, BuyableItem::kRewardPlacement);
+  }, kDeliverySkipPlacement);
 }
 
 void GameManager::UnlockByVideo() {

@@ -132,12 +132,19 @@ class GameManager : public engine::Behaviour {
   void RemoveCurrency();
   // The delivery panel's two skips (bound once, at start) act on `shopItem`'s machine.
   void ShowReward();
+  // Shows a rewarded advertisement for `placement` (an ad placement's name, as the remote
+  // settings call it) and runs `onReward` only when it is watched to its end; closed early,
+  // switched off remotely, not ready or without an advertising manager, nothing is granted.
+  void RequestRewardedAd(std::function<void()> onReward, const std::string& placement);
+  // The placements of the game's rewarded ads, and what each ad says it earns.
+  static constexpr const char* kRewardedCashPlacement = "GetCoinsRewardAds";
+  static constexpr const char* kRewardedEnergyPlacement = "GetFuelStaminaRewardAds";
+  static constexpr const char* kDeliverySkipPlacement = "ShopItem";
+  static constexpr float kRewardedCash = 500.f;
+  static constexpr float kRewardedEnergy = 50.f;
+  static std::string RewardLineFor(const std::string& placement);
   void DetectEnergy();
   void UnlockMachine();
-  // Runs `onReward` when a rewarded advertisement shown for `placement` is watched to its
-  // end. There is no advertising manager in the game yet, so nothing is shown and nothing is
-  // granted.
-  void RequestRewardedAd(std::function<void()> onReward, const std::string& placement);
   // Called on every tick of the clock; acts only when the time of day turns (or on the first
   // call after the tutorial), so a page the player chose in between stays as it is.
   void DayOrNight(bool isNight);

@@ -1,9 +1,9 @@
 #include "game/flow/player_return_checker.h"
 
 #include <charconv>
-#include <chrono>
 
 #include "engine/core/log.h"
+#include "engine/core/wall_clock.h"
 #include "engine/settings/settings.h"
 
 engine::Ref<PlayerReturnChecker> PlayerReturnChecker::instance;
@@ -23,8 +23,7 @@ void PlayerReturnChecker::OnApplicationQuit() {
 }
 
 int64_t PlayerReturnChecker::SystemUtcSeconds() {
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  return engine::WallClock::UtcSeconds();
 }
 
 int64_t PlayerReturnChecker::SecondsAway(const std::string& stored, int64_t now) {

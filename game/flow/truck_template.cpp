@@ -240,6 +240,7 @@ SceneObject* BuildClientTruck(Scene& s, Node* parent, const Vec3& pos, float yaw
       ++n;
     }
   }
+  kit::Surfaced(truck, engine::Surface::PaintedMetal);
   return truck;
 }
 

@@ -126,9 +126,9 @@ void BuyableItem::ShowReward() {
     if (BuyableItem* b = self.Get()) b->GiveDelivery();
   };
   if (rewardedAd) {
-    rewardedAd(onReward, kRewardPlacement);
+    rewardedAd(onReward, GameManager::kDeliverySkipPlacement);
   } else if (GameManager* gm = GameManager::instance.Get()) {
-    gm->RequestRewardedAd(onReward, kRewardPlacement);
+    gm->RequestRewardedAd(onReward, GameManager::kDeliverySkipPlacement);
   }
 }
 

@@ -21,7 +21,6 @@ class ShopBuyItem;
 class BuyableItem : public engine::Behaviour {
  public:
   static constexpr const char* kDeliveryTimeSuffix = "DeliveryTime";
-  static constexpr const char* kRewardPlacement = "ShopItem";
   using RewardedAd = std::function<void(std::function<void()> onReward, const std::string& placement)>;
 
   engine::Ref<ShopBuyItem> shopItem;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_label.h"
@@ -37,6 +38,22 @@ void Solid(engine::Scene& s, SceneObject* parent, const Vec3& center, const Vec3
   SceneObject* o = s.CreateObject(name, parent);
   o->node().SetLocalPosition(center);
   o->AddComponent<engine::BoxCollider>()->SetSize(size);
+}
+
+SceneObject* Surfaced(SceneObject* o, engine::Surface surface) {
+  for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>(true))
+    if (r->surface == engine::Surface::Plain) r->surface = surface;
+  return o;
+}
+
+SceneObject* Static(SceneObject* o, const SceneObject* except) {
+  for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    bool moves = r->Owner().GetComponentInParent<engine::Rigidbody>() != nullptr;
+    for (const engine::Node* n = &r->node(); n && !moves && except; n = n->Parent())
+      moves = n == &except->node();
+    if (!moves) r->isStatic = true;
+  }
+  return o;
 }
 
 void NoShadows(SceneObject* o) {

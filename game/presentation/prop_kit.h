@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/render/props.h"
+#include "engine/render/surface.h"
 #include "game/core/placement.h"
 
 namespace engine {
@@ -26,6 +27,12 @@ engine::SceneObject* Prop(engine::Scene& s, const std::string& name, engine::Sce
 // Static geometry: a box collider on its own child, in the parent's space.
 void Solid(engine::Scene& s, engine::SceneObject* parent, const engine::Vec3& center,
            const engine::Vec3& size, const std::string& name = "Collider");
+// Gives every renderer under `o` that has no surface yet the detail texture of `surface`;
+// returns `o`.
+engine::SceneObject* Surfaced(engine::SceneObject* o, engine::Surface surface);
+// Marks every renderer under `o` static (merged into the renderer's batches), except those on
+// or under a rigidbody or under `except`; returns `o`. For scenery that never moves.
+engine::SceneObject* Static(engine::SceneObject* o, const engine::SceneObject* except = nullptr);
 // Switches off the shadows of every renderer under `o` (walls and roofs must let the sun in).
 void NoShadows(engine::SceneObject* o);
 // A floating sign over `o`, readable from across the hall and hidden when far away.

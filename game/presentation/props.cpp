@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/presentation/prop_kit.h"
 
 namespace game::props {
 
@@ -177,7 +178,7 @@ SceneObject* BuildFence(Scene& s, Node* parent, const Vec3& pos, float yawDegree
       p->GetComponent<engine::MeshRenderer>()->color = Shade(kRust, 1.05f);  // a replaced sheet
   }
   Solid(fence, {length, kHeight, 0.2f}, {length * 0.5f, kHeight * 0.5f, 0.f});
-  return fence;
+  return kit::Surfaced(fence, engine::Surface::PaintedMetal);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -196,7 +197,7 @@ SceneObject* BuildDumpster(Scene& s, Node* parent, const Vec3& pos, float yawDeg
     for (float z : {-0.45f, 0.45f})
       Part(s, d, "Castor", meshes::Cylinder(0.1f, 0.08f, 10), kTyre, {x, 0.1f, z}, {0.f, 0.f, 90.f});
   Solid(d, {2.08f, 1.45f, 1.38f}, {0.f, 0.72f, 0.f});
-  return d;
+  return kit::Surfaced(d, engine::Surface::PaintedMetal);
 }
 
 SceneObject* BuildOilDrum(Scene& s, Node* parent, const Vec3& pos, float yawDegrees, Vec4 color) {
@@ -210,7 +211,7 @@ SceneObject* BuildOilDrum(Scene& s, Node* parent, const Vec3& pos, float yawDegr
        Shade(color, 0.7f), Vec3(0.f));
   Part(s, d, "Bung", meshes::Cylinder(0.04f, 0.03f, 8), kDarkSteel, {0.16f, 0.89f, 0.05f});
   Solid(d, {0.58f, 0.88f, 0.58f}, {0.f, 0.44f, 0.f});
-  return d;
+  return kit::Surfaced(d, engine::Surface::PaintedMetal);
 }
 
 SceneObject* BuildPallet(Scene& s, Node* parent, const Vec3& pos, float yawDegrees) {
@@ -224,7 +225,7 @@ SceneObject* BuildPallet(Scene& s, Node* parent, const Vec3& pos, float yawDegre
   }
   Part(s, p, "Boards", Merged("pallet", pieces), kPlank, Vec3(0.f));
   Solid(p, {1.2f, 0.144f, 1.0f}, {0.f, 0.072f, 0.f});
-  return p;
+  return kit::Surfaced(p, engine::Surface::Wood);
 }
 
 SceneObject* BuildCrate(Scene& s, Node* parent, const Vec3& pos, float yawDegrees, float size) {
@@ -247,7 +248,7 @@ SceneObject* BuildCrate(Scene& s, Node* parent, const Vec3& pos, float yawDegree
         {meshes::Box({size * 1.2f, t, t * 0.6f}), {0.f, h, z * (h + t * 0.05f)}, {0.f, 0.f, 45.f}});
   Part(s, c, "Battens", Merged(Key("crate", {size}), battens), kWood, Vec3(0.f));
   Solid(c, Vec3(size), {0.f, h, 0.f});
-  return c;
+  return kit::Surfaced(c, engine::Surface::Wood);
 }
 
 SceneObject* BuildShed(Scene& s, Node* parent, const Vec3& pos, float yawDegrees, float width, float depth,
@@ -299,7 +300,7 @@ SceneObject* BuildShed(Scene& s, Node* parent, const Vec3& pos, float yawDegrees
   Part(s, shed, "WindowFrame", meshes::Box({0.04f, 0.85f, 1.35f}), trim, {hw - 0.01f, 1.8f, 0.f});
   Part(s, shed, "Lamp", meshes::RoundedBox({0.3f, 0.16f, 0.2f}, 0.04f), kLampGlow,
        {0.f, kWallH - 0.2f, hd + 0.1f});
-  return shed;
+  return kit::Surfaced(shed, engine::Surface::Concrete);
 }
 
 SceneObject* BuildPortableToilet(Scene& s, Node* parent, const Vec3& pos, float yawDegrees, Vec4 color) {
@@ -312,7 +313,7 @@ SceneObject* BuildPortableToilet(Scene& s, Node* parent, const Vec3& pos, float 
   Part(s, t, "Vent", meshes::Box({0.4f, 0.12f, 0.03f}), kDarkSteel, {0.f, 1.85f, 0.6f});
   Part(s, t, "Latch", meshes::Box({0.12f, 0.06f, 0.04f}), kCabRed, {0.3f, 1.15f, 0.6f});
   Solid(t, {1.2f, 2.4f, 1.2f}, {0.f, 1.2f, 0.f});
-  return t;
+  return kit::Surfaced(t, engine::Surface::PaintedMetal);
 }
 
 SceneObject* BuildTree(Scene& s, Node* parent, const Vec3& pos, float yawDegrees, float height,
@@ -354,7 +355,7 @@ SceneObject* BuildLampPost(Scene& s, Node* parent, const Vec3& pos, float yawDeg
   Part(s, l, "Head", meshes::RoundedBox({0.36f, 0.14f, 0.6f}, 0.05f), kDarkSteel, {0.f, 6.05f, -1.3f});
   Part(s, l, "Glow", meshes::Box({0.28f, 0.03f, 0.5f}), kLampGlow, {0.f, 5.97f, -1.3f});
   Solid(l, {0.4f, 6.2f, 0.4f}, {0.f, 3.1f, 0.f});
-  return l;
+  return kit::Surfaced(l, engine::Surface::PaintedMetal);
 }
 
 SceneObject* BuildConcreteBarrier(Scene& s, Node* parent, const Vec3& pos, float yawDegrees) {
@@ -365,7 +366,7 @@ SceneObject* BuildConcreteBarrier(Scene& s, Node* parent, const Vec3& pos, float
        {0.f, 0.72f, 0.f});
   Part(s, b, "Stripe", meshes::Box({0.5f, 0.12f, 0.25f}), kSafetyOrange, {0.f, 0.72f, 0.f});
   Solid(b, {2.0f, 0.88f, 0.6f}, {0.f, 0.44f, 0.f});
-  return b;
+  return kit::Surfaced(b, engine::Surface::Concrete);
 }
 
 SceneObject* BuildTrafficCone(Scene& s, Node* parent, const Vec3& pos, float yawDegrees) {
@@ -393,12 +394,13 @@ SceneObject* BuildTyre(Scene& s, Node* parent, const Vec3& pos, float yawDegrees
 }
 
 SceneObject* BuildGroundPatch(Scene& s, Node* parent, const Vec3& pos, float yawDegrees, const Vec2& size,
-                              Vec4 color, float thickness) {
+                              Vec4 color, float thickness, engine::Surface surface) {
   SceneObject* g = Root(s, parent, "Ground", pos, yawDegrees);
   thickness = std::max(thickness, 0.05f);
   SceneObject* slab =
       Part(s, g, "Slab", meshes::Box({size.x, thickness, size.y}), color, {0.f, -thickness * 0.5f, 0.f});
   slab->GetComponent<engine::MeshRenderer>()->castShadows = false;
+  slab->GetComponent<engine::MeshRenderer>()->surface = surface;
   Solid(g, {size.x, thickness, size.y}, {0.f, -thickness * 0.5f, 0.f});
   return g;
 }

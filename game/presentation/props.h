@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh.h"
+#include "engine/render/surface.h"
 #include "game/presentation/palette.h"
 
 namespace engine {
@@ -89,7 +90,8 @@ engine::SceneObject* BuildTyre(engine::Scene& s, engine::Node* parent, const eng
 // A walkable slab whose top face is at pos.y: `size` is its extent in X and Z.
 engine::SceneObject* BuildGroundPatch(engine::Scene& s, engine::Node* parent, const engine::Vec3& pos,
                                       float yawDegrees, const engine::Vec2& size,
-                                      engine::Vec4 color = palette::kAsphalt, float thickness = 0.5f);
+                                      engine::Vec4 color = palette::kAsphalt, float thickness = 0.5f,
+                                      engine::Surface surface = engine::Surface::Asphalt);
 // A low mound of grime and scraps about `radius` metres across; decoration only, no collider.
 // `seed` varies the pieces deterministically.
 engine::SceneObject* BuildTrashPile(engine::Scene& s, engine::Node* parent, const engine::Vec3& pos,

@@ -558,41 +558,45 @@ void RegisterSoundRecipes() {
   using engine::synth::Mono;
   using engine::synth::Rng;
   using engine::synth::Stereo;
-  const auto mono = [](const char* name, Mono (*render)(Rng&), float peak, bool loop) {
-    Synth::Register(name, SoundRecipe{.mono = render, .stereo = nullptr, .peak = peak, .loop = loop});
+  // The last figure is each render's length in seconds (a loop's without its crossfade tail):
+  // a run that plays to no one times its sounds from it without rendering them.
+  const auto mono = [](const char* name, Mono (*render)(Rng&), float peak, bool loop, float seconds) {
+    Synth::Register(name, SoundRecipe{
+                              .mono = render, .stereo = nullptr, .peak = peak, .loop = loop, .seconds = seconds});
   };
-  const auto stereo = [](const char* name, Stereo (*render)(Rng&), float peak, bool loop) {
-    Synth::Register(name, SoundRecipe{.mono = nullptr, .stereo = render, .peak = peak, .loop = loop});
+  const auto stereo = [](const char* name, Stereo (*render)(Rng&), float peak, bool loop, float seconds) {
+    Synth::Register(name, SoundRecipe{
+                              .mono = nullptr, .stereo = render, .peak = peak, .loop = loop, .seconds = seconds});
   };
-  mono("PlasticPick", PlasticPick, 0.7f, false);
-  mono("MetalPick", MetalPick, 0.7f, false);
-  mono("PaperPick", PaperPick, 0.6f, false);
-  mono("WoodPick", WoodPick, 0.75f, false);
-  mono("TrashBagCreate", TrashBagCreate, 0.7f, false);
-  mono("PickupItem", PickupItem, 0.6f, false);
-  mono("ThrowItem", ThrowItem, 0.6f, false);
-  mono("Truck", Truck, 0.7f, true);
-  mono("TruckDoor", TruckDoor, 0.8f, false);
-  mono("ProductionSound", ProductionSound, 0.6f, true);
-  mono("SellingSound", SellingSound, 0.7f, false);
-  stereo("Ambience", Ambience, 0.35f, true);
-  mono("SortingMachineStart", SortingMachineStart, 0.7f, false);
-  mono("SortingMachineRunning", SortingMachineRunning, 0.6f, true);
-  mono("CompleteObjective", CompleteObjective, 0.7f, false);
-  mono("PanelSFX", PanelSFX, 0.5f, false);
-  mono("ButtonTap", ButtonTap, 0.6f, false);
-  mono("CompleteCleaning", CompleteCleaning, 0.65f, false);
-  mono("ShowObjective", ShowObjective, 0.6f, false);
-  mono("Income", Income, 0.6f, false);
-  mono("Expense", Expense, 0.6f, false);
-  mono("CoinGain", CoinGain, 0.6f, false);
-  mono("CoinSpend", CoinSpend, 0.6f, false);
-  mono("ComboChime", ComboChime, 0.65f, false);
-  mono("RightPlacement", RightPlacement, 0.6f, false);
-  mono("WrongPlacement", WrongPlacement, 0.6f, false);
-  mono("Blade", Blade, 0.65f, false);
-  mono("MachineRunning", MachineRunning, 0.6f, true);
-  stereo("MenuMusic", MenuMusic, 0.6f, true);
+  mono("PlasticPick", PlasticPick, 0.7f, false, 0.28f);
+  mono("MetalPick", MetalPick, 0.7f, false, 1.f);
+  mono("PaperPick", PaperPick, 0.6f, false, 0.42f);
+  mono("WoodPick", WoodPick, 0.75f, false, 0.3f);
+  mono("TrashBagCreate", TrashBagCreate, 0.7f, false, 0.8f);
+  mono("PickupItem", PickupItem, 0.6f, false, 0.22f);
+  mono("ThrowItem", ThrowItem, 0.6f, false, 0.48f);
+  mono("Truck", Truck, 0.7f, true, 4.f);
+  mono("TruckDoor", TruckDoor, 0.8f, false, 1.1f);
+  mono("ProductionSound", ProductionSound, 0.6f, true, 3.f);
+  mono("SellingSound", SellingSound, 0.7f, false, 1.3f);
+  stereo("Ambience", Ambience, 0.35f, true, 8.f);
+  mono("SortingMachineStart", SortingMachineStart, 0.7f, false, 1.6f);
+  mono("SortingMachineRunning", SortingMachineRunning, 0.6f, true, 2.f);
+  mono("CompleteObjective", CompleteObjective, 0.7f, false, 1.5f);
+  mono("PanelSFX", PanelSFX, 0.5f, false, 0.35f);
+  mono("ButtonTap", ButtonTap, 0.6f, false, 0.09f);
+  mono("CompleteCleaning", CompleteCleaning, 0.65f, false, 1.2f);
+  mono("ShowObjective", ShowObjective, 0.6f, false, 0.8f);
+  mono("Income", Income, 0.6f, false, 0.6f);
+  mono("Expense", Expense, 0.6f, false, 0.55f);
+  mono("CoinGain", CoinGain, 0.6f, false, 0.65f);
+  mono("CoinSpend", CoinSpend, 0.6f, false, 0.55f);
+  mono("ComboChime", ComboChime, 0.65f, false, 0.9f);
+  mono("RightPlacement", RightPlacement, 0.6f, false, 0.45f);
+  mono("WrongPlacement", WrongPlacement, 0.6f, false, 0.5f);
+  mono("Blade", Blade, 0.65f, false, 0.65f);
+  mono("MachineRunning", MachineRunning, 0.6f, true, 2.f);
+  stereo("MenuMusic", MenuMusic, 0.6f, true, 24.f);
 }
 
 }  // namespace game

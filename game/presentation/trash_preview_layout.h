@@ -36,7 +36,7 @@ class TrashPreviewLayout : public engine::Behaviour {
       const float col = static_cast<float>(i % 6) - 2.5f;
       const engine::Vec3 at =
           feet + forward * (3.3f + 1.3f * row) + right * (col * 0.95f * (1.f + 0.25f * row));
-      engine::SceneObject* o = engine::Instantiate(trash[i], Ground(at) + engine::Vec3(0.f, 0.25f, 0.f),
+      engine::SceneObject* o = engine::Instantiate(trash[i], FreeFloor(at, forward, feet.y) + engine::Vec3(0.f, 0.25f, 0.f),
                                                    facing * engine::AngleAxis(15.f * col, engine::kUp));
       if (i % 4 == 1) o->GetComponent<Quillmoor::TrashableItem>()->StartHighlighter();
     }
@@ -56,6 +56,19 @@ class TrashPreviewLayout : public engine::Behaviour {
   const char* TypeName() const override { return "TrashPreviewLayout"; }
 
  private:
+  // The floor at `at`, or further along `forward` where furniture stands there: a piece laid on
+  // the desk would stand inside the laptop.
+  static engine::Vec3 FreeFloor(engine::Vec3 at, const engine::Vec3& forward, float floorY) {
+    const engine::Vec3 side = glm::normalize(glm::cross(forward, engine::kUp)) * 0.45f;
+    auto onFloor = [floorY](const engine::Vec3& p) { return Ground(p).y <= floorY + 0.05f; };
+    for (int tries = 0; tries < 8; ++tries, at += forward * 0.5f) {
+      // The spot and the floor around it: clear of the desk's top and of what stands under it.
+      if (onFloor(at) && onFloor(at + forward * 0.45f) && onFloor(at - forward * 0.45f) && onFloor(at + side) &&
+          onFloor(at - side))
+        return Ground(at);
+    }
+    return Ground(at);
+  }
   static engine::Vec3 Ground(engine::Vec3 at) {
     if (auto hit = engine::Physics::Raycast(at + engine::Vec3(0.f, 5.f, 0.f), -engine::kUp, 10.f))
       return hit->point;

@@ -126,6 +126,7 @@ ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placemen
   SceneObject* spawn = refs.productSpawnPoint = s.CreateObject("ProductSpawn", chute);
   spawn->node().SetLocalPosition({0.f, kBeltTop + 0.4f, kBeltStart + 0.4f});
   kit::LabelOnTop(sh, kit::Upper(material) + " SHREDDER", kit::Darker(c, 0.7f, 0.92f), 24.f, 18.f);
+  kit::Surfaced(sh, engine::Surface::PaintedMetal);
 
   const Quillmoor::MaterialInfo* m = Quillmoor::MaterialNamed(material);
   if (!items || !m || m->pressed) return refs;

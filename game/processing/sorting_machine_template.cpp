@@ -305,6 +305,7 @@ SortingMachineRefs BuildSortingMachine(engine::Scene& s, SceneObject* parent, co
   rig->framedHalfExtents = {(maxX - minX) * 0.5f, maxY * 0.5f, (maxZ - minZ) * 0.5f};
   cam->SetActive(false);
   refs.keys->sortCam = cam;
+  kit::Surfaced(m, engine::Surface::PaintedMetal);
   return refs;
 }
 

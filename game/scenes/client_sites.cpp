@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "game/flow/spawn_area.h"
 #include "game/flow/truck_template.h"
+#include "game/presentation/prop_kit.h"
 #include "game/presentation/props.h"
 
 namespace game {
@@ -66,28 +67,19 @@ void FenceYard(Scene& s, SceneObject* root, float halfX, float halfZ, FenceStyle
 }
 
 // Grass all around, the yard's surfacing and an access road out through the gate.
-void Ground(Scene& s, SceneObject* root, const Vec2& yard, Vec4 yardColor, float gateX, float roadWidth) {
+void Ground(Scene& s, SceneObject* root, const Vec2& yard, Vec4 yardColor, engine::Surface yardSurface, float gateX,
+            float roadWidth) {
   engine::Node* n = &root->node();
-  BuildGroundPatch(s, n, {0.f, 0.f, 0.f}, 0.f, {260.f, 260.f}, kGrass, 1.f)->SetName("Grass");
-  BuildGroundPatch(s, n, {0.f, kYard, 0.f}, 0.f, yard, yardColor, 0.3f)->SetName("Yard");
+  BuildGroundPatch(s, n, {0.f, 0.f, 0.f}, 0.f, {260.f, 260.f}, kGrass, 1.f, engine::Surface::Grass)->SetName("Grass");
+  BuildGroundPatch(s, n, {0.f, kYard, 0.f}, 0.f, yard, yardColor, 0.3f, yardSurface)->SetName("Yard");
   BuildGroundPatch(s, n, {gateX, kYard - 0.01f, yard.y * 0.5f + 40.f}, 0.f, {roadWidth, 80.f}, kAsphalt, 0.3f)
       ->SetName("Road");
-  // Stains and worn patches break up the open surfacing.
-  for (int i = 0; i < 14; ++i) {
-    const float u = std::fmod(static_cast<float>(i) * 0.618034f + 0.31f, 1.f);
-    const float v = std::fmod(static_cast<float>(i) * 0.381966f * 2.3f + 0.17f, 1.f);
-    const float r = 0.6f + std::fmod(static_cast<float>(i) * 0.737f, 1.f) * 1.1f;
-    SceneObject* stain =
-        Visual(s, root, "Stain", meshes::Cylinder(r, 0.01f, 32), Shade(yardColor, i % 3 == 0 ? 1.05f : 0.93f),
-               {(u - 0.5f) * (yard.x - 2.f * r), kYard + 0.004f + 0.0005f * static_cast<float>(i % 4),
-                (v - 0.5f) * (yard.y - 2.f * r)},
-               Vec3(0.f), {1.f, 1.f, 0.55f + 0.4f * u});
-    stain->GetComponent<engine::MeshRenderer>()->castShadows = false;
-  }
   // Worn kerbs either side of the road.
   for (float side : {-1.f, 1.f})
     Visual(s, root, "Kerb", meshes::Box({0.25f, 0.14f, 80.f}), kConcrete,
-           {gateX + side * (roadWidth * 0.5f + 0.12f), 0.07f, yard.y * 0.5f + 40.f});
+           {gateX + side * (roadWidth * 0.5f + 0.12f), 0.07f, yard.y * 0.5f + 40.f})
+        ->GetComponent<engine::MeshRenderer>()
+        ->surface = engine::Surface::Concrete;
 }
 
 SpawnAreaRefs SpawnArea(Scene& s, SceneObject* root, int index, const Vec3& center, const Vec2& half,
@@ -179,6 +171,7 @@ SceneObject* Car(Scene& s, SceneObject* parent, const Vec3& pos, float yaw, Vec4
   if (wreck) Visual(s, car, "RustPatch", meshes::Box({1.77f, 0.3f, 0.9f}), kRust, {0.f, 0.45f, -1.2f});
   car->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 1.4f, 4.1f});
   car->GetComponent<engine::BoxCollider>()->SetCenter({0.f, 0.7f, 0.f});
+  kit::Surfaced(car, engine::Surface::PaintedMetal);
   return car;
 }
 
@@ -192,6 +185,7 @@ SceneObject* CrushedCar(Scene& s, SceneObject* parent, const Vec3& pos, float ya
   Visual(s, c, "Glass", meshes::Box({1.0f, 0.12f, 1.13f}), kGlass, {0.2f, 0.72f, 0.f});
   c->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 0.9f, 1.1f});
   c->GetComponent<engine::BoxCollider>()->SetCenter({0.f, 0.45f, 0.f});
+  kit::Surfaced(c, engine::Surface::PaintedMetal);
   return c;
 }
 
@@ -199,6 +193,7 @@ SceneObject* CrushedCar(Scene& s, SceneObject* parent, const Vec3& pos, float ya
 SceneObject* Heap(Scene& s, SceneObject* parent, const Vec3& pos, float radius, float height, Vec4 color) {
   SceneObject* h =
       Visual(s, parent, "Heap", meshes::Cone(radius, height, 20), color, pos + Vec3(0.f, height * 0.5f, 0.f));
+  h->GetComponent<engine::MeshRenderer>()->surface = engine::Surface::Gravel;
   h->AddComponent<engine::BoxCollider>()->SetSize({radius, height * 0.7f, radius});
   return h;
 }
@@ -220,7 +215,7 @@ ClientSiteRefs BuildTutorialYard(Scene& s) {
   SceneObject* root = SiteRoot(s, 0);
   engine::Node* n = &root->node();
   const Vec4 ground = kGravel;
-  Ground(s, root, {32.f, 26.f}, ground, 0.f, 6.f);
+  Ground(s, root, {32.f, 26.f}, ground, engine::Surface::Gravel, 0.f, 6.f);
   FenceYard(s, root, 16.f, 13.f, FenceStyle::Wire, 0.f, 3.5f);
 
   const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {3.f, kYard, -3.f}, 0.f, kCabYellow);
@@ -272,10 +267,11 @@ ClientSiteRefs BuildConstructionLot(Scene& s) {
   SceneObject* root = SiteRoot(s, 1);
   engine::Node* n = &root->node();
   const Vec4 ground = kDirt;
-  Ground(s, root, {46.f, 36.f}, ground, -2.f, 7.f);
+  Ground(s, root, {46.f, 36.f}, ground, engine::Surface::Gravel, -2.f, 7.f);
   FenceYard(s, root, 23.f, 18.f, FenceStyle::Metal, -2.f, 4.f);
   // A gravel haul road from the gate to the frame.
-  BuildGroundPatch(s, n, {-2.f, kYard + 0.01f, 6.f}, 0.f, {6.f, 24.f}, kGravel, 0.2f)->SetName("HaulRoad");
+  BuildGroundPatch(s, n, {-2.f, kYard + 0.01f, 6.f}, 0.f, {6.f, 24.f}, kGravel, 0.2f, engine::Surface::Gravel)
+      ->SetName("HaulRoad");
 
   const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {4.f, kYard, 1.f}, 15.f, kCabBlue);
   SceneObject* spawn = PlayerSpawn(s, root, {-3.f, kYard, 9.f}, {4.f, 0.f, 1.f});
@@ -299,6 +295,7 @@ ClientSiteRefs BuildConstructionLot(Scene& s) {
                   {-6.f + 4.f * ix, 3.2f, -2.f + 4.f * iz});
   SolidVisual(s, frame, "Slab", {13.f, 0.3f, 5.f}, Shade(kConcrete, 0.95f), {0.f, 3.2f, 0.f});
   SolidVisual(s, frame, "Slab", {13.f, 0.3f, 5.f}, Shade(kConcrete, 0.95f), {0.f, 6.4f, 0.f});
+  kit::Surfaced(frame, engine::Surface::Concrete);
   for (int i = 0; i < 6; ++i)
     Visual(s, frame, "Rebar", meshes::Cylinder(0.02f, 1.2f, 6), kRust,
            {-6.f + 2.4f * i, 7.1f, -2.f + (i % 2) * 4.f});
@@ -345,7 +342,7 @@ ClientSiteRefs BuildScrapyard(Scene& s) {
   SceneObject* root = SiteRoot(s, 2);
   engine::Node* n = &root->node();
   const Vec4 ground = Shade(kAsphalt, 1.1f);
-  Ground(s, root, {44.f, 34.f}, ground, 6.f, 7.f);
+  Ground(s, root, {44.f, 34.f}, ground, engine::Surface::Asphalt, 6.f, 7.f);
   FenceYard(s, root, 22.f, 17.f, FenceStyle::Metal, 6.f, 4.f);
 
   const ClientTruckRefs truck = BuildClientTruckWithBehaviour(s, n, {2.f, kYard, 2.f}, -25.f, kCabRed);
@@ -409,7 +406,7 @@ ClientSiteRefs BuildMarketBackyard(Scene& s) {
   SceneObject* root = SiteRoot(s, 3);
   engine::Node* n = &root->node();
   const Vec4 ground = kAsphalt;
-  Ground(s, root, {40.f, 30.f}, ground, -6.f, 6.f);
+  Ground(s, root, {40.f, 30.f}, ground, engine::Surface::Asphalt, -6.f, 6.f);
   // The hall's back wall closes the yard at the back; fences on the other three sides.
   BuildFence(s, n, {20.f, kYard, 15.f}, 90.f, 30.f, FenceStyle::Wood);
   BuildFence(s, n, {-20.f, kYard, -15.f}, -90.f, 30.f, FenceStyle::Wood);
@@ -422,6 +419,7 @@ ClientSiteRefs BuildMarketBackyard(Scene& s) {
   Visual(s, hall, "Coping", meshes::Box({44.4f, 0.3f, 10.4f}), Shade(kConcrete, 0.9f), {0.f, 7.15f, -5.f});
   Visual(s, hall, "Band", meshes::Box({44.02f, 0.25f, 10.02f}), Shade(kBrick, 0.8f), {0.f, 4.5f, -5.f});
   SolidVisual(s, hall, "Dock", {10.f, 1.1f, 2.5f}, kConcrete, {6.f, 0.55f, 1.25f});
+  kit::Surfaced(hall, engine::Surface::Concrete);
   Visual(s, hall, "DockEdge", meshes::Box({10.f, 0.12f, 0.12f}), kPaintYellow, {6.f, 1.1f, 2.5f});
   for (float x : {3.f, 9.f}) {
     Visual(s, hall, "DockDoor", meshes::Box({2.6f, 2.6f, 0.08f}), kSteel, {x, 2.4f, 0.02f});
@@ -508,6 +506,8 @@ ClientSites BuildClientSites(Scene& s) {
   sites.sites[1] = BuildConstructionLot(s);
   sites.sites[2] = BuildScrapyard(s);
   sites.sites[3] = BuildMarketBackyard(s);
+  // The yards' scenery stands still; the truck drives.
+  for (ClientSiteRefs& site : sites.sites) kit::Static(site.root.Get(), site.truck.Get());
   return sites;
 }
 
@@ -527,6 +527,8 @@ void RegisterSitePreview(engine::SceneManager& scenes) {
       rs.fogColor = air.fogColor;
       rs.fogStart = air.fogStart;
       rs.fogEnd = air.fogEnd;
+      rs.sky = true;
+      rs.skyZenith = air.skyZenith;
 
       SceneObject* sun = s.CreateObject("Sun");
       sun->node().SetPosition(site.root->node().Position() + Vec3(0.f, 30.f, 0.f));

@@ -5,6 +5,7 @@
 #include "game/player/input_actions.h"
 #include "game/presentation/icons.h"
 #include "game/presentation/sound_recipes.h"
+#include "game/services/replay_state.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterContent() {
     RegisterSoundRecipes();
     RegisterIcons();
     RegisterInputActions();
+    RegisterReplayStateParts();
   });
 }
 

@@ -110,6 +110,8 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
       hud.root ? BuildSleepWarning(s, hud, travelFade ? &travelFade->Owner() : nullptr) : nullptr;
   if (registry) registry->SleepWarning = warning;
 
+  if (engine::Button* b = hud.rewardedCash) b->onClick.AddListener(gm, [gm] { gm->RewardedCash(); });
+  if (engine::Button* b = hud.rewardedEnergy) b->onClick.AddListener(gm, [gm] { gm->RewardedEnergy(); });
   if (DayNightCycle* cycle = hud.clock)
     cycle->onDayOrNight.AddListener(gm, [gm](bool isNight) { gm->DayOrNight(isNight); });
   if (ScreenTransition* transition = hud.transition) {

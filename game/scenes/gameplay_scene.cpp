@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text/format.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
@@ -53,6 +54,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/services_setup.h"
 #include "game/flow/game_manager.h"
+#include "game/services/ad_callers.h"
 #include "game/services/analytics_events.h"
 #include "game/scenes/settings_screen.h"
 #include "game/scenes/sorting_view.h"
@@ -232,10 +234,27 @@ engine::Button* PanelButton(engine::Scene& s, engine::SceneObject* panel, const 
   return b;
 }
 
+// A video offer: a small play-labelled button, up while a rewarded ad for `placement` can
+// be shown.
+engine::Button* MakeRewardedOffer(engine::Scene& s, engine::SceneObject* hud, const char* name, Vec2 pos,
+                                  AdPlacement placement, const std::string& label) {
+  engine::Button* b =
+      ui::MakeButton(s, name, hud, {0.f, 1.f}, pos, {kPillSize.x, 70.f}, "Video: " + label, ui::kOrange,
+                     ui::kSmallSize + 4.f);
+  AddTapSound(&b->Owner());
+  b->Owner().AddComponent<ButtonClickRewarded>()->placement = placement;
+  auto* offer = hud->AddComponent<RewardedOffer>();
+  offer->placement = placement;
+  offer->button = &b->Owner();
+  b->Owner().SetActive(false);
+  return b;
+}
+
 // The pause overlay: a dimmed screen with the pause panel, and the settings panel over it.
 void BuildPauseMenu(engine::Scene& s, engine::SceneObject* hud, PauseMenu* menu, TouchControlsView* touch) {
   engine::SceneObject* overlay = ui::Fill(s, "PauseMenu", hud);
   ui::AddImage(overlay, {0.03f, 0.04f, 0.06f, 0.6f});  // also keeps clicks off the HUD under it
+  overlay->AddComponent<SquareBannerTrigger>();  // the MREC beside the menu while it is open
 
   engine::SceneObject* panel =
       ui::MakePanel(s, "Panel", overlay, {0.5f, 0.5f}, {0.f, 0.f}, kPausePanelSize, ui::kPanelSolid);
@@ -271,6 +290,12 @@ HudRefs BuildHud(engine::Scene& s, engine::FirstPersonController* player) {
   refs.touchControls = touch->controlsRoot.Get();
   MakeCurrencyCounter(s, hud, "Cash", {30.f, -30.f}, false);
   MakeCurrencyCounter(s, hud, "Energy", {30.f + kPillSize.x + 24.f, -30.f}, true);
+  refs.rewardedCash = MakeRewardedOffer(s, hud, "RewardedCash", {30.f, -130.f}, AdPlacement::GetCoinsRewardAds,
+                                        "+$" + engine::FormatFloat(Quillmoor::GameManager::kRewardedCash));
+  refs.rewardedEnergy =
+      MakeRewardedOffer(s, hud, "RewardedEnergy", {30.f + kPillSize.x + 24.f, -130.f},
+                        AdPlacement::GetFuelStaminaRewardAds,
+                        "+" + engine::FormatFloat(Quillmoor::GameManager::kRewardedEnergy) + " energy");
 
   // Crosshair: a dot in a faint ring, readable on light and dark walls.
   engine::SceneObject* cross = refs.crosshair =
@@ -299,6 +324,9 @@ HudRefs BuildHud(engine::Scene& s, engine::FirstPersonController* player) {
   ui::AddImage(icon, ui::kText)->sprite = std::string(game::icons::kPause);
   icon->GetComponent<engine::Image>()->raycastTarget = false;
   AddTapSound(pause);
+
+  // Pausing is a break in play: an interstitial may come with it.
+  pause->AddComponent<ButtonClickInterstitial>()->placement = AdPlacement::Pause;
 
   auto* menu = hud->AddComponent<PauseMenu>();
   menu->pauseButton = pause;

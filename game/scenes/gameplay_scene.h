@@ -58,6 +58,10 @@ struct HudRefs {
   ScreenTransition* transition = nullptr;
   DayNightCycle* clock = nullptr;
   engine::Button* makeBagButton = nullptr;  // null without a player
+  // The video offers under the counters ("HUD/RewardedCash", "HUD/RewardedEnergy"): each is
+  // up while a rewarded ad for it can be shown.
+  engine::Button* rewardedCash = nullptr;
+  engine::Button* rewardedEnergy = nullptr;
 };
 
 // The HUD canvas ("HUD"): "HUD/Cash" and "HUD/Energy" counters, "HUD/Crosshair", the

@@ -33,6 +33,10 @@ struct StartOptions {
   std::optional<SpawnRequest> spawn;
   // Set once the spawn request has been used (or refused with its warning).
   bool spawnConsumed = false;
+  // Whether the player is asked about ads. The app asks in a player's run and in a scenario
+  // about ads; other scripted runs and the tests are not asked, and so show no ad (unless an
+  // earlier yes is in the store).
+  bool askAdConsent = false;
 };
 
 // The run's start options, filled by the command line before the first scene loads.

@@ -20,6 +20,7 @@
 #include "game/player/interactable_item_description.h"
 #include "game/player/jump_controller.h"
 #include "game/player/player_trash_pick_controller.h"
+#include "game/presentation/prop_kit.h"
 #include "game/processing/conveyer_belt.h"
 #include "game/player/trash_bag.h"
 #include "game/player/trashable_item.h"
@@ -163,6 +164,8 @@ struct TrashSpec {
   Vec3 size;  // box: full size; sphere: x = radius
   float angularDrag;
   std::function<std::vector<PropPart>()> parts;
+  // What its parts look made of where they do not say (plastic and paper stay plain).
+  engine::Surface surface = engine::Surface::Plain;
 };
 
 // "CrumpledPaper" -> "Crumpled Paper".
@@ -179,6 +182,7 @@ SceneObject* BuildTrash(const TrashSpec& spec, engine::Scene& s, engine::Node* p
   SceneObject* root = s.CreateObject(spec.name, parent);
   root->SetLayer(engine::LayerMask::NameToLayer("Item"));
   SceneObject* model = engine::ComposeProp(s, "model", spec.parts(), &root->node());
+  kit::Surfaced(model, spec.surface);
 
   auto* body = root->AddComponent<engine::Rigidbody>();
   body->SetMass(spec.mass);
@@ -381,7 +385,8 @@ const std::vector<TrashSpec>& Specs() {
        .shape = Shape::Box,
        .size = {0.72f, 0.04f, 0.5f},
        .angularDrag = 0.5f,
-       .parts = CardboardParts},
+       .parts = CardboardParts,
+       .surface = engine::Surface::Cardboard},
       {.name = "PlasticBottle",
        .type = InventoryItemType::Plastic,
        .mass = 0.15f,
@@ -409,42 +414,48 @@ const std::vector<TrashSpec>& Specs() {
        .shape = Shape::Box,
        .size = {1.f, 0.035f, 0.14f},
        .angularDrag = 0.5f,
-       .parts = WoodPlankParts},
+       .parts = WoodPlankParts,
+       .surface = engine::Surface::Wood},
       {.name = "WoodCrate",
        .type = InventoryItemType::Wood,
        .mass = 1.2f,
        .shape = Shape::Box,
        .size = {0.46f, 0.26f, 0.32f},
        .angularDrag = 0.5f,
-       .parts = WoodCrateParts},
+       .parts = WoodCrateParts,
+       .surface = engine::Surface::Wood},
       {.name = "WoodLog",
        .type = InventoryItemType::Wood,
        .mass = 3.f,
        .shape = Shape::Box,
        .size = {0.56f, 0.16f, 0.16f},
        .angularDrag = 1.f,
-       .parts = WoodLogParts},
+       .parts = WoodLogParts,
+       .surface = engine::Surface::Wood},
       {.name = "MetalCan",
        .type = InventoryItemType::Metal,
        .mass = 0.3f,
        .shape = Shape::Box,
        .size = {0.16f, 0.125f, 0.125f},
        .angularDrag = 1.f,
-       .parts = MetalCanParts},
+       .parts = MetalCanParts,
+       .surface = engine::Surface::PaintedMetal},
       {.name = "MetalPipe",
        .type = InventoryItemType::Metal,
        .mass = 2.5f,
        .shape = Shape::Box,
        .size = {0.8f, 0.108f, 0.108f},
        .angularDrag = 1.f,
-       .parts = MetalPipeParts},
+       .parts = MetalPipeParts,
+       .surface = engine::Surface::PaintedMetal},
       {.name = "MetalSheet",
        .type = InventoryItemType::Metal,
        .mass = 2.f,
        .shape = Shape::Box,
        .size = {0.72f, 0.05f, 0.46f},
        .angularDrag = 0.5f,
-       .parts = MetalSheetParts},
+       .parts = MetalSheetParts,
+       .surface = engine::Surface::PaintedMetal},
   };
   return specs;
 }

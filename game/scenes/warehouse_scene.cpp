@@ -39,7 +39,9 @@ void BuildHall(engine::Scene& s, SceneObject* root) {
               doorR = wh::kDoorCenterX + wh::kDoorWidth * 0.5f;
 
   SceneObject* floor =
-      engine::MakeMeshObject(s, "Floor", meshes::Plane({w, d}), kHallFloor, Vec3(0.f), &root->node());
+      engine::MakeMeshObject(s, "Floor", meshes::Plane({w, d}), kHallFloor, Vec3(0.f), &root->node(),
+                             engine::Surface::Concrete);
+  kit::Static(floor);
   Solid(s, floor, {0.f, -0.5f, 0.f}, {w + 2.f, 1.f, d + 2.f});
 
   // Walls: back, sides and the front wall around the big door, each with a dark skirting.
@@ -68,8 +70,8 @@ void BuildHall(engine::Scene& s, SceneObject* root) {
                        {0.72f, 0.86f, 0.95f, 1.f},
                        {side * (hw - t * 0.5f - 0.03f), h - 2.2f, z + 1.8f}});
   }
-  SceneObject* wallObj = Prop(s, "Walls", root, walls);
-  NoShadows(wallObj);  // the sun stands in for the hall's lights and must reach the floor
+  SceneObject* wallObj = kit::Surfaced(Prop(s, "Walls", root, walls), engine::Surface::Concrete);
+  NoShadows(kit::Static(wallObj));  // the sun stands in for the hall's lights and must reach the floor
   Solid(s, wallObj, {0.f, h * 0.5f, -hd}, {w, h, t});
   Solid(s, wallObj, {-hw, h * 0.5f, 0.f}, {t, h, d});
   Solid(s, wallObj, {hw, h * 0.5f, 0.f}, {t, h, d});
@@ -105,7 +107,7 @@ void BuildHall(engine::Scene& s, SceneObject* root) {
     roof.push_back({"Truss", meshes::Box({0.35f, 0.7f, d}), kTruss, {x, h - 0.35f, 0.f}});
     roof.push_back({"Lamp", meshes::Box({0.5f, 0.12f, d * 0.7f}), kStripLight, {x + 3.f, h - 0.9f, 0.f}});
   }
-  NoShadows(Prop(s, "Roof", root, roof));
+  NoShadows(kit::Static(Prop(s, "Roof", root, roof)));
 
   // Walkway lines from the door into the hall.
   std::vector<PropPart> lines = {

@@ -183,6 +183,7 @@ void RemoteConfigManager::AdsStatus(const engine::RemoteFetchResult&) {
   InterstitialSkipLevelComplete = rs.GetInt("InterstitialSkipLevelComplete", 0);
   AdDivisionValue = rs.GetInt("AdDivisionValue", 0);
   TimeBasedAdInt = rs.GetInt("TimeBasedAdInt", 200);
+  fetched_ = true;
   AdMediationManager* ads = adsManager.Get();
   if (!ads) return;  // named at start
   ads->InterstitialAdUnitId = ReadAdUnitId("InterstitialAdID");

@@ -108,6 +108,8 @@ class RemoteConfigManager : public engine::Behaviour {
 
   // Fetch completed: reads every remote key into the fields above.
   void AdsStatus(const engine::RemoteFetchResult& result);
+  // A fetch has completed (the values above are the fetched ones, or their defaults).
+  bool HasFetched() const { return fetched_; }
 
   static bool IsAdUnitId(std::string_view text);
 
@@ -123,6 +125,7 @@ class RemoteConfigManager : public engine::Behaviour {
   std::string ReadAdUnitId(const std::string& key) const;
 
   bool isFirst_ = false;
+  bool fetched_ = false;
   bool connectionAnswered_ = false, connected_ = false;
   bool initAnswered_ = false, signInAnswered_ = false;
 };

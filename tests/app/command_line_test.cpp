@@ -126,5 +126,31 @@ TEST(CommandLineTest, HelpAndUnknownOptions) {
   EXPECT_EQ(unknown.message.find('\n'), std::string::npos);
 }
 
+// A replay starts the way its recording did: an option that would start it otherwise is one
+// line and exit 2, not a replay that diverges for a reason the file does not hold.
+TEST(CommandLineTest, ReplayRefusesOptionsThatWouldStartTheRunDifferently) {
+  for (const std::vector<std::string>& extra :
+       std::vector<std::vector<std::string>>{{"--seed", "3"},
+                                             {"--scene", "Gameplay"},
+                                             {"--spawn", "site:0"},
+                                             {"--autoplay", "first-trip"},
+                                             {"--record", "again.rec"},
+                                             {"--frames", "10"},
+                                             {"--offline"}}) {
+    std::vector<std::string> args{"--replay", "run.rec"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ParsedCommandLine p = Parse(args);
+    EXPECT_EQ(p.exitCode, 2) << extra[0];
+    EXPECT_NE(p.message.find("excludes"), std::string::npos) << p.message;
+    EXPECT_EQ(p.message.find('\n'), std::string::npos) << p.message;
+  }
+  ParsedCommandLine ok = Parse({"--replay", "run.rec", "--log-level", "warning"});
+  ASSERT_FALSE(ok.exitCode) << ok.message;
+  EXPECT_EQ(ok.options.replay, "run.rec");
+  ParsedCommandLine record = Parse({"--record", "out.rec", "--autoplay", "first-trip", "--seed", "4"});
+  ASSERT_FALSE(record.exitCode) << record.message;
+  EXPECT_EQ(record.options.record, "out.rec");
+}
+
 }  // namespace
 }  // namespace sortyard

@@ -114,6 +114,47 @@ TEST(VoiceMixer, PitchResamplesAndNonLoopingVoicesEnd) {
   EXPECT_EQ(mixer.ActiveVoiceCount(), 0u);
 }
 
+// Advancing without a device moves and ends voices where mixing would, and never makes a
+// deferred clip's samples; a meter that asks still gets the block's peak.
+TEST(VoiceMixer, AdvancingWithoutMixingKeepsTimeAndMakesNothing) {
+  int made = 0;
+  auto deferred = AudioClip::Deferred("later", 1, 48000, 1000, [&made] {
+    ++made;
+    return AudioClip::FromFloat("later", 1, 48000, std::vector<float>(1000, 0.5f));
+  });
+  ASSERT_TRUE(deferred);
+  struct Case {
+    float pitch;
+    bool loop;
+    size_t frames;  // advanced in blocks of 250
+    bool active;
+    double position;  // seconds of clip time
+  };
+  const Case cases[] = {{1.f, false, 750, true, 750.0 / 48000.0},
+                        {1.f, false, 1000, false, 0.0},
+                        {2.f, false, 500, false, 0.0},
+                        {0.5f, false, 1750, true, 875.0 / 48000.0},
+                        {1.f, true, 1250, true, 250.0 / 48000.0}};
+  for (const Case& c : cases) {
+    VoiceMixer mixer(48000);
+    VoiceMixer::Params p;
+    p.pitch = c.pitch;
+    p.loop = c.loop;
+    auto id = mixer.Start(deferred, p);
+    for (size_t f = 0; f < c.frames; f += 250) mixer.Advance(250);
+    EXPECT_EQ(mixer.IsActive(id), c.active) << c.pitch << " " << c.frames;
+    EXPECT_NEAR(mixer.Position(id), c.position, 1e-9) << c.pitch << " " << c.frames;
+  }
+  EXPECT_EQ(made, 0);
+  VoiceMixer mixer(48000);
+  VoiceMixer::Params half;
+  half.gainL = half.gainR = 0.5f;
+  mixer.Start(deferred, half);
+  mixer.Advance(100);
+  EXPECT_NEAR(mixer.LastPeak(), 0.25f, 1e-4f);
+  EXPECT_EQ(made, 1);
+}
+
 TEST(VoiceMixer, StealsTheOldestOneShotWhenFull) {
   auto clip = AudioClip::FromFloat("x", 1, 48000, std::vector<float>(480, 0.1f));
   VoiceMixer mixer;

@@ -40,7 +40,7 @@ TEST(NavMesh, IsBuiltFromStaticCollidersAtSceneLoad) {
   ASSERT_TRUE(nav.SamplePosition({5.f, 0.3f, 5.f}, 1.f, p));
   EXPECT_NEAR(p.y, 0.f, 0.15f);
   // The wall's footprint (plus the agent radius) is not walkable floor.
-  EXPECT_FALSE(nav.SamplePosition({0.f, 0.f, -3.f}, 0.3f, p));
+  EXPECT_FALSE(nav.SamplePosition({0.f, 0.f, -3.f}, 0.3f, p)) << p.x << " " << p.y << " " << p.z;
   std::vector<Vec3> corners;
   ASSERT_TRUE(nav.CalculatePath({0.f, 0.f, 0.f}, {0.f, 0.f, -6.f}, corners));
   EXPECT_GE(corners.size(), 3u);  // has to turn around the wall
@@ -95,4 +95,33 @@ TEST(NavAgent, RefusesDestinationsOffTheMesh) {
   EXPECT_FALSE(y.agent->SetDestination({std::nanf(""), 0.f, 0.f}));
   EXPECT_FALSE(y.agent->HasDestination());
   EXPECT_TRUE(log.ContainsSubstring("NavAgent on 'Worker'"));
+}
+
+// A moved obstacle is patched into the tiles it left and entered; the rest stay as built.
+TEST(NavMesh, UpdateRebuildsOnlyTheTilesWhoseGeometryChanged) {
+  Engine engine;
+  SceneObject* wall = nullptr;
+  engine.Scenes().Register("T", [&](Scene& s) {
+    Block(s, "Floor", {0.f, -0.5f, 0.f}, {60.f, 1.f, 60.f});
+    wall = Block(s, "Wall", {5.f, 1.f, 5.f}, {2.f, 2.f, 2.f});
+  });
+  engine.Scenes().Load("T");
+  NavMesh& nav = NavMesh::Get();
+  ASSERT_TRUE(nav.IsBuilt());
+  EXPECT_EQ(nav.Update(), 0);  // nothing moved
+  Vec3 p;
+  EXPECT_FALSE(nav.SamplePosition({5.f, 0.f, 5.f}, 0.3f, p));
+  EXPECT_TRUE(nav.SamplePosition({-20.f, 0.f, -20.f}, 0.3f, p));
+
+  wall->node().SetPosition({-20.f, 1.f, -20.f});
+  engine.Step(1);
+  const int rebuilt = nav.Update();
+  EXPECT_GT(rebuilt, 0);
+  EXPECT_LE(rebuilt, 8);  // the floor spans 36 tiles; the wall left one or two and entered others
+  EXPECT_TRUE(nav.SamplePosition({5.f, 0.f, 5.f}, 0.3f, p));
+  EXPECT_NEAR(p.y, 0.f, 0.15f);
+  EXPECT_FALSE(nav.SamplePosition({-20.f, 0.f, -20.f}, 0.3f, p));
+  std::vector<Vec3> corners;
+  EXPECT_TRUE(nav.CalculatePath({-25.f, 0.f, 25.f}, {25.f, 0.f, -25.f}, corners));  // across tiles
+  EXPECT_EQ(nav.Update(), 0);
 }

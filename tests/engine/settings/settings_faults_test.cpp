@@ -43,7 +43,7 @@ std::string BatchKey(int j) {
     for (int j = 0; j < kBatchKeys; ++j) s->SetString(BatchKey(j), std::to_string(frame));
     s->Commit();
     if (frame % 3 == 0) {
-      if (!s->Save()) _exit(3);
+      if (!s->WaitUntilDurable()) _exit(3);
       if (write(ackFd, &frame, sizeof frame) != sizeof frame) _exit(4);
     }
   }
@@ -119,7 +119,7 @@ std::string MakeRealStoreBytes(const TempDir& dir) {
   {
     auto s = Settings::OpenFile(path);
     for (int i = 0; i < 400; ++i) s->SetString("key." + std::to_string(i), std::string(300, 'a' + i % 26));
-    s->Save();
+    s->WaitUntilDurable();
   }
   std::string bytes = ReadBytes(path);
   std::filesystem::remove(path);
@@ -167,7 +167,7 @@ TEST_P(SettingsDamagedTest, IsMovedAsideWithItsBytesAndAFreshStoreWorks) {
     EXPECT_NE(log.Entries()[0].message.find(moved), std::string::npos) << log.Entries()[0].message;
 
     s->SetInt("fresh", 7);
-    EXPECT_TRUE(s->Save());
+    EXPECT_TRUE(s->WaitUntilDurable());
   }
   LogCapture log;
   auto s = Settings::OpenInDirectory(dir.Path());
@@ -316,7 +316,7 @@ int DiskFullScenario(const std::string& path) {
     auto s = Settings::OpenFile(path);
     if (!s->IsPersistent()) return 10;
     s->SetInt("before", 1);
-    if (!s->Save()) return 11;
+    if (!s->WaitUntilDurable()) return 11;
 
     rlimit original{};
     getrlimit(RLIMIT_FSIZE, &original);
@@ -329,7 +329,7 @@ int DiskFullScenario(const std::string& path) {
       s->SetInt("frame", frame);
       s->Commit();
     }
-    if (s->Save()) return 13;  // must not claim the values are durable
+    if (s->WaitUntilDurable()) return 13;  // must not claim the values are durable
     if (s->GetInt("after") != 2) return 14;
     int errors = 0;
     for (auto& e : log.Entries()) errors += e.level == LogLevel::Error;
@@ -337,7 +337,7 @@ int DiskFullScenario(const std::string& path) {
     if (!log.ContainsSubstring(path)) return 16;
 
     if (setrlimit(RLIMIT_FSIZE, &original) != 0) return 17;
-    if (!s->Save()) return 18;  // the kept changes are retried
+    if (!s->WaitUntilDurable()) return 18;  // the kept changes are retried
     if (!log.ContainsSubstring("written again")) return 19;
   }
   auto s = Settings::OpenFile(path);

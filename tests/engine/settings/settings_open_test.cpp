@@ -203,7 +203,7 @@ void UseCountingFiles(int killAt) {
     auto s = Settings::OpenInDirectory(dir);
     if (!s->IsPersistent()) _exit(2);
     s->SetInt("coins", 7);
-    if (!s->Save()) _exit(3);
+    if (!s->WaitUntilDurable()) _exit(3);
   }
   if (FILE* f = std::fopen(countFile.c_str(), "w")) {
     std::fprintf(f, "%d", fileOps.load());
@@ -248,7 +248,7 @@ TEST(SettingsOpen, AKillAtAnyPointOfTheStoresCreationLeavesAStoreTheNextStartUse
       const int coins = s->GetInt("coins", 0);
       EXPECT_TRUE(coins == 0 || coins == 7) << coins;
       s->SetInt("coins", 8);
-      EXPECT_TRUE(s->Save());
+      EXPECT_TRUE(s->WaitUntilDurable());
     }
     auto again = Settings::OpenInDirectory(dir.Path());
     EXPECT_EQ(again->GetInt("coins"), 8);
@@ -303,7 +303,7 @@ TEST(SettingsOpen, AHotJournalLeftByAKilledWriterIsRolledBackAndTheStoreKeepsSav
     EXPECT_EQ(s->GetString("pad.1"), std::string(200, 'x'));
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
     s->SetInt("coins", 43);
-    EXPECT_TRUE(s->Save());
+    EXPECT_TRUE(s->WaitUntilDurable());
   }
 }
 

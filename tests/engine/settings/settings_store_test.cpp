@@ -120,7 +120,7 @@ TEST(SettingsStore, TypedValuesAndWrongTypeReadsSurviveReopen) {
     EXPECT_EQ(s->Path(), dir / "settings.db");
     for (auto& c : TypedCases()) SetValue(*s, c.key, c.value);
     for (auto& c : TypedCases()) ExpectTypedReads(*s, c);
-    EXPECT_TRUE(s->Save());
+    EXPECT_TRUE(s->WaitUntilDurable());
   }
   auto s = Settings::OpenInDirectory(dir.Path());
   ASSERT_TRUE(s->IsPersistent());
@@ -136,7 +136,7 @@ TEST(SettingsStore, InMemoryStoreGivesTheSameTypedReads) {
   s->Commit();
   for (auto& c : TypedCases()) ExpectTypedReads(*s, c);
   EXPECT_FALSE(s->IsPersistent());
-  EXPECT_TRUE(s->Save());
+  EXPECT_TRUE(s->WaitUntilDurable());
 }
 
 TEST(SettingsStore, RetypingAKeyReplacesItsTypeOnDisk) {
@@ -144,7 +144,7 @@ TEST(SettingsStore, RetypingAKeyReplacesItsTypeOnDisk) {
   {
     auto s = Settings::OpenInDirectory(dir.Path());
     s->SetInt("volume", 3);
-    s->Save();
+    s->WaitUntilDurable();
     s->SetFloat("volume", 0.5f);
   }
   auto s = Settings::OpenInDirectory(dir.Path());
@@ -170,7 +170,7 @@ TEST_P(SettingsFrameTest, DiskMatchesTheFrameEndState) {
     s->SetInt("a", 1);
     s->SetFloat("b", 2.5f);
     s->SetString("c", "three");
-    ASSERT_TRUE(s->Save());
+    ASSERT_TRUE(s->WaitUntilDurable());
     c.frame(*s);
     s->Commit();
     // The in-memory copy already shows the end state.
@@ -244,7 +244,7 @@ TEST(SettingsStore, FileIsOneTableInWalMode) {
     auto s = Settings::OpenInDirectory(dir.Path());
     s->SetFloat("f", 1.5f);
     s->SetInt("i", 2);
-    s->Save();
+    s->WaitUntilDurable();
   }
   std::string db = dir / "settings.db";
   EXPECT_EQ(settings_test::QueryText(db, "PRAGMA journal_mode"), "wal");

@@ -82,6 +82,31 @@ TEST(SoundRecipes, LoopsMeetSmoothlyAtTheSeam) {
   }
 }
 
+// The declared lengths let a headless run time its sounds without making them; a render that
+// disagrees with its recipe's length would be cut or padded.
+TEST(SoundRecipes, EveryRecipeDeclaresTheLengthItRenders) {
+  for (const std::string& name : Synth::SoundNames()) {
+    const Synth::Shape shape = Synth::DeclaredShape(name);
+    ASSERT_NE(shape.channels, 0) << name;
+    LogCapture log;
+    auto made = Synth::Generate(name);
+    ASSERT_TRUE(made) << name;
+    EXPECT_EQ(made->Frames(), shape.frames) << name;
+    EXPECT_EQ(made->Channels(), shape.channels) << name;
+    EXPECT_FALSE(log.ContainsSubstring("Synth:")) << name;
+  }
+}
+
+TEST(SoundBank, HandsOutSoundsUnmadeUntilTheirSamplesAreNeeded) {
+  auto clip = SoundBank::Get("CompleteObjective");
+  ASSERT_TRUE(clip);
+  // Its shape is known at once; reading a sample makes it, once.
+  EXPECT_EQ(clip->Frames(), Synth::DeclaredShape("CompleteObjective").frames);
+  auto made = Synth::Generate("CompleteObjective");
+  for (size_t i = 0; i < made->Frames(); i += 997) ASSERT_EQ(clip->Sample(i, 0), made->Sample(i, 0)) << i;
+  EXPECT_TRUE(clip->Ready());
+}
+
 TEST(SoundBank, CachesClipsAndWarnsOnceAboutUnknownNames) {
   EXPECT_EQ(SoundBank::Get("ButtonTap").get(), SoundBank::Get("ButtonTap").get());
   LogCapture log;

@@ -21,6 +21,7 @@
 #include "game/processing/camera_switcher.h"
 #include "game/processing/combo_timer.h"
 #include "game/scenes/start_options.h"
+#include "game/services/ad_callers.h"
 #include "game/services/ad_mediation_manager.h"
 #include "game/services/no_internet.h"
 #include "game/services/remote_config_manager.h"
@@ -49,6 +50,8 @@ void ResetGameGlobals() {
   Quillmoor::CameraSwitcher::instance.Reset();
   RemoteConfigManager::Instance.Reset();
   AdMediationManager::Instance.Reset();
+  AdCaller::Instance.Reset();
+  TimeBasedAdCaller::instance.Reset();
   NoInternet::instance.Reset();
   game::GetStartOptions() = {};
   engine::Time::SetTimeScale(1.f);

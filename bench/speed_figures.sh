@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The game's speed figures, measured as a player's machine sees them: whole processes,
+# started cold, each figure run RUNS times. Given a second binary (say, main's), both are run
+# in turn in the same session, so a ratio between them is not spoilt by the machine's load
+# changing in between.
+#
+#   bench/speed_figures.sh NEW [OLD] [RUNS]      (RUNS defaults to 5)
+#
+# Figures (median, min and max of RUNS; "x" is game time over wall time):
+#   gameplay60   --headless --scene Gameplay --seconds 60           goal >= 1000x
+#   firsttrip    --headless --autoplay first-trip                   goal >= 500x
+#   firstframe   --headless --scene Gameplay --frames 1 (start to the first frame, exit)  goal <= 30 ms
+#   splash       a window under Xvfb: process start to the "window: first frame presented"
+#                line (binaries that do not print it are skipped)              goal <= 200 ms
+# Exits 1 when NEW misses a goal.
+set -uo pipefail
+new=${1:?usage: speed_figures.sh NEW [OLD] [RUNS]}
+old=${2:-}
+runs=${3:-5}
+assets=$(cd "$(dirname "$0")/.." && pwd)/assets
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds, no fork
+
+# One whole run; prints its wall time in microseconds.
+run_once() {
+  local dir="$work/data.$RANDOM$RANDOM"
+  local t0 t1
+  t0=$(now)
+  "$@" --data-dir "$dir" --assets "$assets" --log-level warning > "$work/out" 2>&1
+  local rc=$?
+  t1=$(now)
+  rm -rf "$dir"
+  if [[ $rc -ne 0 ]]; then
+    echo "run failed ($rc): $*" >&2
+    cat "$work/out" >&2
+    return 1
+  fi
+  echo $((t1 - t0))
+}
+
+# Process start to the first presented window frame, in microseconds.
+splash_once() {
+  local bin=$1 dir="$work/data.$RANDOM$RANDOM" fifo="$work/fifo" t0 t1="" line pid
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  t0=$(now)
+  DISPLAY=$display "$bin" --data-dir "$dir" --assets "$assets" --log-level debug > "$fifo" 2>&1 &
+  pid=$!
+  while IFS= read -r -t 20 line; do
+    if [[ $line == *"window: first frame presented"* ]]; then
+      t1=$(now)
+      break
+    fi
+  done < "$fifo"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  rm -rf "$dir"
+  [[ -n $t1 ]] || return 1
+  echo $((t1 - t0))
+}
+
+# median min max of the numbers on stdin
+stats() { sort -n | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; print m, v[1], v[NR]}'; }
+
+declare -A result
+measure() {  # name bin command...
+  local name=$1 bin=$2
+  shift 2
+  local i t
+  : > "$work/times"
+  for ((i = 0; i < runs; ++i)); do
+    t=$("$@") || return 1
+    echo "$t" >> "$work/times"
+  done
+  result[$name.$bin]=$(stats < "$work/times")
+}
+
+bins=(new)
+[[ -n $old ]] && bins+=(old)
+declare -A path=([new]=$new [old]=$old)
+
+display=
+if command -v Xvfb > /dev/null; then
+  for n in $(seq 90 120); do
+    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+      Xvfb ":$n" -screen 0 1280x720x24 > /dev/null 2>&1 &
+      xvfb_pid=$!
+      display=":$n"
+      sleep 1
+      break
+    fi
+  done
+fi
+
+frames_of_firsttrip() {  # the game time of the scripted trip, from its last line
+  "$1" --headless --autoplay first-trip --data-dir "$work/ft" --assets "$assets" 2>&1 |
+    sed -n 's/.*autoplay: ended at frame \([0-9]*\).*/\1/p' | tail -n 1
+}
+
+for b in "${bins[@]}"; do
+  bin=${path[$b]}
+  measure gameplay60 "$b" run_once "$bin" --headless --scene Gameplay --seconds 60 || exit 1
+  measure firsttrip "$b" run_once "$bin" --headless --autoplay first-trip || exit 1
+  measure firstframe "$b" run_once "$bin" --headless --scene Gameplay --frames 1 || exit 1
+  if [[ -n $display ]]; then
+    measure splash "$b" splash_once "$bin" || echo "$b: no \"first frame presented\" line; splash skipped" >&2
+  fi
+done
+trip_frames=$(frames_of_firsttrip "$new")
+
+missed=0
+report() {  # figure kind(x|ms) goal-op goal game-seconds
+  local fig=$1 kind=$2 op=$3 goal=$4 game=${5:-0} b med min max line
+  for b in "${bins[@]}"; do
+    [[ -n ${result[$fig.$b]:-} ]] || continue
+    read -r med min max <<< "${result[$fig.$b]}"
+    if [[ $kind == x ]]; then
+      # slower run = smaller ratio: min ratio comes from the max time
+      line=$(awk -v g="$game" -v a="$med" -v lo="$max" -v hi="$min" \
+        'BEGIN {printf "%7.0fx  (min %.0fx, max %.0fx)", g*1e6/a, g*1e6/lo, g*1e6/hi}')
+      value=$(awk -v g="$game" -v a="$med" 'BEGIN {printf "%.3f", g*1e6/a}')
+    else
+      line=$(awk -v a="$med" -v lo="$min" -v hi="$max" 'BEGIN {printf "%7.1f ms (min %.1f, max %.1f)", a/1e3, lo/1e3, hi/1e3}')
+      value=$(awk -v a="$med" 'BEGIN {printf "%.3f", a/1e3}')
+    fi
+    ok=$(awk -v v="$value" -v g="$goal" -v op="$op" 'BEGIN {print (op == ">=" ? v >= g : v <= g) ? "ok" : "MISSED"}')
+    [[ $b == new && $ok == MISSED ]] && missed=1
+    printf "%-11s %-3s %s   goal %s %s: %s\n" "$fig" "$b" "$line" "$op" "$goal" "$([[ $b == new ]] && echo "$ok" || echo -)"
+  done
+  if [[ -n $old && -n ${result[$fig.new]:-} && -n ${result[$fig.old]:-} ]]; then
+    awk -v n="${result[$fig.new]%% *}" -v o="${result[$fig.old]%% *}" -v f="$fig" \
+      'BEGIN {printf "%-11s new is %.1f times as fast as old (medians, same session)\n", f, o/n}'
+  fi
+}
+echo "runs per figure: $runs; first-trip game time: ${trip_frames:-?} frames"
+report gameplay60 x ">=" 1000 60
+report firsttrip x ">=" 500 "$(awk -v f="${trip_frames:-0}" 'BEGIN {print f/60}')"
+report firstframe ms "<=" 30
+report splash ms "<=" 200
+exit $missed

@@ -1,0 +1,133 @@
+#include "game/autoplay/ad_scenarios.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/ads_ui/ui_ad_views.h"
+#include "engine/services/ad_service.h"
+#include "engine/ui/ui_query.h"
+#include "game/autoplay/scenario_registry.h"
+#include "game/items/currency_manager.h"
+
+namespace game::autoplay {
+namespace {
+
+constexpr const char* kOverlay = "AdOverlay/Panel";
+constexpr const char* kClose = "AdOverlay/Panel/Close";
+constexpr const char* kCashOffer = "HUD/RewardedCash";
+constexpr float kRewardedCash = 500.f;
+
+float Cash() {
+  auto* wallet = Tessary::CurrencyManager::instance.Get();
+  return wallet ? wallet->TotalCurrencyFor("Cash") : -1.f;
+}
+
+std::string Money(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// Banners or MRECs on screen, as the ad views draw them.
+int ShownViews(engine::ads::AdFormat format) {
+  int n = 0;
+  for (const auto& [id, v] : engine::ads::AdService::Current().Views())
+    n += v.format == format && engine::UiQuery::IsVisible(std::string(engine::ads::UiAdViews::kRootName) + "/" + id);
+  return n;
+}
+
+std::string AdState() {
+  if (!engine::UiQuery::IsVisible(kOverlay)) return "no ad on screen";
+  return "ad on screen, '" + engine::UiQuery::TextOf("AdOverlay/Panel/Countdown") + "', close " +
+         (engine::UiQuery::IsVisible(kClose) ? "offered" : "not offered");
+}
+
+// Watches a rewarded ad for cash to the end (the cash grows by the reward), then closes the
+// next one early (the cash stays).
+void RewardedCash(Script& s, engine::Scene&) {
+  auto before = std::make_shared<float>(0.f);
+  AddAcceptAds(s);
+  s.WaitUntil(
+       "video offer for cash shown", [] { return engine::UiQuery::IsVisible(kCashOffer); }, 20.f,
+       [] { return std::string("HUD/RewardedCash is hidden; ") + AdState(); })
+      .Do("note the cash", [before] { *before = Cash(); });
+  AddWatchRewardedAd(s, kCashOffer, true);
+  s.WaitUntil(
+      "the reward is paid", [before] { return Cash() == *before + kRewardedCash; }, 2.f,
+      [before] { return "cash is " + Money(Cash()) + ", expected " + Money(*before + kRewardedCash); });
+  s.WaitUntil(
+       "next video offer shown", [] { return engine::UiQuery::IsVisible(kCashOffer); }, 20.f,
+       [] { return std::string("HUD/RewardedCash is hidden; ") + AdState(); })
+      .Do("note the cash again", [before] { *before = Cash(); });
+  AddWatchRewardedAd(s, kCashOffer, false);
+  s.Wait("a moment after closing", 1.f)
+      .WaitUntil(
+          "closed early, nothing paid", [before] { return Cash() == *before; }, 0.5f,
+          [before] { return "cash is " + Money(Cash()) + ", was " + Money(*before) + " before the ad"; });
+}
+
+// Every kind a player meets in the hall: the banners over the warehouse, an interstitial
+// that comes with the pause button, then the MREC beside the pause menu.
+void AdsTour(Script& s, engine::Scene&) {
+  AddAcceptAds(s);
+  s.WaitUntil(
+       "banners shown", [] { return ShownViews(engine::ads::AdFormat::Banner) > 0; }, 5.f,
+       [] { return std::to_string(ShownViews(engine::ads::AdFormat::Banner)) + " banners shown"; })
+      .Wait("look at the banners", 1.f)
+      .Press("press pause", "HUD/Pause")
+      .WaitUntil(
+          "interstitial can be closed", [] { return engine::UiQuery::IsVisible(kClose); }, 10.f,
+          [] { return AdState(); })
+      .Wait("look at the interstitial", 0.5f)
+      .Press("close the interstitial", kClose)
+      .WaitUntil(
+          "MREC beside the pause menu",
+          [] {
+            return !engine::UiQuery::IsVisible(kOverlay) && engine::UiQuery::IsVisible("HUD/PauseMenu/Panel") &&
+                   ShownViews(engine::ads::AdFormat::MRec) == 1;
+          },
+          3.f, [] { return AdState() + ", " + std::to_string(ShownViews(engine::ads::AdFormat::MRec)) + " MRECs"; })
+      .Wait("look at the MREC", 1.f)
+      .Press("press resume", "HUD/PauseMenu/Panel/Resume")
+      .WaitUntil(
+          "MREC gone with the menu", [] { return ShownViews(engine::ads::AdFormat::MRec) == 0; }, 2.f);
+}
+
+}  // namespace
+
+void AddAcceptAds(Script& s) {
+  s.WaitUntil(
+       "ad question shown", [] { return engine::UiQuery::IsVisible("AdMediationManager/Consent/Allow"); }, 5.f)
+      .Press("press allow ads", "AdMediationManager/Consent/Allow")
+      .WaitUntil(
+          "app-open ad can be closed", [] { return engine::UiQuery::IsVisible(kClose); }, 20.f,
+          [] { return AdState(); })
+      .Press("close the app-open ad", kClose)
+      .WaitUntil(
+          "app-open ad gone", [] { return !engine::UiQuery::IsVisible(kOverlay); }, 2.f, [] { return AdState(); });
+}
+
+void AddWatchRewardedAd(Script& s, const std::string& offerPath, bool toTheEnd) {
+  s.Press("press the video offer", offerPath)
+      .WaitUntil(
+          "rewarded ad with its reward line",
+          [] { return engine::UiQuery::IsVisible("AdOverlay/Panel/RewardLine"); }, 2.f, [] { return AdState(); });
+  if (toTheEnd) {
+    s.WaitUntil(
+        "watch the ad to the end",
+        [] { return engine::UiQuery::TextOf("AdOverlay/Panel/Countdown") == "Reward earned"; }, 40.f,
+        [] { return AdState(); });
+  } else {
+    s.Wait("watch two seconds of the ad", 2.f);
+  }
+  s.Press(toTheEnd ? "close the watched ad" : "close the ad early", kClose)
+      .WaitUntil(
+          "ad gone", [] { return !engine::UiQuery::IsVisible(kOverlay); }, 2.f, [] { return AdState(); });
+}
+
+void RegisterAdScenarios() {
+  RegisterWithAds("rewarded-cash", RewardedCash);
+  RegisterWithAds("ads-tour", AdsTour);
+}
+
+}  // namespace game::autoplay

@@ -1,0 +1,22 @@
+#pragma once
+// The pieces of playing with ads, for scenarios to put together (ad_scenarios.cpp registers
+// "rewarded-cash" and "ads-tour" from them). Every piece works through the screen as a person does: it
+// presses the buttons of the consent card, the video offers and the ad's close button.
+// - AddAcceptAds: answer the ad question with "Allow ads" and close the app-open ad that
+//   follows once its close button is offered;
+// - AddWatchRewardedAd: press the video offer at `offerPath`, wait for the rewarded ad with
+//   its reward line, then either watch it to the end and close it, or close it two seconds
+//   in (forfeiting the reward); ends once the ad is gone.
+// A scenario built on them registers with RegisterWithAds.
+#include <string>
+
+#include "game/autoplay/script.h"
+
+namespace game::autoplay {
+
+void AddAcceptAds(Script& s);
+void AddWatchRewardedAd(Script& s, const std::string& offerPath, bool toTheEnd);
+
+void RegisterAdScenarios();
+
+}  // namespace game::autoplay
