@@ -9,6 +9,7 @@
 #include "engine/player/first_person_controller.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/ad_scenarios.h"
+#include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/workers_scenarios.h"
@@ -129,6 +130,7 @@ void RegisterBuiltInScenarios() {
   Register("touch-walk", TouchWalk);
   RegisterSiteScenarios();
   RegisterWorkerScenarios();
+  RegisterPressScenarios();
   RegisterSortingScenarios();
   RegisterAdScenarios();
 }

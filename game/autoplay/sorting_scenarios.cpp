@@ -344,6 +344,12 @@ std::string WhatIsOff(Pilot& p, const SortPlan& plan) {
 void AddSortRun(Script& s, const std::shared_ptr<SortPlan>& plan);
 
 void SortFirstDeal(Script& s, engine::Scene&) {
+  AddSortFirstDeal(s);
+}
+
+}  // namespace
+
+void AddSortFirstDeal(Script& s) {
   auto plan = std::make_shared<SortPlan>();
   AddFirstTrip(s);
   s.Add("carry the bags into the sorting machine", 240.f, Chain(CarryBags(plan)));
@@ -366,6 +372,8 @@ void SortFirstDeal(Script& s, engine::Scene&) {
   AddSortRun(s, plan);
   AddLedgerCheck(s);
 }
+
+namespace {
 
 // Turns the key, sorts the whole run in the sorting view, leaves it and checks the outcome.
 void AddSortRun(Script& s, const std::shared_ptr<SortPlan>& plan) {

@@ -1,6 +1,12 @@
 #pragma once
 // Scenarios at the sorting machine (sorting_scenarios.cpp registers "sort-first-deal").
+#include "game/autoplay/script.h"
+
 namespace game::autoplay {
+
+// "sort-first-deal" whole: the first trip, the bags into the machine, the run sorted and the
+// player back in the hall with the boxes at the baskets; for scenarios that go on from there.
+void AddSortFirstDeal(Script& s);
 
 void RegisterSortingScenarios();
 

@@ -24,6 +24,10 @@ constexpr FloatRange kBeltSpeedRange{0.05f, 10.f, "m/s"};
 constexpr IntRange kSortingCapacityRange{1, 100000};
 constexpr FloatRange kBoxOpenRange{0.f, 10.f, "s"};
 constexpr FloatRange kComboWindowRange{0.1f, 30.f, "s"};
+constexpr FloatRange kMachinePriceRange{0.f, 1000000.f};
+constexpr IntRange kRatioRange{1, 1000};
+constexpr IntRange kProductionDelayRange{0, 60};  // s
+constexpr FloatRange kDeliveryRange{0.f, 24.f * 3600.f, "s"};
 
 TuningResult FromDocument(const json& doc, const std::string& file) {
   TuningResult result;
@@ -41,7 +45,8 @@ TuningResult FromDocument(const json& doc, const std::string& file) {
       for (const MachineUnlock& seen : v.machineUnlocks)
         if (seen.machine == name)
           throw DataFieldError{path + ".machine: " + engine::JsonExcerpt(json(name)) + " is listed twice"};
-      v.machineUnlocks.push_back({name, ReadInt(unlocks[i], path, "totalDealsToUnlock", kDealsToUnlockRange)});
+      v.machineUnlocks.push_back({name, ReadInt(unlocks[i], path, "totalDealsToUnlock", kDealsToUnlockRange),
+                                  ReadFloat(unlocks[i], path, "price", kMachinePriceRange)});
     }
     const json& travel = RequireField(doc, "", "travel");
     RequireObject(travel, "travel");
@@ -77,6 +82,19 @@ TuningResult FromDocument(const json& doc, const std::string& file) {
       v.sorting.comboLabels[i] = labels[i].get<std::string>();
     }
     v.sorting.wrongLabel = ReadText(sorting, "sorting", "wrongLabel");
+    const json& shredding = RequireField(doc, "", "shredding");
+    RequireObject(shredding, "shredding");
+    ShreddingTuning& sh = v.shredding;
+    sh.trashToPressedRatio = ReadInt(shredding, "shredding", "trashToPressedRatio", kRatioRange);
+    sh.productionDelaySeconds = ReadInt(shredding, "shredding", "productionDelaySeconds", kProductionDelayRange);
+    sh.machineCapacity = ReadInt(shredding, "shredding", "machineCapacity", kSortingCapacityRange);
+    if (sh.machineCapacity < v.sorting.basketCapacity)
+      throw DataFieldError{"shredding.machineCapacity: must hold a full sorting box (" +
+                           std::to_string(v.sorting.basketCapacity) + "; got " + std::to_string(sh.machineCapacity) +
+                           ")"};
+    sh.beltSpeed = ReadFloat(shredding, "shredding", "beltSpeed", kBeltSpeedRange);
+    sh.tutorialDeliverySeconds = ReadFloat(shredding, "shredding", "tutorialDeliverySeconds", kDeliveryRange);
+    sh.deliverySeconds = ReadFloat(shredding, "shredding", "deliverySeconds", kDeliveryRange);
     result.values = v;
   } catch (const DataFieldError& e) {
     result.error = file + ": " + e.message;

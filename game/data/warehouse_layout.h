@@ -26,7 +26,7 @@ inline constexpr float kDoorCenterX = 9.f;
 }  // namespace warehouse
 
 // The fixed views of the hall, by name.
-inline constexpr std::string_view kHallViews[] = {"corner", "machines", "door"};
+inline constexpr std::string_view kHallViews[] = {"corner", "machines", "door", "shredder", "storage"};
 
 struct WarehouseLayout {
   Placement laptopDesk{{-4.f, 0.f, 5.f}, 0.f};
@@ -56,6 +56,8 @@ struct WarehouseLayout {
       {"corner", {{-19.3f, 0.f, 14.3f}, {4.f, 0.4f, -9.f}}},
       {"machines", {{-8.f, 0.f, 1.5f}, {-12.f, 1.f, -9.f}}},
       {"door", {{3.f, 0.f, 13.5f}, {5.f, 1.2f, -10.f}}},
+      {"shredder", {{-12.f, 0.f, -12.8f}, {-15.f, 0.7f, -10.f}}},
+      {"storage", {{7.f, 0.f, -1.5f}, {12.5f, 0.6f, -10.f}}},
   };
 };
 

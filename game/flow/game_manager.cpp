@@ -22,6 +22,9 @@
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/material.h"
+#include "game/market/buyable_item.h"
+#include "game/market/delivery.h"
+#include "game/market/shop_buy_item.h"
 #include "game/market/shop_manager.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/trash_bag.h"
@@ -37,11 +40,6 @@ engine::Settings& Store() {
 }
 
 using game::Show;
-// The delivery panel's two skip buttons, by their object names.
-engine::Button* PanelButton(engine::SceneObject* panel, const char* name) {
-  engine::SceneObject* o = panel ? panel->FindChild(name) : nullptr;
-  return o ? o->GetComponent<engine::Button>() : nullptr;
-}
 }  // namespace
 
 engine::Ref<GameManager> GameManager::instance;
@@ -70,10 +68,11 @@ void GameManager::Start() {
   }
   MachinesAvailableToBuy();
   delivery = UIManager::instance ? UIManager::instance->delivery.Get() : nullptr;
-  if (engine::Button* reward = PanelButton(delivery.Get(), "rewardBtn"))
-    reward->onClick.AddListener(this, [this] { ShowReward(); });
-  if (engine::Button* energy = PanelButton(delivery.Get(), "energyBtn"))
-    energy->onClick.AddListener(this, [this] { DetectEnergy(); });
+  // The panel's skips are bound here and nowhere else: a second binding would charge twice.
+  if (::Delivery* panel = delivery ? delivery->GetComponent<::Delivery>() : nullptr) {
+    if (engine::Button* reward = panel->rewardBtn.Get()) reward->onClick.AddListener(this, [this] { ShowReward(); });
+    if (engine::Button* energy = panel->energyBtn.Get()) energy->onClick.AddListener(this, [this] { DetectEnergy(); });
+  }
   if (TruckController* truck = warehouseTruckContainer.Get())
     trashBagCount = static_cast<int>(truck->ObjectsInTruck().size());
 }
@@ -547,8 +546,15 @@ void GameManager::RemoveCurrency() {
 }
 
 void GameManager::ShowReward() {
-  engine::Ref<GameManager> self = this;
-  RequestRewardedAd([self] { if (GameManager* gm = self.Get()) gm->UnlockByVideo(); }, kDeliverySkipPlacement);
+  // The machine asks for the advertisement itself (through RequestRewardedAd) and is
+  // delivered by its reward.
+  if (BuyableItem* machine = shopItem ? shopItem->machine.Get() : nullptr) {
+    machine->ShowReward();
+    return;
+  }
+  RequestRewardedAd([self = engine::Ref<GameManager>(this)] {
+    if (self) self->UnlockByVideo();
+  }, kDeliverySkipPlacement);
 }
 
 void GameManager::UnlockByVideo() {
@@ -563,9 +569,15 @@ void GameManager::DetectEnergy() {
 }
 
 void GameManager::UnlockMachine() {
-  // Only a machine bought in this run of the scene can be delivered early. The machine row's
-  // type belongs to the shop; until it is part of the game no row can be set here.
-  if (!shopItem) return;
+  // Only a machine bought in this run of the scene (or whose delivery resumed) can be
+  // delivered early.
+  ShopBuyItem* row = shopItem.Get();
+  if (!row) return;
+  if (BuyableItem* machine = row->machine.Get()) {
+    machine->GiveDelivery();
+  } else {
+    UnlockMachine(row->itemName, nullptr, delivery.Get());
+  }
 }
 
 void GameManager::UnlockMachine(const std::string& itemName, engine::SceneObject* itemObject,

@@ -55,7 +55,7 @@ class GameManager : public engine::Behaviour {
   std::vector<MachineEconomy> machineEconomy;
   engine::Ref<engine::Image> transitionImage;
   float transitionDuration = 1.f;
-  float detectEnergyCost = 6.f;  // energy the truck's trash detector costs
+  float detectEnergyCost = 6.f;  // energy that skips a machine's delivery
   engine::Ref<engine::SceneObject> OverallFillBG;
   Deal currentDeal;
   engine::Ref<ClientSite> currentSite;
@@ -133,6 +133,7 @@ class GameManager : public engine::Behaviour {
   void GiveRewardedEnergy();
   void AddCurrency();
   void RemoveCurrency();
+  // The delivery panel's two skips (bound once, at start) act on `shopItem`'s machine.
   void ShowReward();
   // Shows a rewarded advertisement for `placement` (an ad placement's name, as the remote
   // settings call it) and runs `onReward` only when it is watched to its end; closed early,

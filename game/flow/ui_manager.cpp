@@ -4,10 +4,11 @@
 
 engine::Ref<UIManager> UIManager::instance;
 
-// The machine delivery, hiring, deal-end and sorting panels come with their features; until
-// then nothing reaches them, and the code that will stays null-safe.
+// The hiring, deal-end and sorting panels come with their features; until then nothing
+// reaches them, and the code that will stays null-safe.
 void UIManager::Start() {
   engine::CheckRequired(*this, {{"bargain", bargain},
+                                {"delivery", delivery},
                                 {"TransitionScreen", TransitionScreen},
                                 {"createTrashBag", createTrashBag},
                                 {"shopDealsButton", shopDealsButton},

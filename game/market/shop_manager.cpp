@@ -11,6 +11,7 @@
 #include "game/items/inventory.h"
 #include "game/market/laptop.h"
 #include "game/processing/sorting_box.h"
+#include "game/market/shop_sell_item.h"
 
 namespace Quillmoor {
 
@@ -121,8 +122,13 @@ void ShopManager::SubtractItemsFromStorage(InventoryItemType type, int quantity)
   UpdateSellableUI();
 }
 
+std::optional<std::vector<Inventory*>> ShopManager::StorageInventoriesHaving(InventoryItemType type) const {
+  return InventoryDetector::GetAllInventoriesHavingType(type, areaDetector.Get());
+}
+
 void ShopManager::UpdateSellableUI() {
-  // Each sell row gets the storage-area inventories of its kind here; there are no rows yet.
+  for (const engine::Ref<ShopSellItem>& ref : sellableItems)
+    if (ShopSellItem* row = ref.Get()) row->SetInventories(StorageInventoriesHaving(row->Type()));
 }
 
 void ShopManager::OpenShop() {

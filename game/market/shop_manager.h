@@ -2,6 +2,7 @@
 // ShopManager: the laptop shop. Generates the deal cards once per scene load, keeps one deal
 // bought at a time, releases the cards when the player comes back, and counts and removes the
 // finished stock lying in the warehouse storage area.
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,6 +16,7 @@ class Laptop;
 
 namespace Quillmoor {
 
+class Inventory;
 class ShopSellItem;
 
 class ShopManager : public engine::Behaviour {
@@ -27,7 +29,7 @@ class ShopManager : public engine::Behaviour {
   int maxDealWeight = 60;
   engine::Ref<AreaDetector> areaDetector;  // the storage area
   engine::Ref<engine::SceneObject> shopPanel;
-  std::vector<ShopSellItem*> sellableItems;  // the sell rows; none until selling exists
+  std::vector<engine::Ref<ShopSellItem>> sellableItems;  // the Market page's rows
   std::vector<engine::Ref<ShopDeal>> shopDeals;
 
   void Awake() override;
@@ -39,6 +41,8 @@ class ShopManager : public engine::Behaviour {
   void SetDealActives(ShopDeal* deal);
   void OnReturnFromCleaning();
   int GetStorageItemValue(InventoryItemType type);
+  // The storage area's inventories that have an entry of `type`, as they stand now.
+  std::optional<std::vector<Inventory*>> StorageInventoriesHaving(InventoryItemType type) const;
   // Takes `quantity` units of `type` out of the storage area: a stock object whose units
   // are all taken (and that holds nothing else) is destroyed, otherwise units are removed
   // from its inventory. The caller checks first that there is enough.

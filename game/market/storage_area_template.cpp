@@ -3,10 +3,12 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/physics/primitive_colliders.h"
 #include "engine/render/mesh.h"
 #include "engine/render/props.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/truck_template.h"
+#include "game/market/selling_point.h"
 #include "game/presentation/palette.h"
 #include "game/presentation/prop_kit.h"
 #include "game/presentation/warehouse_props.h"
@@ -47,6 +49,20 @@ StorageAreaRefs BuildStorageArea(engine::Scene& s, SceneObject* parent, const Pl
     p->node().SetParent(&area->node(), false);
     Solid(s, p, {0.f, n > 2 ? 1.f : 0.55f, 0.f}, {2.4f, n > 2 ? 2.f : 1.1f, 1.2f});
   }
+  // The selling point: a striped pad at the front right, outside the painted lines.
+  std::vector<PropPart> pad = {{"Pad", meshes::Box({1.6f, 0.02f, 1.6f}), kCharcoal, {0.f, 0.01f, 0.f}}};
+  for (int i = 0; i < 4; ++i)
+    pad.push_back({"Stripe", meshes::Box({0.18f, 0.025f, 1.5f}), kYellow,
+                   {-0.6f + 0.4f * static_cast<float>(i), 0.012f, 0.f}});
+  pad.push_back({"Post", meshes::Box({0.1f, 1.4f, 0.1f}), kSlate, {0.75f, 0.7f, -0.75f}});
+  pad.push_back({"Sign", meshes::Box({0.7f, 0.36f, 0.05f}), kCoinGold, {0.75f, 1.45f, -0.75f}});
+  SceneObject* point = Prop(s, "SellingPoint", area, pad, {{4.5f, 0.f, 6.1f}});
+  auto* volume = point->AddComponent<engine::BoxCollider>();
+  volume->SetSize({1.4f, 1.2f, 1.4f});
+  volume->SetCenter({0.f, 0.6f, 0.f});
+  volume->SetIsTrigger(true);
+  refs.sellingPoint = point->AddComponent<SellingPoint>();
+  kit::LabelOnTop(point, "SELL HERE", kit::Darker(kCoinGold, 0.7f, 0.95f), 26.f, 14.f);
   return refs;
 }
 

@@ -14,6 +14,7 @@
 #include "game/items/inventory.h"
 #include "game/items/material.h"
 #include "game/player/interactable_item_description.h"
+#include "game/processing/shredder_kind.h"
 #include "game/presentation/palette.h"
 #include "game/presentation/prop_kit.h"
 #include "game/presentation/warehouse_props.h"
@@ -89,6 +90,8 @@ engine::Template SortingBoxTemplate(const Quillmoor::InventoryItem* item, int ca
     auto* sortingBox = box->AddComponent<Quillmoor::SortingBox>();
     sortingBox->outline = outline;
     sortingBox->myInventory = AddInventory(box, {item}, capacity);
+    // Carried, the box makes the intake of its material's shredder usable, and only that one.
+    if (item) sortingBox->interactionTypeAfterPickup = Quillmoor::ShredderOf(item->InventoryItemType).interaction;
     sortingBox->CapA = capA;
     sortingBox->CapB = capB;
     sortingBox->openDuration = openSeconds;

@@ -46,6 +46,9 @@
 #include "game/scenes/game_manager_setup.h"
 #include "game/scenes/guidance_hud.h"
 #include "game/scenes/interaction_hud.h"
+#include "game/market/delivery.h"
+#include "game/market/selling_point.h"
+#include "game/scenes/laptop_market.h"
 #include "game/scenes/laptop_screen.h"
 #include "game/scenes/level_hud.h"
 #include "game/scenes/save_setup.h"
@@ -373,11 +376,22 @@ void BuildGameplay(engine::Scene& s) {
   registry->createTrashBag = hud.makeBagButton;
   s.CreateObject("ParticlesManager")->AddComponent<ParticlesManager>()->garbageParticles = GarbageParticlesTemplate();
   BuildSortingView(s, hall.sortingMachine, player, hud, registry, ShippedTuning().sorting);
+  if (Delivery* delivery = hud.root ? BuildDeliveryPanel(s, hud.root) : nullptr) {
+    // Under the bargain panel and the fades.
+    if (hud.bargainPanel) delivery->node().SetSiblingIndex(hud.bargainPanel->node().SiblingIndex());
+    registry->delivery = &delivery->Owner();
+  }
+  if (SellingPoint* point = hall.storageArea.sellingPoint; point && hud.root) {
+    BuildSellingOffer(s, hud.root, *point);
+    if (hud.bargainPanel) point->shopPanel->node().SetSiblingIndex(hud.bargainPanel->node().SiblingIndex());
+  }
   BuildDataSaveManager(s, hall);
   BuildMaterialLedger(s, hall);
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
   BuildWorkers(s, hall, hud, registry, player);
-  ConnectMachineUnlocks(*gm, BuildLaptopShop(s, hall, hud, player, registry));
+  const LaptopShop shop = BuildLaptopShop(s, hall, hud, player, registry);
+  ConnectMachineUnlocks(*gm, shop);
+  ConnectMachineDeliveries(hall, shop);
   // A level runs from the arrival at a client site to the return to the warehouse.
   AnalyticsEvents* analytics = AddAnalyticsServices(s);
   gm->onLevelStarted.AddListener(analytics, [analytics](const Quillmoor::Deal&) { analytics->LvlStartEvent(); });

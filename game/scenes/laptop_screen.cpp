@@ -22,16 +22,23 @@
 #include "game/flow/ui_manager.h"
 #include "game/items/material.h"
 #include "game/market/laptop.h"
+#include "game/market/buyable_item.h"
+#include "game/market/shop_buy_item.h"
 #include "game/market/laptop_screen_view.h"
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
 #include "game/market/shop_preview_driver.h"
+#include "game/market/stock_preview_driver.h"
+#include "game/processing/pressed_item_template.h"
+#include "game/market/shop_sell_item.h"
+#include "game/processing/crushing_machine.h"
 #include "game/presentation/button_click_radio.h"
 #include "game/presentation/icons.h"
 #include "game/scenes/contracts_page.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/game_items.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/laptop_market.h"
 #include "game/scenes/ui_style.h"
 #include "game/scenes/warehouse_scene.h"
 
@@ -300,10 +307,15 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDe
   SceneObject* cards = ui::Fill(s, "Cards", deals);
   const ItemCatalog* items = &GameItemCatalog();
   for (int i = 0; i < kShopDealCount; ++i) shop.cards.push_back(BuildCard(s, cards, i, items));
-  SceneObject* market = BuildComingSoonPage(s, pages, "Market", game::icons::kCoin,
-                                            "Selling your sorted and pressed stock opens here.");
-  SceneObject* machines = BuildComingSoonPage(s, pages, "Machines", game::icons::kGear,
-                                              "New shredders for the warehouse will be sold here.");
+  SceneObject* market = ui::Fill(s, "Market", pages);
+  shop.sellRows = BuildMarketPage(s, market);
+  market->SetActive(false);
+  SceneObject* machines = ui::Fill(s, "Machines", pages);
+  for (auto& [name, machine] : BuildMachinesPage(s, machines)) {
+    shop.machineRows[name] = machine.row;
+    shop.machineUnlockButtons[name] = machine.buyButton;
+  }
+  machines->SetActive(false);
   // The manager's card list sits in the page the tab shows.
   SceneObject* contracts = BuildContractsPage(s, pages, *items)->spawnParent->Parent();
 
@@ -321,6 +333,7 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDe
   shop.dealCards = cards;
   shop.dealsTab = radios[0]->GetComponent<engine::Button>();
   shop.marketTab = radios[1]->GetComponent<engine::Button>();
+  shop.machinesTab = radios[2]->GetComponent<engine::Button>();
   // One tab selected at a time. The deals tab is set up selected here rather than by a
   // selection's Start, which would hide and show the cards again on their first showing.
   std::vector<engine::Ref<ButtonClickRadio>> group(radios.begin(), radios.end());
@@ -344,6 +357,9 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDe
   manager->laptop = laptop;
   manager->shopPanel = window;
   for (Quillmoor::ShopDeal* card : shop.cards) manager->shopDeals.push_back(card);
+  for (Quillmoor::ShopSellItem* row : shop.sellRows) manager->sellableItems.push_back(row);
+  // The rows count the storage area again each time their page is shown.
+  radios[1]->onSelect.AddListener(manager, [manager] { manager->UpdateSellableUI(); });
   manager->areaDetector = storage;
   if (!manager->areaDetector)
     engine::Log::Warning("BuildLaptopScreen: no storage area; the shop sees no stock");
@@ -395,6 +411,21 @@ LaptopShop BuildLaptopShop(engine::Scene& s, const WarehouseRefs& hall, const Hu
   return shop;
 }
 
+void ConnectMachineDeliveries(const WarehouseRefs& hall, const LaptopShop& shop) {
+  const TuningValues& tuning = ShippedTuning();
+  for (const ShredderRefs& sh : hall.shredders) {
+    if (!sh.root || !sh.machine) continue;
+    const auto it = shop.machineRows.find(sh.root->Name());
+    if (it == shop.machineRows.end() || !it->second) continue;
+    auto* buyable = sh.root->AddComponent<Quillmoor::BuyableItem>();
+    buyable->shopItem = it->second;
+    buyable->isTutorialMachine = sh.machine->itemType == InventoryItemType::Paper;
+    buyable->tutorialDeliverySeconds = tuning.shredding.tutorialDeliverySeconds;
+    buyable->deliverySeconds = tuning.shredding.deliverySeconds;
+    buyable->skipEnergy = tuning.detectEnergyCost;
+  }
+}
+
 namespace {
 
 void BuildPreview(engine::Scene& s, bool openBargain, int contractsStage = 0) {
@@ -402,6 +433,19 @@ void BuildPreview(engine::Scene& s, bool openBargain, int contractsStage = 0) {
   auto* driver = s.CreateObject("ShopPreviewDriver")->AddComponent<ShopPreviewDriver>();
   driver->openBargain = openBargain;
   driver->contractsStage = contractsStage;
+}
+
+// The paper shredder bought, bales and boxes in the storage area, and the laptop opened on
+// `tab` (none: the hall as it stands, the shredder pressing).
+void BuildStockPreview(engine::Scene& s, const std::string& tab) {
+  BuildGameplay(s);
+  auto* driver = s.CreateObject("StockPreviewDriver")->AddComponent<StockPreviewDriver>();
+  driver->openTab = tab;
+  driver->deliverAtOnce = tab != "Machines";
+  driver->unitsToPress = tab.empty() ? 20 : 0;
+  driver->baleTemplate = PressedItemTemplate(&GameItem(InventoryItemType::PressedPaper));
+  driver->bales = 3;
+  driver->boxUnits = {{"Plastic", 6}, {"Metal", 5}, {"Wood", 4}};
 }
 
 }  // namespace
@@ -413,6 +457,9 @@ void RegisterShopPreview(engine::SceneManager& scenes) {
   scenes.Register("ContractsPreview", [](engine::Scene& s) { BuildPreview(s, false, 1); });
   scenes.Register("ContractsShortPreview", [](engine::Scene& s) { BuildPreview(s, false, 2); });
   scenes.Register("ContractsDonePreview", [](engine::Scene& s) { BuildPreview(s, false, 3); });
+  scenes.Register("MarketPreview", [](engine::Scene& s) { BuildStockPreview(s, "Market"); });
+  scenes.Register("MachinesPreview", [](engine::Scene& s) { BuildStockPreview(s, "Machines"); });
+  scenes.Register("StockPreview", [](engine::Scene& s) { BuildStockPreview(s, ""); });
 }
 
 }  // namespace game

@@ -12,8 +12,9 @@
 //                          "LaptopScreen/Desktop/ShopIcon" shows it again (OpenShop)
 //   "Tabs/Deals", "Tabs/Market", "Tabs/Machines", "Tabs/Contracts"   the side tabs
 //   "Pages/Deals"          the deals tab's page; its panel "Cards" (UIManager.DealsPanel,
-//                          hidden at night) holds the deal cards "Deal1".."Deal3"; the other
-//                          pages say their part of the shop is coming soon
+//                          hidden at night) holds the deal cards "Deal1".."Deal3"
+//   "Pages/Market", "Pages/Machines"   the sell rows and the machine cards (laptop_market.h);
+//                          "Pages/Contracts" says that part of the shop is coming soon
 // Each card "Pages/Deals/Cards/DealN" has "Bar" (the layers "Wood", "Metal", "Plastic", "Paper"),
 // "Legend/Paper|Plastic|Metal|Wood/Label", "Weight", "Price", "Buy", "Accepted",
 // "NotAvailable", and "Lock" with "Timer" and "Unlock" (its price in "Unlock/Price").
@@ -32,8 +33,10 @@ class FirstPersonController;
 }  // namespace engine
 namespace Quillmoor {
 class AreaDetector;
+class ShopBuyItem;
 class ShopDeal;
 class ShopManager;
+class ShopSellItem;
 }  // namespace Quillmoor
 
 namespace game {
@@ -51,9 +54,16 @@ struct LaptopShop {
   engine::SceneObject* dealCards = nullptr;  // "Pages/Deals/Cards"
   engine::Button* dealsTab = nullptr;        // "Tabs/Deals"
   engine::Button* marketTab = nullptr;       // "Tabs/Market"
-  // The buy buttons of the machines page by machine name; empty until it sells machines.
+  engine::Button* machinesTab = nullptr;     // "Tabs/Machines"
+  std::vector<Quillmoor::ShopSellItem*> sellRows;
+  // The machines page's rows and their buy buttons, by machine name.
+  std::map<std::string, Quillmoor::ShopBuyItem*> machineRows;
   std::map<std::string, engine::Button*> machineUnlockButtons;
 };
+
+// Puts a BuyableItem on each shredder of the hall that the shop sells, tied to its row: the
+// paper shredder is the tutorial's machine.
+void ConnectMachineDeliveries(const WarehouseRefs& hall, const LaptopShop& shop);
 
 // The screen and camera of the hall's laptop (its desk template made it usable), selling from
 // the hall's storage area and hiding the HUD's aim dot and touch sticks while open; fills the
@@ -77,6 +87,9 @@ namespace game {
 
 // Look-only scenes for designers and screenshots: "ShopPreview" is the gameplay scene with
 // the laptop opened at once; "ShopBargainPreview" also opens the first card's bargain.
+// "MarketPreview", "MachinesPreview" and "StockPreview" buy the paper shredder and put bales
+// and boxes into the storage area, then open the Market or the Machines page (the latter
+// with the delivery counting down), or leave the laptop shut with the shredder pressing.
 void RegisterShopPreview(engine::SceneManager& scenes);
 
 }  // namespace game

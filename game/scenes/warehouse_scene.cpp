@@ -7,6 +7,9 @@
 #include "engine/render/props.h"
 #include "game/data/tuning.h"
 #include "game/presentation/palette.h"
+#include "game/processing/crushing_machine.h"
+#include "game/processing/machine_intake.h"
+#include "game/scenes/audio_setup.h"
 #include "game/scenes/game_items.h"
 #include "game/scenes/trash_templates.h"
 #include "game/presentation/prop_kit.h"
@@ -162,9 +165,18 @@ WarehouseRefs BuildWarehouse(engine::Scene& s, const WarehouseLayout& layout) {
     baskets[i] = {wh::kMaterials[i], MaterialColor(wh::kMaterials[i])};
   refs.sortingMachine = BuildSortingMachine(s, root, layout.sortingMachine, layout.baskets, baskets,
                                             GameItemCatalog(), ShippedTuning().sorting);
-  for (size_t i = 0; i < refs.shredders.size(); ++i)
-    refs.shredders[i] =
-        BuildShredder(s, root, layout.shredders[i], wh::kMaterials[i], MaterialColor(wh::kMaterials[i]));
+  for (size_t i = 0; i < refs.shredders.size(); ++i) {
+    ShredderRefs& sh = refs.shredders[i] =
+        BuildShredder(s, root, layout.shredders[i], wh::kMaterials[i], MaterialColor(wh::kMaterials[i]),
+                      &GameItemCatalog(), ShippedTuning().shredding);
+    if (Quillmoor::CrushingMachine* machine = sh.machine) {
+      machine->productionSound = AddSource(s, "ProductionSound", "ProductionSound", false, false, sh.root);
+      machine->machineRunningSound =
+          AddSource(s, "RunningSound", "SortingMachineRunning", false, true, sh.root);
+    }
+    if (Quillmoor::MachineIntake* intake = sh.intakeItem)
+      intake->bladeAudio = AddSource(s, "BladeSound", "ProductionSound", false, false, sh.intake);
+  }
   refs.storageArea = BuildStorageArea(s, root, layout.storageArea);
   refs.dispatchBay = BuildDispatchBay(s, root, layout.dispatchBay, TrashBagTemplate());
   refs.restCorner = BuildRestCorner(s, root, layout.restCorner, layout.bed, layout.resetSpawnPoint);

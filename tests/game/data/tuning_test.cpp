@@ -29,7 +29,17 @@ TEST(TuningTest, TheShippedFileLoadsWithTheBuiltInValues) {
     EXPECT_EQ(r.values->machineUnlocks[i].machine, builtIn.machineUnlocks[i].machine) << i;
     EXPECT_EQ(r.values->machineUnlocks[i].totalDealsToUnlock, builtIn.machineUnlocks[i].totalDealsToUnlock)
         << i;
+    EXPECT_FLOAT_EQ(r.values->machineUnlocks[i].price, builtIn.machineUnlocks[i].price) << i;
   }
+  const game::ShreddingTuning& sh = r.values->shredding;
+  EXPECT_EQ(sh.trashToPressedRatio, builtIn.shredding.trashToPressedRatio);
+  EXPECT_EQ(sh.productionDelaySeconds, builtIn.shredding.productionDelaySeconds);
+  EXPECT_EQ(sh.machineCapacity, builtIn.shredding.machineCapacity);
+  EXPECT_FLOAT_EQ(sh.beltSpeed, builtIn.shredding.beltSpeed);
+  EXPECT_FLOAT_EQ(sh.tutorialDeliverySeconds, builtIn.shredding.tutorialDeliverySeconds);
+  EXPECT_FLOAT_EQ(sh.deliverySeconds, builtIn.shredding.deliverySeconds);
+  EXPECT_EQ(builtIn.shredding.trashToPressedRatio, 10);
+  EXPECT_EQ(builtIn.shredding.productionDelaySeconds, 1);
   EXPECT_FLOAT_EQ(r.values->travelTransitionSeconds, builtIn.travelTransitionSeconds);
   EXPECT_FLOAT_EQ(r.values->detectEnergyCost, builtIn.detectEnergyCost);
   EXPECT_EQ(r.values->dealCoolDownSeconds, builtIn.dealCoolDownSeconds);
@@ -89,6 +99,17 @@ TEST(TuningTest, ABadValueIsRefusedNamingFileFieldAndReason) {
        R"(tuning.json: sorting.comboLabels: must be a list of 5 texts (got ["Good!"]))"},
       {"/sorting/comboLabels/2", "", "tuning.json: sorting.comboLabels[2]: must be a non-empty string"},
       {"/sorting/wrongLabel", nullptr, "tuning.json: sorting.wrongLabel: missing"},
+      {"/machineUnlocks/0/price", -50, "tuning.json: machineUnlocks[0].price: must be from 0 to 1000000 (got -50)"},
+      {"/shredding", nullptr, "tuning.json: shredding: missing"},
+      {"/shredding/trashToPressedRatio", 0,
+       "tuning.json: shredding.trashToPressedRatio: must be from 1 to 1000 (got 0)"},
+      {"/shredding/productionDelaySeconds", 0.5,
+       "tuning.json: shredding.productionDelaySeconds: must be a whole number (got 0.5)"},
+      {"/shredding/machineCapacity", 100,
+       "tuning.json: shredding.machineCapacity: must hold a full sorting box (500; got 100)"},
+      {"/shredding/beltSpeed", "fast", R"(tuning.json: shredding.beltSpeed: must be a number (got "fast"))"},
+      {"/shredding/deliverySeconds", -1,
+       "tuning.json: shredding.deliverySeconds: must be from 0 to 86400 s (got -1)"},
   };
   for (const Case& c : cases) {
     json doc = ShippedJson();

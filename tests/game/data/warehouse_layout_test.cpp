@@ -136,7 +136,7 @@ TEST(WarehouseLayoutTest, ABadValueIsRefusedNamingFileFieldAndReason) {
        "warehouse.json: views.corner.lookAt: must differ from the position"},
       {"/views/door", nullptr, "warehouse.json: views.door: missing"},
       {"/views/balcony", ShippedJson()["views"]["door"],
-       "warehouse.json: views.balcony: unknown view (known: corner, machines, door)"},
+       "warehouse.json: views.balcony: unknown view (known: corner, machines, door, shredder, storage)"},
       // A long bad value is quoted as a short excerpt only.
       {"/dispatchBay/position", std::string(500, 'x'),
        R"(warehouse.json: dispatchBay.position: must be a list of 3 numbers (got ")" + std::string(39, 'x') +

@@ -41,6 +41,8 @@ const SceneCase kCases[] = {
     {"GameplayViewCorner", "Gameplay", "view:corner"},
     {"GameplayViewMachines", "Gameplay", "view:machines"},
     {"GameplayViewDoor", "Gameplay", "view:door"},
+    {"GameplayViewShredder", "Gameplay", "view:shredder"},
+    {"GameplayViewStorage", "Gameplay", "view:storage"},
     {"Showcase", "Showcase", nullptr},
     {"SitePreview0", "SitePreview0", nullptr},
     {"SitePreview1", "SitePreview1", nullptr},
@@ -53,6 +55,9 @@ const SceneCase kCases[] = {
     {"ContractsPreview", "ContractsPreview", nullptr},
     {"ContractsShortPreview", "ContractsShortPreview", nullptr},
     {"ContractsDonePreview", "ContractsDonePreview", nullptr},
+    {"MarketPreview", "MarketPreview", nullptr},
+    {"MachinesPreview", "MachinesPreview", nullptr},
+    {"StockPreview", "StockPreview", nullptr},
 };
 
 // Long enough for the splash to hand over to the menu and for every delayed start-up step

@@ -126,10 +126,17 @@ TEST_F(LaptopShopTest, UsingTheLaptopShowsTheShopWhenTheCameraArrives) {
     EXPECT_FALSE(UiQuery::IsVisible(card + "NotAvailable")) << card;
   }
 
-  // The other tabs say they are coming; the deals come back with their tab.
+  // The market and machines tabs show their rows, the contracts tab says it is coming; the
+  // deals come back with their tab.
   ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Market"));
   EXPECT_FALSE(UiQuery::IsVisible(kWindow + "Pages/Deals"));
-  EXPECT_EQ(UiQuery::TextOf(kWindow + "Pages/Market/Panel/Title"), "Coming soon");
+  EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Market/Rows/Sell_PressedPaper/Sell"));
+  EXPECT_EQ(UiQuery::TextOf(kWindow + "Pages/Market/Rows/Sell_Paper/Count"), "0");
+  ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Machines"));
+  EXPECT_FALSE(UiQuery::IsVisible(kWindow + "Pages/Market"));
+  EXPECT_EQ(UiQuery::TextOf(kWindow + "Pages/Machines/Shredder_Paper/Price"), "$50");
+  ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Contracts"));
+  EXPECT_EQ(UiQuery::TextOf(kWindow + "Pages/Contracts/Panel/Title"), "Coming soon");
   ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Deals"));
   EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Deals/Cards/Deal1"));
 

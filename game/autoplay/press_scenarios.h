@@ -1,0 +1,26 @@
+#pragma once
+// The pieces after the first sort, for scenarios to put together (press_scenarios.cpp
+// registers "press-and-sell" from them):
+// - AddSortedAsGiven: the first deal's boxes (5 units of each material, `paperUnits` of
+//   paper) waiting at their baskets, taken as given where the sort itself is not played
+//   ("press-and-sell" plays it: "sort-first-deal" first);
+// - AddPressAndSell: buy the paper shredder on the laptop's Machines page, skip its delivery
+//   for energy, empty the paper box into its intake and start it (carrying off whatever bale
+//   it makes), carry the other boxes into the storage area, and sell everything there from
+//   the Market page through the bargain panel; the wallet, the store and the storage area are
+//   checked against what each step took and paid;
+// - MachineBoughtCheck: the paper shredder stands in the hall and its buy button is gone.
+// Also registered: "press-bale-and-sell" (the same with 15 paper: a bale is carried off the
+// belt and sold), "machine-bought-check", "buy-machine-and-leave" (leaves with the delivery
+// under way) and "delivery-resume-check" (the delivery carries on after the restart).
+#include "game/autoplay/script.h"
+
+namespace game::autoplay {
+
+void AddSortedAsGiven(Script& s, int paperUnits);
+void AddPressAndSell(Script& s);
+void MachineBoughtCheck(Script& s);
+
+void RegisterPressScenarios();
+
+}  // namespace game::autoplay
