@@ -297,10 +297,18 @@ int main(int argc, char** argv) {
     engine::App::Of(eng).ForceReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   if (!opt.headless) engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
   // A person is watching, or a scenario plays one: full-screen ads are drawn and closed by hand.
-  if (!opt.headless || (scenario && scenario->ads))
+  bool adPresenter = !opt.headless || (scenario && scenario->ads);
+  bool askAdConsent = !scenario || scenario->ads;
+  // A replay has no scenario and runs headless: it takes both from the run it plays again,
+  // since a consent card or a drawn ad changes what the recorded pointer lands on.
+  if (replaying) {
+    if (const std::string v = replayed.Option("ad-presenter"); !v.empty()) adPresenter = v == "1";
+    if (const std::string v = replayed.Option("ad-consent"); !v.empty()) askAdConsent = v == "1";
+  }
+  if (adPresenter)
     engine::ads::AdService::Of(eng).SetPresenter(
         std::make_unique<engine::ads::UiAdPresenter>(game::HouseAdCreative()));
-  game::GetStartOptions().askAdConsent = !scenario || scenario->ads;
+  game::GetStartOptions().askAdConsent = askAdConsent;
   // Banners and MRECs are screen elements in every run (laid out headless, drawn in a window).
   engine::ads::UiAdViews::Install(eng, game::HouseAdCreative());
 
@@ -331,6 +339,8 @@ int main(int argc, char** argv) {
                            {"push", opt.pushMessageId},
                            {"remote-settings", givenRemoteSettings},
                            {"autoplay", opt.autoplay},
+                           {"ad-presenter", adPresenter ? "1" : "0"},
+                           {"ad-consent", askAdConsent ? "1" : "0"},
                            {"made", opt.headless ? "headless" : "window"}};
     recorder = &engine::ReplayRecorder::Install(eng, std::move(recordStart));
   }

@@ -235,20 +235,6 @@ ButtonClickRadio* BuildTab(engine::Scene& s, SceneObject* tabs, const std::strin
   return radio;
 }
 
-// A page whose part of the shop is not open yet.
-SceneObject* BuildComingSoonPage(engine::Scene& s, SceneObject* pages, const std::string& name,
-                                 std::string_view icon, const std::string& line) {
-  SceneObject* page = ui::Fill(s, name, pages);
-  SceneObject* panel = ui::MakePanel(s, "Panel", page, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 420.f}, kCardColor);
-  Icon(s, "Icon", panel, {0.5f, 1.f}, {0.f, -50.f}, 110.f, icon, ui::kTextDim);
-  TextIn(s, "Title", panel, {0.5f, 1.f}, {0.f, -186.f}, {820.f, 80.f}, "Coming soon", ui::kHeadingSize,
-         TextAnchor::MiddleCenter, ui::kText, true);
-  TextIn(s, "Text", panel, {0.5f, 1.f}, {0.f, -272.f}, {820.f, 90.f}, line, ui::kBodySize,
-         TextAnchor::MiddleCenter, ui::kTextDim);
-  page->SetActive(false);
-  return page;
-}
-
 }  // namespace
 
 LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDetector* storage,

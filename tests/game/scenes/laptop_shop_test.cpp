@@ -126,7 +126,7 @@ TEST_F(LaptopShopTest, UsingTheLaptopShowsTheShopWhenTheCameraArrives) {
     EXPECT_FALSE(UiQuery::IsVisible(card + "NotAvailable")) << card;
   }
 
-  // The market and machines tabs show their rows, the contracts tab says it is coming; the
+  // The market and machines tabs show their rows, the contracts tab its page of cards; the
   // deals come back with their tab.
   ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Market"));
   EXPECT_FALSE(UiQuery::IsVisible(kWindow + "Pages/Deals"));
@@ -136,7 +136,8 @@ TEST_F(LaptopShopTest, UsingTheLaptopShowsTheShopWhenTheCameraArrives) {
   EXPECT_FALSE(UiQuery::IsVisible(kWindow + "Pages/Market"));
   EXPECT_EQ(UiQuery::TextOf(kWindow + "Pages/Machines/Shredder_Paper/Price"), "$50");
   ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Contracts"));
-  EXPECT_EQ(UiQuery::TextOf(kWindow + "Pages/Contracts/Panel/Title"), "Coming soon");
+  EXPECT_FALSE(UiQuery::IsVisible(kWindow + "Pages/Machines"));
+  EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Contracts"));
   ASSERT_TRUE(UiQuery::Click(kWindow + "Tabs/Deals"));
   EXPECT_TRUE(UiQuery::IsVisible(kWindow + "Pages/Deals/Cards/Deal1"));
 
