@@ -188,8 +188,12 @@ std::vector<SaveSpawnedObject*> DataSaveManager::FindAllSpawnableObjects(Savable
   std::vector<SaveSpawnedObject*> found;
   const Quillmoor::AreaDetector* area = areaForSave.Get();
   if (!area) return found;
+  std::vector<SaveSpawnedObject*> owned;
+  for (const engine::Ref<Quillmoor::AreaDetector>& other : areasSavedByTheirOwner)
+    if (const Quillmoor::AreaDetector* a = other.Get())
+      for (SaveSpawnedObject* o : a->DetectObjectOfType<SaveSpawnedObject>()) owned.push_back(o);
   for (SaveSpawnedObject* o : area->DetectObjectOfType<SaveSpawnedObject>())
-    if (o->type == type) found.push_back(o);
+    if (o->type == type && std::find(owned.begin(), owned.end(), o) == owned.end()) found.push_back(o);
   return found;
 }
 

@@ -73,6 +73,10 @@ class DataSaveManager : public engine::Behaviour {
   };
   std::vector<Spawnable> spawnables;
   engine::Ref<Quillmoor::AreaDetector> areaForSave;
+  // Areas inside `areaForSave` whose loose objects their owner saves itself (a dispatch
+  // truck's load area keeps its bags as the truck's load): skipped here, so a restart does
+  // not bring them back twice.
+  std::vector<engine::Ref<Quillmoor::AreaDetector>> areasSavedByTheirOwner;
 
   // The key prefix of a placed inventory: its object's designer-set stable id, or else its
   // path in the scene. Never the per-run instance id.

@@ -66,6 +66,9 @@
 #include "game/scenes/warehouse_scene.h"
 #include "game/scenes/widgets_templates.h"
 #include "game/scenes/workers_setup.h"
+#include "game/core/data_save_manager.h"
+#include "game/workers/dispatch_controller.h"
+#include "game/workers/dispatch_manager.h"
 
 namespace game {
 
@@ -385,10 +388,14 @@ void BuildGameplay(engine::Scene& s) {
     BuildSellingOffer(s, hud.root, *point);
     if (hud.bargainPanel) point->shopPanel->node().SetSiblingIndex(hud.bargainPanel->node().SiblingIndex());
   }
-  BuildDataSaveManager(s, hall);
+  DataSaveManager* saves = BuildDataSaveManager(s, hall);
   BuildMaterialLedger(s, hall);
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
-  BuildWorkers(s, hall, hud, registry, player);
+  const WorkersRefs workers = BuildWorkers(s, hall, hud, registry, player);
+  // A dispatch truck saves the bags in its load area as its load.
+  if (saves && workers.dispatch)
+    for (const engine::Ref<DispatchController>& truck : workers.dispatch->allDispatchTruck)
+      if (DispatchController* t = truck.Get()) saves->areasSavedByTheirOwner.push_back(t->areaDetector);
   const LaptopShop shop = BuildLaptopShop(s, hall, hud, player, registry);
   ConnectMachineUnlocks(*gm, shop);
   ConnectMachineDeliveries(hall, shop);
