@@ -528,7 +528,10 @@ void GameManager::RewardedEnergy() {
 }
 
 void GameManager::GiveRewardedCash() {
-  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->PlusCurrencyValue("Cash", kRewardedCash);
+  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) {
+    wallet->PlusCurrencyValue("Cash", kRewardedCash);
+    MaterialLedger::Record(LedgerCount::CashRewards, kRewardedCash);
+  }
 }
 
 void GameManager::GiveRewardedEnergy() {

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
 #include "game/core/function_timer.h"
+#include "game/core/material_ledger.h"
 #include "game/core/show.h"
 #include "game/flow/game_manager.h"
 #include "game/guidance/warning_spawner.h"
@@ -79,6 +80,7 @@ void DispatchController::PurchaseTruck() {
   canDispatch = true;
   SaveState();
   wallet->SubtractCurrencyValue("Cash", static_cast<float>(price));
+  MaterialLedger::Record(LedgerCount::CashMachines, price);
 }
 
 std::string DispatchController::Refusal(const SendState& s) {
