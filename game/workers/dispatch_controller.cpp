@@ -190,6 +190,14 @@ void DispatchController::SaveLoad(const Deal& deal) {
   loadSaved_ = true;
 }
 
+int DispatchController::UnitsOnTheWay() const {
+  if (!away_) return 0;
+  const engine::Settings& store = Store();
+  int n = 0;
+  for (InventoryItemType t : kBagOrder) n += store.GetInt(kLoadKey + TruckId() + ToString(t), 0);
+  return n;
+}
+
 void DispatchController::ClearLoad() {
   engine::Settings& store = Store();
   for (InventoryItemType t : kBagOrder) store.DeleteKey(kLoadKey + TruckId() + ToString(t));
