@@ -42,6 +42,7 @@
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/step_watch.h"
 #include "game/data/data_files.h"
+#include "game/guidance/tutorial_controller.h"
 #include "game/scenes/content.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
@@ -158,6 +159,14 @@ int main(int argc, char** argv) {
                    names.c_str());
       return 2;
     }
+  }
+
+  // A scenario that tests something else plays with the tutorial script idle, and so does the
+  // replay of its recording; a person's run (and its replay) meets the tutorial.
+  {
+    const std::string scripted = replaying ? replayed.Option("autoplay") : opt.autoplay;
+    const game::autoplay::Scenario* played = scripted.empty() ? nullptr : game::autoplay::FindScenario(scripted);
+    TutorialController::ScriptIdle() = played && !played->tutorial;
   }
 
   if (!opt.spawn.empty()) {

@@ -330,9 +330,7 @@ void CarryStock(Script& s) {
 
 // Sells every row with stock from the Market page; each sale keeps the bargain panel's
 // opening price while there is energy for it, else takes the plain worth for none.
-void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
-  OpenLaptop(s);
-  s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
+void SellRows(Script& s, const std::shared_ptr<Ledger>& ledger) {
   struct State {
     std::string row;
     float cash = 0.f, energy = 0.f;
@@ -380,6 +378,12 @@ void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
           }
           return Round::Done();
         }));
+}
+
+void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
+  OpenLaptop(s);
+  s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
+  SellRows(s, ledger);
   CloseLaptop(s);
   s.WaitUntil(
       "the storage area is empty and the wallet adds up",
@@ -482,6 +486,30 @@ void PressBaleAndSell(Script& s, engine::Scene&) {
 }
 
 }  // namespace
+
+void AddOpenLaptop(Script& s) {
+  OpenLaptop(s);
+}
+
+void AddCloseLaptop(Script& s) {
+  CloseLaptop(s);
+}
+
+void AddPressPaper(Script& s) {
+  PressPaper(s);
+}
+
+void AddSellEveryRow(Script& s) {
+  SellRows(s, std::make_shared<Ledger>());
+}
+
+Round CarryIntoStorage(Pilot& p, engine::SceneObject& o, const std::string& what, int n) {
+  return CarryToStorage(p, o, what, n);
+}
+
+std::vector<engine::SceneObject*> PaperBales(Pilot& p) {
+  return Bales(p);
+}
 
 void MachineBoughtCheck(Script& s) {
   s.WaitUntil(

@@ -13,13 +13,31 @@
 // Also registered: "press-bale-and-sell" (the same with 15 paper: a bale is carried off the
 // belt and sold), "machine-bought-check", "buy-machine-and-leave" (leaves with the delivery
 // under way) and "delivery-resume-check" (the delivery carries on after the restart).
+#include <string>
+#include <vector>
+
+#include "game/autoplay/chain.h"
 #include "game/autoplay/script.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace game::autoplay {
 
 void AddSortedAsGiven(Script& s, int paperUnits);
 void AddPressAndSell(Script& s);
 void MachineBoughtCheck(Script& s);
+// Their parts: the laptop opened from wherever the player stands (and closed again); the
+// paper box emptied into the shredder and the shredder run until it has pressed what it can;
+// every row with stock sold from the Market page (already shown); one thing carried into the
+// storage area at its n-th spot; the bales lying on the paper shredder's belt.
+void AddOpenLaptop(Script& s);
+void AddCloseLaptop(Script& s);
+void AddPressPaper(Script& s);
+void AddSellEveryRow(Script& s);
+Round CarryIntoStorage(Pilot& p, engine::SceneObject& o, const std::string& what, int n);
+std::vector<engine::SceneObject*> PaperBales(Pilot& p);
 
 void RegisterPressScenarios();
 

@@ -26,6 +26,11 @@ void RegisterWithAds(const std::string& name, ScenarioBuilder builder, const std
   Registry()[name].ads = true;
 }
 
+void RegisterWithTutorial(const std::string& name, ScenarioBuilder builder, const std::string& scene) {
+  Register(name, std::move(builder), scene);
+  Registry()[name].tutorial = true;
+}
+
 const Scenario* FindScenario(const std::string& name) {
   auto& r = Registry();
   auto it = r.find(name);

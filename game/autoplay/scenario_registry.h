@@ -21,10 +21,16 @@ struct Scenario {
   // on screen to be closed by hand, headless too. Any other scenario is never asked, so no
   // ad covers the steps it tests.
   bool ads = false;
+  // The scenario plays the tutorial script. Any other runs with the script idle (no step is
+  // registered and "IsTutorialCompleted" is left as it is), so the tutorial-time behaviour
+  // of the other parts that it tests stays as it is and nothing covers its steps.
+  bool tutorial = false;
 };
 
 // Registers (or replaces, with a warning) the scenario `name`.
 void Register(const std::string& name, ScenarioBuilder builder, const std::string& scene = "Gameplay");
+// The same, for a scenario that plays the tutorial script.
+void RegisterWithTutorial(const std::string& name, ScenarioBuilder builder, const std::string& scene = "Gameplay");
 // The same, for a scenario that plays with ads.
 void RegisterWithAds(const std::string& name, ScenarioBuilder builder, const std::string& scene = "Gameplay");
 const Scenario* FindScenario(const std::string& name);

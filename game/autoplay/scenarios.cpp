@@ -14,6 +14,7 @@
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/workers_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
+#include "game/autoplay/tutorial_scenarios.h"
 
 namespace game::autoplay {
 namespace {
@@ -133,6 +134,7 @@ void RegisterBuiltInScenarios() {
   RegisterPressScenarios();
   RegisterSortingScenarios();
   RegisterAdScenarios();
+  RegisterTutorialScenarios();
 }
 
 }  // namespace game::autoplay

@@ -485,11 +485,37 @@ void AddArrival(Script& s, int site) {
       });
 }
 
+void AddPickTrash(Script& s, const std::string& name, int count, float timeout) {
+  s.Add(name, timeout, Chain(PickTrash(count)));
+}
+
+void AddLoadBags(Script& s, int site) {
+  s.Add("load every bag into the truck", 240.f, Chain(LoadBags(site)))
+      .WaitUntil(
+          "the truck is full",
+          [] { return LevelController::instance && LevelController::instance->truckFill == 1.f; }, 2.f,
+          [] {
+            return "truckFill " +
+                   (LevelController::instance ? F2(LevelController::instance->truckFill) : std::string("?"));
+          });
+}
+
+void AddCloseAndBoard(Script& s, int site) {
+  const std::string cab = SitePath(site, "Cab");
+  WalkRoundOpenDoors(s, site, false);
+  RefusedAtCab(s, "the client cab", cab, "Close doors First");
+  WalkRoundOpenDoors(s, site, true);
+  ToggleDoor(s, site, "DoorLeft", false);
+  ToggleDoor(s, site, "DoorRight", false);
+  UsePart(s, "the client cab", cab, kCabStop);
+  s.Press("board the client truck", kInteract);
+}
+
 void AddCleanSite(Script& s, int site) {
   const std::string cab = SitePath(site, "Cab");
   // One item in, the bag is being filled: the cab sends the player back to make it.
-  s.Add("pick the first item", 60.f, Chain(PickTrash(1)))
-      .WaitUntil(
+  AddPickTrash(s, "pick the first item", 1, 60.f);
+  s.WaitUntil(
           "the gauge reads 1/10",
           [] {
             return engine::UiQuery::IsVisible("HUD/TrashBagGauge") &&
@@ -498,8 +524,8 @@ void AddCleanSite(Script& s, int site) {
           1.f,
           [] { return "the gauge says \"" + engine::UiQuery::TextOf("HUD/TrashBagGauge/Label") + "\""; });
   RefusedAtCab(s, "the client cab", cab, "Make Trash Bag.");
-  s.Add("pick every other item", 240.f, Chain(PickTrash(-1)))
-      .WaitUntil(
+  AddPickTrash(s, "pick every other item", -1, 240.f);
+  s.WaitUntil(
           "every item picked, no bag being filled",
           [](Pilot& p) {
             Quillmoor::PlayerTrashPickController* picker =
@@ -516,21 +542,8 @@ void AddCleanSite(Script& s, int site) {
                          : std::string("no level");
           });
   RefusedAtCab(s, "the client cab", cab, "Pickup All Trash First");
-  s.Add("load every bag into the truck", 240.f, Chain(LoadBags(site)))
-      .WaitUntil(
-          "the truck is full",
-          [] { return LevelController::instance && LevelController::instance->truckFill == 1.f; }, 2.f,
-          [] {
-            return "truckFill " +
-                   (LevelController::instance ? F2(LevelController::instance->truckFill) : std::string("?"));
-          });
-  WalkRoundOpenDoors(s, site, false);
-  RefusedAtCab(s, "the client cab", cab, "Close doors First");
-  WalkRoundOpenDoors(s, site, true);
-  ToggleDoor(s, site, "DoorLeft", false);
-  ToggleDoor(s, site, "DoorRight", false);
-  UsePart(s, "the client cab", cab, kCabStop);
-  s.Press("board the client truck", kInteract);
+  AddLoadBags(s, site);
+  AddCloseAndBoard(s, site);
 }
 
 namespace {
@@ -661,11 +674,7 @@ void FirstTrip(Script& s, engine::Scene&) {
 
 }  // namespace
 
-void AddFirstTrip(Script& s) {
-  auto bought = std::make_shared<Purchase>();
-  RideOutSteps(s, bought);
-  AddCleanSite(s, 0);
-  AddRideHome(s);
+void AddOpenWarehouseTruck(Script& s) {
   s.Add("open the warehouse truck", 60.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
           if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
           GameManager* gm = GameManager::instance.Get();
@@ -682,6 +691,14 @@ void AddFirstTrip(Script& s) {
           }
           return r;
         }));
+}
+
+void AddFirstTrip(Script& s) {
+  auto bought = std::make_shared<Purchase>();
+  RideOutSteps(s, bought);
+  AddCleanSite(s, 0);
+  AddRideHome(s);
+  AddOpenWarehouseTruck(s);
   s.Wait("the doors swing open", 1.f);
   s.WaitUntil(
       "the bags are in the warehouse truck's load area",

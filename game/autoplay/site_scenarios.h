@@ -32,6 +32,13 @@ namespace game::autoplay {
 void AddWarehouseDeparture(Script& s, bool refusedWithoutDeal, bool buyDealAsSetUp);
 void AddArrival(Script& s, int site);
 void AddCleanSite(Script& s, int site);
+// Its parts: `count` items picked (all that lie with count < 0), nearest first; every loose
+// bag thrown into the client truck until it is full; the doors closed and the cab boarded.
+void AddPickTrash(Script& s, const std::string& name, int count, float timeout);
+void AddLoadBags(Script& s, int site);
+void AddCloseAndBoard(Script& s, int site);
+// Both doors of the warehouse truck opened from behind it.
+void AddOpenWarehouseTruck(Script& s);
 void AddRideHome(Script& s);
 void AddFirstTrip(Script& s);
 

@@ -165,7 +165,7 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
         r.steps.push_back(
             MakeStep("walk behind the truck", 30.f, WalkTo(Target::Point(stand), WalkOptions{0.4f})));
       }
-      r.steps.push_back(MakeStep("walk to the bag", 30.f, WalkTo(Target::Of(*b), WalkOptions{2.6f})));
+      r.steps.push_back(MakeStep("walk to the bag", 30.f, WalkTo(Target::Of(*b), WalkOptions{2.8f})));
       r.steps.push_back(MakeStep("look at the bag", 4.f, LookAt(Target::Of(*b))));
       r.steps.push_back(AimedAt(ref, "the bag"));
       r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
@@ -350,8 +350,13 @@ void SortFirstDeal(Script& s, engine::Scene&) {
 }  // namespace
 
 void AddSortFirstDeal(Script& s) {
-  auto plan = std::make_shared<SortPlan>();
   AddFirstTrip(s);
+  AddSortBags(s);
+  AddLedgerCheck(s);
+}
+
+void AddSortBags(Script& s) {
+  auto plan = std::make_shared<SortPlan>();
   s.Add("carry the bags into the sorting machine", 240.f, Chain(CarryBags(plan)));
   s.WaitUntil(
       "the machine holds the bags' contents",
@@ -370,7 +375,6 @@ void AddSortFirstDeal(Script& s) {
                (m ? std::to_string(m->TotalQuantity()) : std::string("?"));
       });
   AddSortRun(s, plan);
-  AddLedgerCheck(s);
 }
 
 namespace {

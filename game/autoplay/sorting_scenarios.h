@@ -7,6 +7,9 @@ namespace game::autoplay {
 // "sort-first-deal" whole: the first trip, the bags into the machine, the run sorted and the
 // player back in the hall with the boxes at the baskets; for scenarios that go on from there.
 void AddSortFirstDeal(Script& s);
+// Its second half: the bags from the opened warehouse truck into the machine, the run sorted
+// and the player back in the hall with the boxes at the baskets.
+void AddSortBags(Script& s);
 
 void RegisterSortingScenarios();
 

@@ -28,6 +28,7 @@
 #include "game/flow/area_detector.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/truck_door.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/items/material.h"
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
@@ -135,7 +136,7 @@ bool StoreHoldsTheHire() {
 
 void TutorialDoneInStore(Script& s) {
   s.Do("the tutorial is over (set in the store)",
-       [] { engine::Settings::Current().SetInt(GameManager::kTutorialKey, 1); });
+       [] { engine::Settings::Current().SetInt(TutorialManager::kTutorialCompletedKey, 1); });
 }
 
 void HireTheWorker(Script& s) {
@@ -470,6 +471,10 @@ void Trolley(Script& s, engine::Scene&) {
 }
 
 }  // namespace
+
+void AddHireTheWorker(Script& s) {
+  HireTheWorker(s);
+}
 
 void RegisterWorkerScenarios() {
   Register("dispatch-and-unload", DispatchAndUnload);

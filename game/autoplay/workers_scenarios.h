@@ -14,6 +14,8 @@ namespace game::autoplay {
 
 // Waits until the dispatch truck stands back with the first deal's bags.
 void WaitForBags(Script& s);
+// The hire desk used and the worker hired from its panel.
+void AddHireTheWorker(Script& s);
 
 void RegisterWorkerScenarios();
 

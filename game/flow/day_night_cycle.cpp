@@ -1,4 +1,5 @@
 #include "game/flow/day_night_cycle.h"
+#include "game/guidance/tutorial_manager.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ void DayNightCycle::StartNewDay() {
 }
 
 bool DayNightCycle::IsTutorialCompleted() const {
-  return engine::Settings::Current().GetInt(kTutorialKey, 0) == 1;
+  return engine::Settings::Current().GetInt(TutorialManager::kTutorialCompletedKey, 0) == 1;
 }
 
 void DayNightCycle::UpdateUI() {

@@ -34,7 +34,6 @@ class DayNightCycle : public Singleton<DayNightCycle> {
   static constexpr int kMaxDayCount = 1'000'000;
   static constexpr const char* kHoursKey = "Hours";
   static constexpr const char* kMinutesKey = "Minutes";
-  static constexpr const char* kTutorialKey = "IsTutorialCompleted";
 
   // Raised with false on every tick of the day (deals panel shown, sleep warning hidden,
   // bed unusable) and with true once at nightfall. The game manager binds it.

@@ -20,6 +20,7 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/travel_with_truck.h"
 #include "game/flow/ui_manager.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/material.h"
 #include "game/market/buyable_item.h"
@@ -137,7 +138,7 @@ void GameManager::OnTravelToClientSite() {
     engine::Log::Error("GameManager has no client sites to travel to");
     return;
   }
-  if (Store().GetInt(kTutorialKey, 0) == 0) {
+  if (Store().GetInt(TutorialManager::kTutorialCompletedKey, 0) == 0) {
     siteIndex = 0;
   } else if (count < 2) {
     engine::Log::Warning("GameManager has no regular client site; going to the tutorial site");
@@ -604,7 +605,7 @@ bool GameManager::IsTravelling() const {
 }
 
 void GameManager::DayOrNight(bool isNight) {
-  if (Store().GetInt(kTutorialKey, 0) != 1) return;
+  if (Store().GetInt(TutorialManager::kTutorialCompletedKey, 0) != 1) return;
   if (nightShown_ == isNight) return;
   nightShown_ = isNight;
   UIManager* ui = UIManager::instance.Get();

@@ -99,7 +99,6 @@ class GameManager : public engine::Behaviour {
   // 1 while a bought deal waits for the warehouse truck (its counts are in the SavedDeal keys):
   // the purchase and what it bought are saved together, so a restart hands the deal back.
   static constexpr const char* kHasBoughtDealKey = "HasBoughtDeal";
-  static constexpr const char* kTutorialKey = "IsTutorialCompleted";
   // A trip takes minutes: a million deals brought home is decades of play, and one more never
   // overflows the count.
   static constexpr int kMaxPurchasedDeals = 1'000'000;

@@ -12,6 +12,7 @@
 #include "engine/tween/tween.h"
 #include "game/core/data_save_manager.h"
 #include "game/core/material_ledger.h"
+#include "game/guidance/tutorial_controller.h"
 #include "game/guidance/tutorial_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/items/material.h"
@@ -64,6 +65,7 @@ void Contract::AddTutorialListener() {
   ContractsManager* m = ContractsManager::instance.Get();
   Contract* last = m ? m->contract.Get() : nullptr;
   if (engine::SceneObject* i = last ? last->indication.Get() : nullptr) i->SetActive(false);
+  if (TutorialController* script = TutorialController::instance.Get()) script->DealBtnListener(this);
 }
 
 void Contract::GenerateContract() {

@@ -5,6 +5,7 @@
 #include "engine/core/required.h"
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
+#include "game/guidance/tutorial_manager.h"
 
 void Delivery::Start() {
   engine::CheckRequired(*this, {{"timerText", timerText}, {"rewardBtn", rewardBtn}, {"energyBtn", energyBtn}});
@@ -12,7 +13,7 @@ void Delivery::Start() {
 
 void Delivery::OnEnable() {
   if (engine::SceneObject* hint = energyIndication.Get())
-    hint->SetActive(engine::Settings::Current().GetInt("IsTutorialCompleted", 0) == 0);
+    hint->SetActive(engine::Settings::Current().GetInt(TutorialManager::kTutorialCompletedKey, 0) == 0);
 }
 
 void Delivery::SetTimerText(float seconds) {

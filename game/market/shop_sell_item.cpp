@@ -103,7 +103,8 @@ void ShopSellItem::SellItem() {
   // no bargain pays the plain worth.
   const float markup = bargain && bargainedWorth_ > 0.f ? bargain->CalculateNewPrice() / bargainedWorth_ : 1.f;
   totalPrice = worth * markup;
-  if (units > 0 && totalPrice > 0.f) {
+  const bool paid = units > 0 && totalPrice > 0.f;
+  if (paid) {
     if (Tessary::CurrencyManager* wallet = Tessary::CurrencyManager::instance.Get())
       wallet->PlusCurrencyValue("Cash", totalPrice);
     MaterialLedger::Record(LedgerCount::CashSales, totalPrice);
@@ -125,6 +126,7 @@ void ShopSellItem::SellItem() {
   inventories.reset();
   SetCount(0);
   if (AudioManager* audio = AudioManager::instance.Get()) audio->Play(SoundName::Income);
+  if (paid) onSold.Invoke();
 }
 
 }  // namespace Quillmoor

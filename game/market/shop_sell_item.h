@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -22,6 +23,7 @@ class ShopSellItem : public engine::Behaviour {
   engine::Ref<engine::Button> sellButton;
   std::optional<std::vector<engine::Ref<Inventory>>> inventories;
   float totalPrice = 0.f;
+  engine::Event<> onSold;  // after a sale that paid for stock
 
   void Start() override;
   void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/core/function_timer.h"
 #include "game/flow/level_controller.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/player/trashable_item.h"
 
 namespace Quillmoor {
@@ -68,7 +69,7 @@ void PlayerTrashPickController::PutInInventory(TrashableItem* item) {
   // The tutorial's uncounted first pick is meant for its own practice item. A unit of the
   // level's deal is always counted: swallowing one would leave the truck short of the deal
   // for good, and the client cab refuses to leave until it is full.
-  if (engine::Settings::Current().GetInt(kTutorialCompletedKey, 0) == 0 &&
+  if (engine::Settings::Current().GetInt(TutorialManager::kTutorialCompletedKey, 0) == 0 &&
       !(tutTrashPickCount == 0 && IsDealTrash(*item)))
     ++tutTrashPickCount;
 

@@ -22,7 +22,6 @@ class PlayerTrashPickController : public engine::Behaviour {
  public:
   static engine::Ref<PlayerTrashPickController> instance;
 
-  static constexpr const char* kTutorialCompletedKey = "IsTutorialCompleted";
   static constexpr const char* kFillTextPrefix = "Trash bag Fill ";
   static constexpr const char* kFillTextSuffix = "/10";
   static constexpr float kFillSeconds = 0.2f;

@@ -45,6 +45,7 @@ bool MachineIntake::Interact(engine::SceneObject* interactor) {
   if (engine::Collider* c = box->GetComponent<engine::Collider>()) c->SetEnabled(false);
   StartSequence(EmptyBox(box));
   TurnBlades();
+  onAccepted.Invoke();
   return true;
 }
 

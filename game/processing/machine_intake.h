@@ -29,6 +29,7 @@ class MachineIntake : public InteractableItem {
   engine::Ref<engine::SceneObject> blade2;
   engine::Ref<engine::AudioSource> bladeAudio;
   engine::Event<> onInteract;
+  engine::Event<> onAccepted;  // after a box was poured in (not for a refused use)
 
   void Start() override;
   // False (and the box stays in hand, full) for anything but a box holding the machine's

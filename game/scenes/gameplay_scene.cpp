@@ -47,6 +47,7 @@
 #include "game/scenes/clock_hud.h"
 #include "game/scenes/game_manager_setup.h"
 #include "game/scenes/guidance_hud.h"
+#include "game/scenes/tutorial_setup.h"
 #include "game/scenes/interaction_hud.h"
 #include "game/market/delivery.h"
 #include "game/market/selling_point.h"
@@ -372,7 +373,8 @@ void BuildGameplay(engine::Scene& s) {
   BuildWallet(s);
   const HudRefs hud = BuildHud(s, player);
   s.CreateObject("PlayerReturnChecker")->AddComponent<PlayerReturnChecker>();
-  // The tutorial script registers its steps here while "IsTutorialCompleted" is not 1.
+  // The tutorial script (BuildTutorial, below) registers its steps here while
+  // "IsTutorialCompleted" is not 1.
   s.CreateObject("TutorialManager")->AddComponent<TutorialManager>();
   // The registry holds what exists so far; later panels' builders fill in the rest.
   auto* registry = s.CreateObject("UIManager")->AddComponent<UIManager>();
@@ -410,6 +412,7 @@ void BuildGameplay(engine::Scene& s) {
   const LaptopShop shop = BuildLaptopShop(s, hall, hud, player, registry);
   ConnectMachineUnlocks(*gm, shop);
   ConnectMachineDeliveries(hall, shop);
+  BuildTutorial(s, hall, hud, shop, player);
   // A level runs from the arrival at a client site to the return to the warehouse.
   AnalyticsEvents* analytics = AddAnalyticsServices(s);
   gm->onLevelStarted.AddListener(analytics, [analytics](const Quillmoor::Deal&) { analytics->LvlStartEvent(); });

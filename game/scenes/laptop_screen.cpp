@@ -320,6 +320,8 @@ LaptopShop BuildLaptopScreen(engine::Scene& s, Laptop* laptop, Quillmoor::AreaDe
   shop.dealsTab = radios[0]->GetComponent<engine::Button>();
   shop.marketTab = radios[1]->GetComponent<engine::Button>();
   shop.machinesTab = radios[2]->GetComponent<engine::Button>();
+  shop.contractsTab = radios[3]->GetComponent<engine::Button>();
+  shop.closeButton = close;
   // One tab selected at a time. The deals tab is set up selected here rather than by a
   // selection's Start, which would hide and show the cards again on their first showing.
   std::vector<engine::Ref<ButtonClickRadio>> group(radios.begin(), radios.end());

@@ -55,6 +55,8 @@ struct LaptopShop {
   engine::Button* dealsTab = nullptr;        // "Tabs/Deals"
   engine::Button* marketTab = nullptr;       // "Tabs/Market"
   engine::Button* machinesTab = nullptr;     // "Tabs/Machines"
+  engine::Button* contractsTab = nullptr;    // "Tabs/Contracts"
+  engine::Button* closeButton = nullptr;     // "TitleBar/Close"
   std::vector<Quillmoor::ShopSellItem*> sellRows;
   // The machines page's rows and their buy buttons, by machine name.
   std::map<std::string, Quillmoor::ShopBuyItem*> machineRows;

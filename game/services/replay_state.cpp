@@ -39,7 +39,7 @@ void HashWallet(engine::Engine&, engine::StateHasher& h) {
 // Whether it is done, which steps are queued and running, which wait to be saved, and the
 // objective on show.
 void HashTutorial(engine::Engine& engine, engine::StateHasher& h) {
-  h.Int(engine.GetSettings().GetInt(Quillmoor::GameManager::kTutorialKey));
+  h.Int(engine.GetSettings().GetInt(TutorialManager::kTutorialCompletedKey));
   TutorialManager* tutorial = TutorialManager::instance.Get();
   h.Int(tutorial != nullptr);
   if (tutorial) {

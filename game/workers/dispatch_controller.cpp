@@ -11,6 +11,7 @@
 #include "game/core/material_ledger.h"
 #include "game/core/show.h"
 #include "game/flow/game_manager.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/guidance/warning_spawner.h"
 #include "game/items/currency_manager.h"
 #include "game/player/trash_bag.h"
@@ -95,7 +96,7 @@ std::string DispatchController::SendForCollection() {
   GameManager* gm = GameManager::instance.Get();
   const Deal copy = gm ? gm->currentDeal : Deal();
   SendState state;
-  state.tutorialCompleted = Store().GetInt(GameManager::kTutorialKey, 0) == 1;
+  state.tutorialCompleted = Store().GetInt(TutorialManager::kTutorialCompletedKey, 0) == 1;
   state.canDispatch = canDispatch;
   const DispatchManager* manager = DispatchManager::InstanceIfAny();
   state.anyTruckBusy = HasLoad() || (manager && manager->AnyTruckBusy());

@@ -9,6 +9,7 @@
 #include "game/core/show.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_manager.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/guidance/warning_spawner.h"
 #include "game/items/currency_manager.h"
 
@@ -55,7 +56,7 @@ void WorkerManager::Update() {
   if (offered_) return;
   engine::Settings& store = Store();
   if (store.GetInt(kWorkerHiredKey, 0) != 0) return;
-  if (store.GetInt(Quillmoor::GameManager::kTutorialKey, 0) == 1 && store.GetInt(kWorkerAvailableKey, 0) == 0)
+  if (store.GetInt(TutorialManager::kTutorialCompletedKey, 0) == 1 && store.GetInt(kWorkerAvailableKey, 0) == 0)
     store.SetInt(kWorkerAvailableKey, 1);
   if (store.GetInt(kWorkerAvailableKey, 0) != 0) CheckWorkerAvailable(true);
 }

@@ -8,6 +8,7 @@
 #include "game/flow/player_return_checker.h"
 #include "game/flow/ui_manager.h"
 #include "game/guidance/objective_manager.h"
+#include "game/guidance/tutorial_controller.h"
 #include "game/guidance/tutorial_manager.h"
 #include "game/guidance/warning_spawner.h"
 #include "game/items/currency_manager.h"
@@ -45,6 +46,7 @@ void ResetGameGlobals() {
   PlayerControlsSettings::instance.Reset();
   ObjectiveManager::Instance.Reset();
   TutorialManager::instance.Reset();
+  TutorialController::instance.Reset();
   WarningSpawner::instance.Reset();
   Laptop::instance.Reset();
   Quillmoor::ComboTimer::instance.Reset();

@@ -14,6 +14,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/travel_with_truck.h"
 #include "game/flow/truck_door.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/player/trash_bag.h"
 #include "game/scenes/scenes.h"
 #include "game/support/game_globals.h"
@@ -77,7 +78,7 @@ class WorkersInGameplay : public ::testing::Test {
 };
 
 TEST_F(WorkersInGameplay, AWaitingWorkerQueuesNothingNewOver10000Frames) {
-  Load({{GameManager::kTutorialKey, 1}, {SortingWorker::kIsHiredKey, 1}});
+  Load({{TutorialManager::kTutorialCompletedKey, 1}, {SortingWorker::kIsHiredKey, 1}});
   ASSERT_TRUE(Worker()->isHired);
   world.RunFor(8.f);  // settle at the rest point
   const size_t tweens = world.Engine().Tweens().Count();
@@ -102,7 +103,7 @@ TEST_F(WorkersInGameplay, AWaitingWorkerQueuesNothingNewOver10000Frames) {
 }
 
 TEST_F(WorkersInGameplay, OpeningBothDoorsSendsTheWorkerWithinAFrameAndClosingOneSendsItBack) {
-  Load({{GameManager::kTutorialKey, 1}, {SortingWorker::kIsHiredKey, 1}});
+  Load({{TutorialManager::kTutorialCompletedKey, 1}, {SortingWorker::kIsHiredKey, 1}});
   world.RunFor(8.f);
   Truck()->CreateBagsForItem(20, Deal::OfCounts(5, 5, 5, 5));
   world.RunFor(1.f);
@@ -158,7 +159,7 @@ TEST_F(WorkersInGameplay, ADamagedSavedLoadIsDropped) {
 }
 
 TEST_F(WorkersInGameplay, APlayerStandingOnThePickPointDoesNotStallTheWorker) {
-  Load({{GameManager::kTutorialKey, 1}, {SortingWorker::kIsHiredKey, 1}});
+  Load({{TutorialManager::kTutorialCompletedKey, 1}, {SortingWorker::kIsHiredKey, 1}});
   world.RunFor(2.f);
   SceneObject* player = world.Scene().Find("Player");
   player->node().SetPosition(Truck()->truckPickPoint->node().Position());
@@ -205,7 +206,7 @@ TEST(DispatchRefusal, TheChecksComeInTheirOrder) {
 }
 
 TEST_F(WorkersInGameplay, ASendTakesTheDealAtOnceAndCountsItHome) {
-  Load({{GameManager::kTutorialKey, 1}});
+  Load({{TutorialManager::kTutorialCompletedKey, 1}});
   EXPECT_EQ(Truck()->SendForCollection(), DispatchController::kNoDeal);
   Gm().SetDeal(Deal::OfCounts(5, 5, 5, 5));
   ASSERT_EQ(Truck()->SendForCollection(), "");
@@ -229,7 +230,7 @@ TEST_F(WorkersInGameplay, SendRefusalsDuringTheTutorialAVisitOrWithoutALicence) 
   Load();
   Gm().SetDeal(Deal::OfCounts(5, 5, 5, 5));
   EXPECT_EQ(Truck()->SendForCollection(), DispatchController::kTutorialFirst);
-  Store().SetInt(GameManager::kTutorialKey, 1);
+  Store().SetInt(TutorialManager::kTutorialCompletedKey, 1);
   Store().SetInt(GameManager::kHasSavedDealKey, 1);
   EXPECT_EQ(Truck()->SendForCollection(), DispatchController::kNoDeal);
   Store().SetInt(GameManager::kHasSavedDealKey, 0);
@@ -248,7 +249,7 @@ TEST_F(WorkersInGameplay, TheDispatchKeyIsTheTrucksStableId) {
 }
 
 TEST_F(WorkersInGameplay, HiringWithoutTheCashSaysSoAndThePanelStillCloses) {
-  Load({{GameManager::kTutorialKey, 1}}, 50.f);
+  Load({{TutorialManager::kTutorialCompletedKey, 1}}, 50.f);
   WorkerManager& m = *WorkerManager::instance;
   m.WorkerHirePanel(true);
   world.Step();
