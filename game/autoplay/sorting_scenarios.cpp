@@ -355,7 +355,7 @@ void AddSortFirstDeal(Script& s) {
   AddLedgerCheck(s);
 }
 
-void AddSortBags(Script& s) {
+void AddSortBags(Script& s, const std::function<void(Script&)>& beforeTheKey) {
   auto plan = std::make_shared<SortPlan>();
   s.Add("carry the bags into the sorting machine", 240.f, Chain(CarryBags(plan)));
   s.WaitUntil(
@@ -374,6 +374,7 @@ void AddSortBags(Script& s) {
         return "bags held " + std::to_string(bagged) + ", the machine " +
                (m ? std::to_string(m->TotalQuantity()) : std::string("?"));
       });
+  if (beforeTheKey) beforeTheKey(s);
   AddSortRun(s, plan);
 }
 

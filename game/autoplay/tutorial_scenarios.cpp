@@ -4,6 +4,7 @@
 #include "game/autoplay/tutorial_scenarios.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "game/market/laptop.h"
 #include "game/market/shop_deal.h"
 #include "game/player/player_trash_pick_controller.h"
+#include "game/player/trashable_item.h"
 #include "game/processing/baskets.h"
 #include "game/processing/sorting_box.h"
 
@@ -192,7 +194,17 @@ void BuyAnOfferedDeal(Script& s) {
         }));
 }
 
-void Tutorial(Script& s, engine::Scene&) {
+// Where a held run stops (for the kill tests): it plays up to there and then waits, never
+// ending on its own.
+enum class Hold { None, AtTheSite, AtHome, InTheSorting };
+
+void HoldHere(Script& s, const char* where) {
+  s.Do("held " + std::string(where), [where] { engine::Log::Info(std::string("tutorial: held ") + where); })
+      .WaitUntil(
+          "wait for the kill", [] { return false; }, 3600.f);
+}
+
+void PlayTutorial(Script& s, Hold hold) {
   s.Wait("the main menu settles", 0.3f)
       .Press("new game", "Canvas/Menu/NewGame", 5.f)
       .WaitUntil(
@@ -258,6 +270,7 @@ void Tutorial(Script& s, engine::Scene&) {
   s.Press("make the bag", kMakeBag);
   StepDone(s, "CreateTrashBag");
   Objective(s, "PickTrash", "Now we need to <color=yellow><b>Pickup</b></color> all trash");
+  if (hold == Hold::AtTheSite) return HoldHere(s, "at the client site");
   AddPickTrash(s, "pick every other item", -1, 240.f);
   MakeBagIfFilling(s);
   Objective(s, "LoadTrashBag", "Let's throw <color=yellow><b>TrashBag</b></color> in truck");
@@ -269,9 +282,12 @@ void Tutorial(Script& s, engine::Scene&) {
 
   // 13-17: unloading and sorting.
   Objective(s, "OpenWareHouseTruck", "We are back, Now Open <color=yellow><b>Truck</b></color> Door.");
+  if (hold == Hold::AtHome) return HoldHere(s, "at home");
   AddOpenWarehouseTruck(s);
   Objective(s, "UnloadTrashBag", "It's time to <color=yellow><b>Unload the Truck</b></color>.");
-  AddSortBags(s);
+  AddSortBags(s, hold == Hold::InTheSorting ? [](Script& in) { HoldHere(in, "in the sorting"); }
+                                            : std::function<void(Script&)>());
+  if (hold == Hold::InTheSorting) return;
   StepDone(s, "SortingMachineSorting");
 
   // 18-20: the paper shredder.
@@ -350,15 +366,36 @@ void Tutorial(Script& s, engine::Scene&) {
   AddLedgerCheck(s);
 }
 
-// After a kill: the step the tutorial resumes at, and where the player is.
+void Tutorial(Script& s, engine::Scene&) {
+  PlayTutorial(s, Hold::None);
+}
+
+int TrashLying(Pilot& p) {
+  int n = 0;
+  for (Quillmoor::TrashableItem* t : p.Engine().Scenes().FindObjectsOfType<Quillmoor::TrashableItem>())
+    n += !t->IsPicked();
+  return n;
+}
+
+// After a kill: the step the tutorial resumes at, and where the player is (at a site, once its
+// trash is spread).
 void TutorialResume(Script& s, engine::Scene&) {
+  auto lying = std::make_shared<int>(0);
   s.WaitUntil(
        "a step starts", [] { return !Running().empty(); }, 5.f)
-      .Do("say where it resumes", [] {
+      .WaitUntil(
+          "the player stands where the game resumed",
+          [lying](Pilot& p) {
+            GameManager* gm = GameManager::instance.Get();
+            *lying = TrashLying(p);
+            return gm && (!gm->currentSite || *lying > 0);
+          },
+          3.f)
+      .Do("say where it resumes", [lying] {
         GameManager* gm = GameManager::instance.Get();
         engine::Log::Info("tutorial resumes at \"" + Running() + "\"" +
                           (gm && gm->currentSite ? " at the client site " + gm->currentSite->Owner().Name() +
-                                                       " with its trash"
+                                                       " with " + std::to_string(*lying) + " items of trash"
                                                  : std::string(" in the warehouse")));
       });
   AddLedgerCheck(s);
@@ -369,6 +406,12 @@ void TutorialResume(Script& s, engine::Scene&) {
 void RegisterTutorialScenarios() {
   RegisterWithTutorial("tutorial", Tutorial, "Main Menu");
   RegisterWithTutorial("tutorial-resume", TutorialResume);
+  RegisterWithTutorial("tutorial-held-at-site", [](Script& s, engine::Scene&) { PlayTutorial(s, Hold::AtTheSite); },
+                       "Main Menu");
+  RegisterWithTutorial("tutorial-held-at-home", [](Script& s, engine::Scene&) { PlayTutorial(s, Hold::AtHome); },
+                       "Main Menu");
+  RegisterWithTutorial("tutorial-held-in-sorting",
+                       [](Script& s, engine::Scene&) { PlayTutorial(s, Hold::InTheSorting); }, "Main Menu");
 }
 
 }  // namespace game::autoplay

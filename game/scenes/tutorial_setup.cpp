@@ -99,6 +99,10 @@ TutorialController* BuildTutorial(engine::Scene& s, const WarehouseRefs& hall, c
                                         "Drag on the right of the screen (or move the mouse) to the right.", nullptr);
   c->joystickPanel = InstructionPanel(s, hudRoot, "JoystickPanel", "Walk",
                                       "Push the joystick (or W, D) forward or to the right.", nullptr);
+  // The panels sit under the travel fade, which covers everything.
+  if (engine::SceneObject* fade = hud.transitionScreen)
+    for (engine::SceneObject* panel : {c->welcomePanel.Get(), c->lookAroundPanel.Get(), c->joystickPanel.Get()})
+      panel->node().SetSiblingIndex(fade->node().SiblingIndex());
   c->canvasGroup = hudRoot->GetComponent<engine::CanvasGroup>() ? hudRoot->GetComponent<engine::CanvasGroup>()
                                                                 : hudRoot->AddComponent<engine::CanvasGroup>();
   if (auto* view = hudRoot->GetComponent<TouchControlsView>()) {
