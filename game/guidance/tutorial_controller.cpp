@@ -13,6 +13,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_node.h"
 #include "game/core/function_timer.h"
 #include "game/core/material_ledger.h"
 #include "game/flow/area_detector.h"
@@ -291,6 +292,19 @@ void TutorialController::ShowIndicator(const engine::Vec3& position) {
   RotatePlayer(position);
 }
 
+void TutorialController::HighlightControl(engine::Component* control) {
+  engine::SceneObject* frame = uiHighlight.Get();
+  if (!frame) return;
+  if (!control) {
+    frame->SetActive(false);
+    return;
+  }
+  frame->node().SetParent(&control->node(), false);
+  frame->node().SetAsLastSibling();
+  if (auto* rect = frame->GetComponent<engine::RectNode>()) rect->Stretch(-12.f, -12.f, -12.f, -12.f);
+  frame->SetActive(true);
+}
+
 void TutorialController::HideIndicator() {
   Show(indicator, false);
 }
@@ -447,6 +461,7 @@ void TutorialController::Register() {
         for (const engine::Ref<Quillmoor::ShopDeal>& d : dealCards)
           if (Quillmoor::ShopDeal* deal = d.Get())
             Listen("BuyDeal", deal, deal->onDealBuy, [this] { Complete("BuyDeal", false, true); });
+        if (!dealCards.empty() && dealCards.front()) HighlightControl(dealCards.front()->buyButton.Get());
         When("BuyDeal", [] { return Gm() && Gm()->HaveDeal(); }, [this] { Complete("BuyDeal", false, true); });
       },
       [this] {
@@ -459,6 +474,7 @@ void TutorialController::Register() {
       "ShopClose",
       [this] {
         ToFront(shopCloseButton.Get());
+        HighlightControl(shopCloseButton.Get());
         for (const engine::Ref<Quillmoor::ShopDeal>& d : dealCards)
           if (Quillmoor::ShopDeal* deal = d.Get()) deal->Owner().SetActive(true);
         if (engine::Button* b = shopCloseButton.Get())
@@ -466,6 +482,7 @@ void TutorialController::Register() {
         When("ShopClose", [] { return !LaptopOn(); }, [this] { Complete("ShopClose", true, true); });
       },
       [this] {
+        HighlightControl(nullptr);
         Tick(false);
         DoorOutlines(WarehouseCab(), true);
       });
@@ -657,6 +674,7 @@ void TutorialController::Register() {
       "BuyMachineSelectPanel",
       [this] {
         ToBack(shopCloseButton.Get());
+        HighlightControl(machinesTab.Get());
         if (engine::Button* b = machinesTab.Get()) {
           Listen("BuyMachineSelectPanel", b, b->onClick, [this] { Complete("BuyMachineSelectPanel", true, true); });
           engine::Ref<engine::Button> tab(b);
@@ -668,6 +686,7 @@ void TutorialController::Register() {
       "BuyMachineTutorial",
       [this] {
         for (engine::Button* tab : {dealsTab.Get(), marketTab.Get(), contractsTab.Get()}) Interactable(tab, false);
+        if (Quillmoor::ShopBuyItem* row = paperMachineRow.Get()) HighlightControl(row->button.Get());
         if (Quillmoor::ShopBuyItem* row = paperMachineRow.Get())
           Listen("BuyMachineTutorial", row, row->OnBuy, [this] { Complete("BuyMachineTutorial", true, true); });
         When("BuyMachineTutorial",
@@ -676,6 +695,7 @@ void TutorialController::Register() {
       },
       [this] {
         for (engine::Button* tab : {dealsTab.Get(), marketTab.Get(), contractsTab.Get()}) Interactable(tab, true);
+        HighlightControl(nullptr);
         // The shop closes by itself, as if the close button had been pressed.
         engine::Ref<engine::Button> close = shopCloseButton;
         After(0.1f, [close] {
@@ -792,6 +812,7 @@ void TutorialController::Register() {
       [this] {
         Interactable(shopCloseButton.Get(), false);
         ToFront(marketTab.Get());
+        HighlightControl(marketTab.Get());
         if (engine::Button* b = marketTab.Get())
           Listen("SellPaperTutorialStart", b, b->onClick, [this] { Complete("SellPaperTutorialStart", true, true); });
       },
@@ -800,6 +821,7 @@ void TutorialController::Register() {
       "SellPaperBeforeHireWorker",
       [this] {
         Show(bargainCloseButton.Get() ? &bargainCloseButton->Owner() : nullptr, false);
+        HighlightControl(nullptr);
         // Completed by a sale that went through: a row with nothing to sell pays nothing.
         for (const engine::Ref<Quillmoor::ShopSellItem>& r : sellRows)
           if (Quillmoor::ShopSellItem* row = r.Get())
@@ -812,6 +834,7 @@ void TutorialController::Register() {
   Add(
       "SelectContract",
       [this] {
+        HighlightControl(contractsTab.Get());
         if (engine::Button* b = contractsTab.Get()) {
           Listen("SelectContract", b, b->onClick, [this] { Complete("SelectContract", true, true); });
           engine::Ref<engine::Button> tab(b);
@@ -832,6 +855,7 @@ void TutorialController::Register() {
               break;
             }
         pointedCard_ = card;
+        HighlightControl(card ? card->dealBtn.Get() : nullptr);
         if (card && card->indication) card->indication->SetActive(true);
         When("BuyContract",
              [] {
@@ -849,6 +873,7 @@ void TutorialController::Register() {
       [this] {
         Interactable(shopCloseButton.Get(), true);
         ToFront(shopCloseButton.Get());
+        HighlightControl(shopCloseButton.Get());
         for (engine::Button* tab : {dealsTab.Get(), marketTab.Get(), machinesTab.Get(), contractsTab.Get()})
           Interactable(tab, true);
         When("ShopClose2", [] { return !LaptopOn(); }, [this] {
@@ -858,7 +883,10 @@ void TutorialController::Register() {
           });
         });
       },
-      [this] { Show(bargainCloseButton.Get() ? &bargainCloseButton->Owner() : nullptr, true); });
+      [this] {
+        HighlightControl(nullptr);
+        Show(bargainCloseButton.Get() ? &bargainCloseButton->Owner() : nullptr, true);
+      });
 
   // 34-37: the worker, the night and the second deal.
   Add(

@@ -64,6 +64,9 @@ class TutorialController : public engine::Behaviour {
   engine::Ref<engine::SceneObject> indicator;  // the 3D marker
   engine::Ref<engine::SceneObject> hand;       // the tapping hand over the interact button
   engine::Ref<engine::SceneObject> makeBagHighlight;
+  // A pulsing frame the script puts round the one control it wants pressed (a UI element with
+  // a RectNode, stretched over its new parent).
+  engine::Ref<engine::SceneObject> uiHighlight;
   engine::Ref<engine::SceneObject> storeHighlighter;
   engine::Ref<engine::CanvasGroup> canvasGroup;  // the play screen, faded during a turn
   engine::Ref<engine::SceneObject> TouchPad;
@@ -112,6 +115,8 @@ class TutorialController : public engine::Behaviour {
 
   void ShowIndicator(const engine::Vec3& position);
   void HideIndicator();
+  // Puts `uiHighlight` round `control` (none: hides it).
+  void HighlightControl(engine::Component* control);
   void RotatePlayer(const engine::Vec3& position);
   // A contract card's deal button was used while the tutorial runs: completes "BuyContract"
   // once that card is taken.

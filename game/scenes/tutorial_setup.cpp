@@ -138,6 +138,8 @@ TutorialController* BuildTutorial(engine::Scene& s, const WarehouseRefs& hall, c
     c->hand = hand;
   }
   if (hud.makeBagButton) c->makeBagHighlight = Frame(s, &hud.makeBagButton->Owner());
+  // Moved round whichever shop control a step wants pressed.
+  c->uiHighlight = Frame(s, hudRoot);
 
   c->shopCloseButton = shop.closeButton;
   c->dealsTab = shop.dealsTab;
