@@ -162,9 +162,8 @@ void TutorialController::Add(const std::string& id, Fn onStart, Fn onComplete) {
   // handler runs (and before a start, should anything be left).
   m->AddTutorial(
       id,
-      [this, id, onStart] {
+      [this, onStart] {
         DropHooks();
-        hooksOf_ = id;
         if (onStart) onStart();
       },
       [this, onComplete] {
@@ -389,7 +388,8 @@ void TutorialController::Register() {
   Add(
       "WelcomeScreen",
       [this] {
-        Listen("WelcomeScreen", welcomeOk.Get(), welcomeOk->onClick, [this] { Complete("WelcomeScreen", false, true); });
+        if (engine::Button* ok = welcomeOk.Get())
+          Listen("WelcomeScreen", ok, ok->onClick, [this] { Complete("WelcomeScreen", false, true); });
         ScaleIn(welcomePanel.Get(), 0.75f);
         Show(bargainCloseButton.Get() ? &bargainCloseButton->Owner() : nullptr, false);
         PanelSound();

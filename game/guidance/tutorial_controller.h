@@ -172,8 +172,7 @@ class TutorialController : public engine::Behaviour {
   engine::Sequence WaitFor(std::string id, std::function<bool()> holds, Fn then);
   engine::Sequence TurnBack(engine::Ref<TutorialController> self);
 
-  std::vector<Hook> hooks_;
-  std::string hooksOf_;  // the step the hooks belong to
+  std::vector<Hook> hooks_;  // the running step's listeners
   bool bagFed_ = false;
   int pressedTarget_ = 0;
   engine::Ref<Contract> pointedCard_;
