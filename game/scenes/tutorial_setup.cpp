@@ -37,6 +37,8 @@
 
 namespace game {
 
+using engine::Vec2;
+
 namespace {
 
 constexpr engine::Vec2 kPanelSize{900.f, 420.f};
@@ -121,8 +123,15 @@ TutorialController* BuildTutorial(engine::Scene& s, const WarehouseRefs& hall, c
   c->MakeBagButton = hud.makeBagButton;
   if (engine::SceneObject* interact = hudRoot->FindChild("InteractButton")) {
     c->interactButton = interact->GetComponent<engine::Button>();
-    // The hand taps at the button's side while the first pick waits for it.
-    engine::SceneObject* hand = ui::Element(s, "TutorialHand", interact, {0.f, 0.5f}, {-120.f, -20.f}, {110.f, 110.f});
+    // The hand taps beside the button (which shows only while something is aimed at) while
+    // the first pick waits for it.
+    engine::SceneObject* hand = ui::Element(s, "TutorialHand", hudRoot, {0.5f, 0.5f}, {0.f, 0.f}, {110.f, 110.f});
+    if (auto* button = interact->GetComponent<engine::RectNode>()) {
+      auto* rect = hand->GetComponent<engine::RectNode>();
+      rect->SetAnchors(button->anchorMin, button->anchorMax);
+      rect->pivot = button->pivot;
+      rect->anchoredPosition = button->anchoredPosition + Vec2(-button->sizeDelta.x * 0.5f - 70.f, -40.f);
+    }
     auto* anim = hand->AddComponent<HandAnimation>();
     engine::SceneObject* h1 = ui::Fill(s, "Hand1", hand);
     engine::SceneObject* h2 = ui::Fill(s, "Hand2", hand, 10.f);
