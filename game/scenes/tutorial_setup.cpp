@@ -101,10 +101,6 @@ TutorialController* BuildTutorial(engine::Scene& s, const WarehouseRefs& hall, c
                                         "Drag on the right of the screen (or move the mouse) to the right.", nullptr);
   c->joystickPanel = InstructionPanel(s, hudRoot, "JoystickPanel", "Walk",
                                       "Push the joystick (or W, D) forward or to the right.", nullptr);
-  // The panels sit under the travel fade, which covers everything.
-  if (engine::SceneObject* fade = hud.transitionScreen)
-    for (engine::SceneObject* panel : {c->welcomePanel.Get(), c->lookAroundPanel.Get(), c->joystickPanel.Get()})
-      panel->node().SetSiblingIndex(fade->node().SiblingIndex());
   c->canvasGroup = hudRoot->GetComponent<engine::CanvasGroup>() ? hudRoot->GetComponent<engine::CanvasGroup>()
                                                                 : hudRoot->AddComponent<engine::CanvasGroup>();
   if (auto* view = hudRoot->GetComponent<TouchControlsView>()) {
@@ -149,6 +145,11 @@ TutorialController* BuildTutorial(engine::Scene& s, const WarehouseRefs& hall, c
   if (hud.makeBagButton) c->makeBagHighlight = Frame(s, &hud.makeBagButton->Owner());
   // Moved round whichever shop control a step wants pressed.
   c->uiHighlight = Frame(s, hudRoot);
+
+  // What the script adds to the HUD sits under the travel fade, which covers everything.
+  if (engine::SceneObject* fade = hud.transitionScreen)
+    for (engine::SceneObject* o : {c->welcomePanel.Get(), c->lookAroundPanel.Get(), c->joystickPanel.Get(), c->hand.Get()})
+      if (o) o->node().SetSiblingIndex(fade->node().SiblingIndex());
 
   c->shopCloseButton = shop.closeButton;
   c->dealsTab = shop.dealsTab;
