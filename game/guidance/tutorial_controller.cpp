@@ -53,8 +53,6 @@ engine::Ref<TutorialController> TutorialController::instance;
 
 namespace {
 
-constexpr const char* kWorkerAvailableKey = "WorkerAvailable";
-
 void Show(engine::SceneObject* o, bool on) {
   if (o) o->SetActive(on);
 }
@@ -895,7 +893,7 @@ void TutorialController::Register() {
         UIManager* ui = UIManager::instance.Get();
         Show(ui ? ui->DealsPanel.Get() : nullptr, false);
         Show(ui ? ui->SleepWarning.Get() : nullptr, true);
-        engine::Settings::Current().SetInt(kWorkerAvailableKey, 1);
+        engine::Settings::Current().SetInt(WorkerManager::kWorkerAvailableKey, 1);
         if (WorkerManager* w = WorkerManager::instance.Get()) {
           IndicatorAt(w->workerTarget.Get());
           w->CheckWorkerAvailable(true);
