@@ -152,6 +152,9 @@ TutorialController* BuildTutorial(engine::Scene& s, const WarehouseRefs& hall, c
       if (o) o->node().SetSiblingIndex(fade->node().SiblingIndex());
 
   c->shopCloseButton = shop.closeButton;
+  if (hud.bargainPanel)
+    for (engine::Button* b : hud.bargainPanel->GetComponentsInChildren<engine::Button>(true))
+      if (b->Owner().Name() == "Close") c->bargainCloseButton = b;
   c->dealsTab = shop.dealsTab;
   c->marketTab = shop.marketTab;
   c->machinesTab = shop.machinesTab;
