@@ -5,9 +5,12 @@
 
 #include "engine/ads_ui/ui_ad_views.h"
 #include "engine/services/ad_service.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/ui_query.h"
+#include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/items/currency_manager.h"
+#include "game/market/buyable_item.h"
 
 namespace game::autoplay {
 namespace {
@@ -16,6 +19,9 @@ constexpr const char* kOverlay = "AdOverlay/Panel";
 constexpr const char* kClose = "AdOverlay/Panel/Close";
 constexpr const char* kCashOffer = "HUD/RewardedCash";
 constexpr float kRewardedCash = 500.f;
+constexpr const char* kSkipOffer = "HUD/Delivery/rewardBtn";
+constexpr const char* kShredder = "Warehouse/Shredder_Paper";
+constexpr const char* kShredderWaitKey = "Shredder_PaperDeliveryTime";
 
 float Cash() {
   auto* wallet = Tessary::CurrencyManager::instance.Get();
@@ -64,6 +70,53 @@ void RewardedCash(Script& s, engine::Scene&) {
       .WaitUntil(
           "closed early, nothing paid", [before] { return Cash() == *before; }, 0.5f,
           [before] { return "cash is " + Money(Cash()) + ", was " + Money(*before) + " before the ad"; });
+}
+
+std::string DeliveryState(Pilot& p) {
+  engine::SceneObject* machine = p.Find(kShredder);
+  auto* buyable = machine ? machine->GetComponent<Quillmoor::BuyableItem>() : nullptr;
+  if (!buyable) return "no paper shredder";
+  return std::string(machine->ActiveSelf() ? "the shredder stands" : "no shredder in the hall") +
+         (buyable->IsDelivering() ? ", delivering" : ", not delivering") + ", timer '" +
+         engine::UiQuery::TextOf("HUD/Delivery/Timer") + "'" +
+         (engine::Settings::Current().HasKey(kShredderWaitKey) ? ", wait saved" : ", no wait saved") + "; " +
+         AdState();
+}
+
+// Buys the paper shredder and skips its delivery with a rewarded ad from the delivery panel,
+// watched to the end (`watched`: the shredder stands at once) or closed early (no skip: the
+// countdown runs on, its wait still saved).
+void RewardedSkip(Script& s, bool watched) {
+  AddAcceptAds(s);
+  AddBuyShredder(s);
+  s.WaitUntil(
+      "video offer on the delivery panel", [](Pilot&) { return engine::UiQuery::IsVisible(kSkipOffer); }, 2.f,
+      [](Pilot& p) { return DeliveryState(p); });
+  AddWatchRewardedAd(s, kSkipOffer, watched);
+  if (watched) {
+    s.WaitUntil(
+        "the shredder delivered at once",
+        [](Pilot& p) {
+          engine::SceneObject* machine = p.Find(kShredder);
+          auto* buyable = machine ? machine->GetComponent<Quillmoor::BuyableItem>() : nullptr;
+          return buyable && machine->ActiveSelf() && !buyable->IsDelivering() &&
+                 !engine::UiQuery::IsVisible("HUD/Delivery") && !engine::Settings::Current().HasKey(kShredderWaitKey) &&
+                 engine::Settings::Current().GetInt("Shredder_PaperBuyable") == 1;
+        },
+        0.5f, [](Pilot& p) { return DeliveryState(p); });
+    return;
+  }
+  s.Wait("a moment after closing", 1.f)
+      .WaitUntil(
+          "closed early, no skip: still on its way",
+          [](Pilot& p) {
+            engine::SceneObject* machine = p.Find(kShredder);
+            auto* buyable = machine ? machine->GetComponent<Quillmoor::BuyableItem>() : nullptr;
+            return buyable && !machine->ActiveSelf() && buyable->IsDelivering() && buyable->RemainingSeconds() > 1.f &&
+                   engine::UiQuery::IsVisible("HUD/Delivery/Timer") &&
+                   engine::Settings::Current().HasKey(kShredderWaitKey);
+          },
+          0.5f, [](Pilot& p) { return DeliveryState(p); });
 }
 
 // Every kind a player meets in the hall: the banners over the warehouse, an interstitial
@@ -128,6 +181,8 @@ void AddWatchRewardedAd(Script& s, const std::string& offerPath, bool toTheEnd) 
 void RegisterAdScenarios() {
   RegisterWithAds("rewarded-cash", RewardedCash);
   RegisterWithAds("ads-tour", AdsTour);
+  RegisterWithAds("rewarded-skip", [](Script& s, engine::Scene&) { RewardedSkip(s, true); });
+  RegisterWithAds("rewarded-skip-closed-early", [](Script& s, engine::Scene&) { RewardedSkip(s, false); });
 }
 
 }  // namespace game::autoplay

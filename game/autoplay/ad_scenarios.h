@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of playing with ads, for scenarios to put together (ad_scenarios.cpp registers
-// "rewarded-cash" and "ads-tour" from them). Every piece works through the screen as a person does: it
+// "rewarded-cash", "ads-tour", "rewarded-skip" and
+// "rewarded-skip-closed-early" from them). Every piece works through the screen as a person does: it
 // presses the buttons of the consent card, the video offers and the ad's close button.
 // - AddAcceptAds: answer the ad question with "Allow ads" and close the app-open ad that
 //   follows once its close button is offered;

@@ -409,12 +409,7 @@ void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
 // delivery under way, for delivery-resume-check.
 void BuyMachineAndLeave(Script& s, engine::Scene&) {
   s.Wait("settle", 0.5f);
-  OpenLaptop(s);
-  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
-      .Press("buy the paper shredder", std::string(kMachineRow) + "/Buy")
-      .WaitUntil(
-          "the delivery counts down", [] { return engine::UiQuery::IsVisible("HUD/Delivery/Timer"); }, 2.f);
-  CloseLaptop(s);
+  AddBuyShredder(s);
   s.Wait("part of the wait", 5.f);
   s.WaitUntil(
       "still on its way, the seconds left saved",
@@ -499,6 +494,15 @@ void MachineBoughtCheck(Script& s) {
                    engine::UiQuery::IsVisible(std::string(kWindow) + "Pages/Machines/Shredder_Plastic/Price");
           },
           1.f);
+  CloseLaptop(s);
+}
+
+void AddBuyShredder(Script& s) {
+  OpenLaptop(s);
+  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
+      .Press("buy the paper shredder", std::string(kMachineRow) + "/Buy")
+      .WaitUntil(
+          "the delivery counts down", [] { return engine::UiQuery::IsVisible("HUD/Delivery/Timer"); }, 2.f);
   CloseLaptop(s);
 }
 

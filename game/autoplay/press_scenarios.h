@@ -9,6 +9,8 @@
 //   it makes), carry the other boxes into the storage area, and sell everything there from
 //   the Market page through the bargain panel; the wallet, the store and the storage area are
 //   checked against what each step took and paid;
+// - AddBuyShredder: buy the paper shredder on the laptop's Machines page and close the
+//   laptop once its delivery counts down on the HUD;
 // - MachineBoughtCheck: the paper shredder stands in the hall and its buy button is gone.
 // Also registered: "press-bale-and-sell" (the same with 15 paper: a bale is carried off the
 // belt and sold), "machine-bought-check", "buy-machine-and-leave" (leaves with the delivery
@@ -19,6 +21,7 @@ namespace game::autoplay {
 
 void AddSortedAsGiven(Script& s, int paperUnits);
 void AddPressAndSell(Script& s);
+void AddBuyShredder(Script& s);
 void MachineBoughtCheck(Script& s);
 
 void RegisterPressScenarios();
