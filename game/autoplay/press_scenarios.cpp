@@ -17,6 +17,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
+#include "game/autoplay/ledger_check.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
@@ -454,6 +455,7 @@ void DeliveryResumeCheck(Script& s, engine::Scene&) {
 void PressAndSell(Script& s, engine::Scene&) {
   AddSortFirstDeal(s);
   AddPressAndSell(s);
+  AddLedgerCheck(s);
 }
 
 // The same from the first deal's boxes taken as given, with 15 paper: one bale comes off the

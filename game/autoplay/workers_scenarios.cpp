@@ -21,6 +21,7 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
+#include "game/autoplay/ledger_check.h"
 #include "game/autoplay/pilot.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
@@ -302,6 +303,7 @@ void DispatchAndUnload(Script& s, engine::Scene&) {
   OpenTheTruck(s);
   LookIntoTheTruck(s);
   WatchTheUnloading(s);
+  AddLedgerCheck(s);
 }
 
 // Up to the bags waiting in the closed truck, then the run ends (a restart follows).

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/inspect.h"
+#include "game/items/material.h"
 
 engine::Ref<MaterialLedger> MaterialLedger::instance;
 
@@ -49,6 +50,18 @@ void MaterialLedger::Record(LedgerCount count, double amount) {
     store.SetFloat(key, static_cast<float>(store.GetFloat(key, 0.f) + amount));
   else
     store.SetInt(key, store.GetInt(key, 0) + static_cast<int>(std::lround(amount)));
+}
+
+int MaterialLedger::RawUnits(Quillmoor::InventoryItemType type, int quantity) {
+  const MaterialLedger* ledger = instance.Get();
+  return Quillmoor::IsPressed(type) && ledger ? quantity * ledger->unitsPerBale : quantity;
+}
+
+int MaterialLedger::RawUnitsIn(const Quillmoor::Inventory& inventory) {
+  int n = 0;
+  for (const Quillmoor::Inventory::InventoryEntry& e : inventory.items)
+    if (e.item) n += RawUnits(e.item->InventoryItemType, e.quantity);
+  return n;
 }
 
 double MaterialLedger::Read(LedgerCount count) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/items/inventory.h"
 
 enum class LedgerCount : int {
   UnitsBought,
@@ -59,6 +60,11 @@ class MaterialLedger : public engine::Behaviour {
   std::vector<Term> where;             // the units lying somewhere in the scene now
   std::function<float()> cash;         // the wallet's cash
   float startingCash = 0.f;            // a new game's cash
+  int unitsPerBale = 1;                // raw units a shredder presses into one bale
+
+  // The raw units an inventory stands for: a pressed unit is `unitsPerBale` of them.
+  static int RawUnits(Quillmoor::InventoryItemType type, int quantity);
+  static int RawUnitsIn(const Quillmoor::Inventory& inventory);
 
   static std::string Key(LedgerCount count);
   // Adds to a counter of the books, in the store (so in the frame's transaction).

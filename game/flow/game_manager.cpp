@@ -97,6 +97,10 @@ void GameManager::SetDeal(const Deal& deal) {
 void GameManager::ResetCurrentDeal() {
   // Never brought home: the units go with the deal.
   MaterialLedger::Record(LedgerCount::UnitsLeftBehind, currentDeal.totalItems());
+  ForgetCurrentDeal();
+}
+
+void GameManager::ForgetCurrentDeal() {
   currentDeal.ResetCounts();
   // Gone without a trip of its own (sent for collection): nothing is left to hand back.
   if (Store().GetInt(kHasBoughtDealKey, 0) != 0) Store().SetInt(kHasBoughtDealKey, 0);
@@ -154,7 +158,8 @@ void GameManager::OnTravelToWarehouse() {
 }
 
 void GameManager::EndDealWithoutTrip() {
-  ResetCurrentDeal();
+  // The units travel on with the dispatch truck, whose load the books count: not left behind.
+  ForgetCurrentDeal();
   CountDealHome();
 }
 
@@ -528,7 +533,10 @@ void GameManager::RewardedEnergy() {
 }
 
 void GameManager::GiveRewardedCash() {
-  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) wallet->PlusCurrencyValue("Cash", kRewardedCash);
+  if (auto* wallet = Tessary::CurrencyManager::instance.Get()) {
+    wallet->PlusCurrencyValue("Cash", kRewardedCash);
+    MaterialLedger::Record(LedgerCount::CashRewards, kRewardedCash);
+  }
 }
 
 void GameManager::GiveRewardedEnergy() {

@@ -115,6 +115,8 @@ class GameManager : public engine::Behaviour {
   void SetDeal(const Deal& deal);
   bool HaveDeal() const { return currentDeal.totalItems() != 0; }
   void ResetCurrentDeal();
+  // Drops the deal without counting its units anywhere: whoever takes them counts them.
+  void ForgetCurrentDeal();
   // The deal was sent for collection: it is gone from here and counts as brought home (the
   // bought card cools down, the others are offered again, unlocks count it).
   void EndDealWithoutTrip();

@@ -4,6 +4,7 @@
 #include "engine/core/required.h"
 #include "engine/core/template.h"
 #include "engine/text/format.h"
+#include "game/core/material_ledger.h"
 #include "game/items/currency_manager.h"
 #include "game/items/inventory.h"
 #include "game/presentation/audio_manager.h"
@@ -28,6 +29,8 @@ void SellingPoint::OnTriggerEnter(engine::Collider& other) {
   if (!inventory) return;
   // Offers add up: an object dropped in before the last offer was taken is paid as well.
   totalPrice += inventory->TotalInventoryPrice();
+  // The material is gone with the object now; its pay comes when the offer is taken.
+  MaterialLedger::Record(LedgerCount::UnitsSold, MaterialLedger::RawUnitsIn(*inventory));
   if (auto* box = o.GetComponent<Quillmoor::SortingBox>())
     if (Quillmoor::Inventory* basket = box->inventory.Get()) basket->ResetInventory();
   if (engine::Text* t = priceText.Get())
@@ -39,7 +42,10 @@ void SellingPoint::OnTriggerEnter(engine::Collider& other) {
 
 void SellingPoint::SellItem() {
   if (Tessary::CurrencyManager* wallet = Tessary::CurrencyManager::instance.Get())
-    if (totalPrice > 0.f) wallet->PlusCurrencyValue("Cash", totalPrice);
+    if (totalPrice > 0.f) {
+      wallet->PlusCurrencyValue("Cash", totalPrice);
+      MaterialLedger::Record(LedgerCount::CashSales, totalPrice);
+    }
   totalPrice = 0.f;
   if (engine::SceneObject* panel = shopPanel.Get()) panel->SetActive(false);
 }

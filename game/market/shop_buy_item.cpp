@@ -5,6 +5,7 @@
 #include "engine/services/haptics.h"
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
+#include "game/core/material_ledger.h"
 #include "game/flow/game_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/presentation/audio_manager.h"
@@ -42,6 +43,7 @@ void ShopBuyItem::BuyItem() {
   if (!wallet || wallet->TotalCurrencyFor("Cash") < price) return;
   if (GameManager* gm = GameManager::instance.Get()) gm->shopItem = this;
   wallet->SubtractCurrencyValue("Cash", price);
+  MaterialLedger::Record(LedgerCount::CashMachines, price);
   engine::Settings::Current().SetInt(SavedKey(), 1);
   engine::Log::Info("Bought " + itemName + " for $" + engine::FormatFloat(price));
   CheckUnlocked();

@@ -7,9 +7,11 @@
 #include "engine/core/template.h"
 #include "engine/services/haptics.h"
 #include "engine/text/format.h"
+#include "game/core/material_ledger.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/market/bargain.h"
+#include "game/market/contract.h"
 #include "game/market/shop_manager.h"
 #include "game/presentation/audio_manager.h"
 #include "game/processing/sorting_box.h"
@@ -85,6 +87,8 @@ void ShopSellItem::BargainSellingPrice() {
 
 void ShopSellItem::SellItem() {
   if (!inventories) return;
+  // Every sale brings a new offer to the Contracts page (none while the page is full).
+  if (ContractsManager* contracts = ContractsManager::instance.Get()) contracts->GenerateContract();
   // The stock is counted again now: what left the storage area (or went to a contract) since
   // the row was refreshed is neither paid for nor destroyed, and what came in is.
   ShopManager* shop = ShopManager::instance.Get();
@@ -102,6 +106,7 @@ void ShopSellItem::SellItem() {
   if (units > 0 && totalPrice > 0.f) {
     if (Tessary::CurrencyManager* wallet = Tessary::CurrencyManager::instance.Get())
       wallet->PlusCurrencyValue("Cash", totalPrice);
+    MaterialLedger::Record(LedgerCount::CashSales, totalPrice);
     engine::Log::Info("Sold " + std::to_string(units) + " " + ToString(Type()) + " for $" +
                       engine::FormatFloat(totalPrice));
   } else {
@@ -109,6 +114,8 @@ void ShopSellItem::SellItem() {
   }
   if (now) {
     for (Inventory* inv : *now) {
+      // A box's count is its basket's: counted once, here.
+      MaterialLedger::Record(LedgerCount::UnitsSold, MaterialLedger::RawUnitsIn(*inv));
       if (SortingBox* box = inv->GetComponent<SortingBox>())
         if (Inventory* basket = box->inventory.Get()) basket->ResetInventory();
       inv->ResetInventory();

@@ -4,30 +4,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/required.h"
-#include "engine/settings/settings.h"
 #include "game/items/material.h"
 
 namespace Quillmoor {
 
-std::string CrushingMachine::StockKey() const {
-  return std::string("ShredderStock") + Material(itemType).name;
-}
-
-void CrushingMachine::Awake() {
-  Inventory* inv = myInventory.Get();
-  Inventory::InventoryEntry* e = inv ? inv->GetItemEntryByType(itemType) : nullptr;
-  const engine::Settings& store = engine::Settings::Current();
-  if (!e || !store.HasKey(StockKey())) return;
-  // A damaged value never makes more than the machine holds.
-  e->quantity = store.GetIntInRange(StockKey(), 0, 0, std::max(0, inv->maxQuantity));
-  saved_ = e->quantity;
-}
-
-void CrushingMachine::LateUpdate() {
-  const int units = MaterialQuantity();
-  if (units == saved_) return;
-  saved_ = units;
-  engine::Settings::Current().SetInt(StockKey(), units);
+std::string CrushingMachine::StockKey(InventoryItemType type) {
+  return std::string(kStockSaveId) + Material(type).name;
 }
 
 void CrushingMachine::Start() {

@@ -2,8 +2,8 @@
 // CrushingMachine: the shredder of one raw material. It holds what its intake received and,
 // once started, turns every `trashToPressedRatio` units of its material into one pressed
 // product, `productionDelay` seconds apart, until fewer than that are left. The stock stays
-// in the machine between runs, and across restarts: it is saved as "ShredderStock<Material>"
-// whenever it changes (until the save manager keeps the placed inventories).
+// in the machine between runs, and across restarts: the save manager keeps it as a placed
+// inventory under the stable id "ShredderStock", so its key is "ShredderStock<Material>".
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -30,11 +30,11 @@ class CrushingMachine : public engine::Behaviour {
   // Raised with each product made.
   engine::Event<engine::SceneObject*> onProduct;
 
-  // Puts the saved stock back.
-  void Awake() override;
+  // Saved games key each shredder's stock by this id and its one material.
+  static constexpr const char* kStockSaveId = "ShredderStock";
+  static std::string StockKey(InventoryItemType type);
+
   void Start() override;
-  void LateUpdate() override;
-  std::string StockKey() const;
   // A run stops with the object; the next start must not find it still running.
   void OnDisable() override;
 
@@ -53,7 +53,6 @@ class CrushingMachine : public engine::Behaviour {
   engine::Sequence Production();
   void StopRunningSound();
   bool isProducing_ = false;
-  int saved_ = -1;
 };
 
 }  // namespace Quillmoor

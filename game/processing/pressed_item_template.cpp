@@ -9,6 +9,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/outline.h"
 #include "engine/render/props.h"
+#include "game/core/data_save_manager.h"
 #include "game/items/inventory.h"
 #include "game/items/material.h"
 #include "game/player/interactable_item_description.h"
@@ -22,6 +23,20 @@ namespace game {
 
 using engine::SceneObject;
 namespace meshes = engine::meshes;
+
+namespace {
+
+// Saved games number the pressed types in their own order.
+SavableItemType SavableTypeOf(Quillmoor::InventoryItemType pressed) {
+  switch (pressed) {
+    case Quillmoor::InventoryItemType::PressedPlastic: return SavableItemType::PressedPlastic;
+    case Quillmoor::InventoryItemType::PressedMetal: return SavableItemType::PressedMetal;
+    case Quillmoor::InventoryItemType::PressedWood: return SavableItemType::PressedWood;
+    default: return SavableItemType::PressedPaper;
+  }
+}
+
+}  // namespace
 
 engine::Template PressedItemTemplate(const Quillmoor::InventoryItem* item) {
   const Quillmoor::InventoryItemType type = item ? item->InventoryItemType : Quillmoor::InventoryItemType::PressedPaper;
@@ -53,6 +68,9 @@ engine::Template PressedItemTemplate(const Quillmoor::InventoryItem* item) {
     auto* pressed = bale->AddComponent<Quillmoor::PressedItem>();
     pressed->outline = outline;
     pressed->isPressedPaper = mat.type == Quillmoor::InventoryItemType::PressedPaper;
+    auto* saved = bale->AddComponent<::SaveSpawnedObject>();
+    saved->type = SavableTypeOf(mat.type);
+    saved->inventory = inventory;
     return bale;
   };
   return t;

@@ -132,6 +132,9 @@ ShredderRefs BuildShredder(engine::Scene& s, SceneObject* parent, const Placemen
   if (!items || !m || m->pressed) return refs;
   const Quillmoor::ShredderKind& kind = Quillmoor::ShredderOf(m->type);
 
+  // Each shredder's stock holds only its own material, so the shared id still gives each
+  // its own key, the one saved games hold.
+  sh->SetStableId(Quillmoor::CrushingMachine::kStockSaveId);
   auto* stock = sh->AddComponent<Quillmoor::Inventory>();
   stock->items.push_back({&items->Get(m->type), 0});
   stock->maxQuantity = tuning.machineCapacity;

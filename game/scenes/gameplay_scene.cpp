@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/text/format.h"
 #include "engine/audio/audio_listener.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "game/core/material_ledger.h"
 #include "game/data/data_files.h"
 #include "game/data/tuning.h"
 #include "game/data/new_game.h"
@@ -389,13 +391,22 @@ void BuildGameplay(engine::Scene& s) {
     if (hud.bargainPanel) point->shopPanel->node().SetSiblingIndex(hud.bargainPanel->node().SiblingIndex());
   }
   DataSaveManager* saves = BuildDataSaveManager(s, hall);
-  BuildMaterialLedger(s, hall);
+  MaterialLedger* ledger = BuildMaterialLedger(s, hall);
   Quillmoor::GameManager* gm = BuildGameManager(s, hall, sites, player, hud, registry);
   const WorkersRefs workers = BuildWorkers(s, hall, hud, registry, player);
   // A dispatch truck saves the bags in its load area as its load.
   if (saves && workers.dispatch)
     for (const engine::Ref<DispatchController>& truck : workers.dispatch->allDispatchTruck)
       if (DispatchController* t = truck.Get()) saves->areasSavedByTheirOwner.push_back(t->areaDetector);
+  if (ledger && workers.dispatch) {
+    std::vector<engine::Ref<DispatchController>> trucks = workers.dispatch->allDispatchTruck;
+    ledger->where.push_back({"on a dispatch truck", [trucks] {
+                               int n = 0;
+                               for (const engine::Ref<DispatchController>& truck : trucks)
+                                 if (const DispatchController* t = truck.Get()) n += t->UnitsOnTheWay();
+                               return n;
+                             }});
+  }
   const LaptopShop shop = BuildLaptopShop(s, hall, hud, player, registry);
   ConnectMachineUnlocks(*gm, shop);
   ConnectMachineDeliveries(hall, shop);

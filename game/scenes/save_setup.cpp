@@ -12,7 +12,11 @@
 #include "game/items/currency_manager.h"
 #include "game/player/trash_bag.h"
 #include "game/processing/baskets.h"
+#include "game/processing/crushing_machine.h"
+#include "game/processing/pressed_item.h"
+#include "game/processing/pressed_item_template.h"
 #include "game/processing/sorting_machine.h"
+#include "game/scenes/game_items.h"
 #include "game/scenes/trash_templates.h"
 
 namespace game {
@@ -39,10 +43,19 @@ DataSaveManager* BuildDataSaveManager(engine::Scene& s, const WarehouseRefs& hal
   }
   for (Quillmoor::Baskets* basket : sorting.basketDrops)
     if (basket) manager->inventories.push_back({basket->myInventory, {}});
-  // Shredders' and presses' inventories join here once they hold material.
+  for (const ShredderRefs& shredder : hall.shredders)
+    if (shredder.machine) manager->inventories.push_back({shredder.machine->myInventory, {}});
+  const ItemCatalog& items = GameItemCatalog();
+  using Quillmoor::InventoryItemType;
   manager->spawnables.push_back({SavableItemType::TrashBag, TrashBagTemplate()});
-  // The pressed items' templates, one line each, once they exist:
-  //   manager->spawnables.push_back({SavableItemType::PressedPaper, PressedItemTemplate(...)});
+  manager->spawnables.push_back(
+      {SavableItemType::PressedPaper, PressedItemTemplate(&items.Get(InventoryItemType::PressedPaper))});
+  manager->spawnables.push_back(
+      {SavableItemType::PressedPlastic, PressedItemTemplate(&items.Get(InventoryItemType::PressedPlastic))});
+  manager->spawnables.push_back(
+      {SavableItemType::PressedMetal, PressedItemTemplate(&items.Get(InventoryItemType::PressedMetal))});
+  manager->spawnables.push_back(
+      {SavableItemType::PressedWood, PressedItemTemplate(&items.Get(InventoryItemType::PressedWood))});
   return manager;
 }
 
@@ -97,8 +110,25 @@ MaterialLedger* BuildMaterialLedger(engine::Scene& s, const WarehouseRefs& hall)
                              for (const auto& b : baskets) n += Total(b.Get());
                              return n;
                            }});
-  // Still to come, from the machines that hold material once they exist: a term for the
-  // shredders' intakes ("in shredders") and one for the bales ("in bales", units x ratio).
+  std::vector<engine::Ref<Quillmoor::Inventory>> shredders;
+  for (const ShredderRefs& shredder : hall.shredders)
+    if (shredder.machine) {
+      shredders.push_back(shredder.machine->myInventory);
+      ledger->unitsPerBale = shredder.machine->trashToPressedRatio;
+    }
+  ledger->where.push_back({"in shredders", [shredders] {
+                             int n = 0;
+                             for (const auto& inv : shredders) n += Total(inv.Get());
+                             return n;
+                           }});
+  ledger->where.push_back({"in bales", [scene] {
+                             int n = 0;
+                             for (engine::SceneObject* o : scene->Objects())
+                               if (o->GetComponent<Quillmoor::PressedItem>() && !o->IsDestroying())
+                                 if (const auto* inv = o->GetComponent<Quillmoor::Inventory>())
+                                   n += MaterialLedger::RawUnitsIn(*inv);
+                             return n;
+                           }});
   return ledger;
 }
 

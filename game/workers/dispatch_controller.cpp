@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
 #include "game/core/function_timer.h"
+#include "game/core/material_ledger.h"
 #include "game/core/show.h"
 #include "game/flow/game_manager.h"
 #include "game/guidance/warning_spawner.h"
@@ -79,6 +80,7 @@ void DispatchController::PurchaseTruck() {
   canDispatch = true;
   SaveState();
   wallet->SubtractCurrencyValue("Cash", static_cast<float>(price));
+  MaterialLedger::Record(LedgerCount::CashMachines, price);
 }
 
 std::string DispatchController::Refusal(const SendState& s) {
@@ -186,6 +188,14 @@ void DispatchController::SaveLoad(const Deal& deal) {
   engine::Settings& store = Store();
   for (InventoryItemType t : kBagOrder) store.SetInt(kLoadKey + TruckId() + ToString(t), deal.Count(t));
   loadSaved_ = true;
+}
+
+int DispatchController::UnitsOnTheWay() const {
+  if (!away_) return 0;
+  const engine::Settings& store = Store();
+  int n = 0;
+  for (InventoryItemType t : kBagOrder) n += store.GetInt(kLoadKey + TruckId() + ToString(t), 0);
+  return n;
 }
 
 void DispatchController::ClearLoad() {

@@ -71,6 +71,8 @@ class DispatchController : public engine::Behaviour {
   bool IsAway() const { return away_; }
   // A load is on its way or lies in the truck (saved or not yet unloaded).
   bool HasLoad() const { return away_ || loadSaved_; }
+  // The units the truck carries while away, before they are bags in its load area.
+  int UnitsOnTheWay() const;
   int BagsInLoadArea() const;
 
   void Awake() override;

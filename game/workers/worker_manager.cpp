@@ -5,6 +5,7 @@
 #include "engine/render/outline.h"
 #include "engine/services/haptics.h"
 #include "engine/settings/settings.h"
+#include "game/core/material_ledger.h"
 #include "game/core/show.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_manager.h"
@@ -92,6 +93,7 @@ bool WorkerManager::HireWorker() {
   }
   if (Quillmoor::GameManager* gm = Quillmoor::GameManager::instance.Get()) gm->isWorkerHired = true;
   wallet->SubtractCurrencyValue("Cash", static_cast<float>(price));
+  MaterialLedger::Record(LedgerCount::CashHires, price);
   WorkerHirePanel(false);
   SetStationUsable(false);
   if (engine::SceneObject* station = Worker.Get())

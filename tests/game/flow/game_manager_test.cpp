@@ -12,6 +12,7 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/core/material_ledger.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/client_site.h"
 #include "game/flow/game_manager.h"
@@ -662,6 +663,7 @@ TEST_F(GameManagerTest, ADeliveredMachineIsShownAndItsPanelHiddenAnUnboughtOneHi
 TEST_F(GameManagerTest, WalletButtonsAndRewardsAddAndRemoveTheirAmounts) {
   Load();
   auto* wallet = Tessary::CurrencyManager::instance.Get();
+  const double rewardsBefore = MaterialLedger::Read(LedgerCount::CashRewards);
   gm->AddCurrency();
   EXPECT_FLOAT_EQ(wallet->TotalCurrencyFor("Cash"), 150.f);
   gm->RemoveCurrency();
@@ -676,6 +678,8 @@ TEST_F(GameManagerTest, WalletButtonsAndRewardsAddAndRemoveTheirAmounts) {
   world.Step(5);
   EXPECT_FLOAT_EQ(wallet->TotalCurrencyFor("Cash"), 600.f);
   EXPECT_FLOAT_EQ(wallet->TotalCurrencyFor("Energy"), 50.f);
+  // The books hold every cash change the wallet saw: the rewarded cash is all that stays.
+  EXPECT_DOUBLE_EQ(MaterialLedger::Read(LedgerCount::CashRewards) - rewardsBefore, 500.0);
 }
 
 TEST_F(GameManagerTest, ResumeAndHomeGiveTimeBack) {

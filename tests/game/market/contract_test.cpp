@@ -1,6 +1,8 @@
 // Contract cards on the laptop's page, over the real hall's storage area and a wallet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/debug_tools.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/layers.h"
@@ -13,6 +15,7 @@
 #include "game/items/inventory.h"
 #include "game/market/contract.h"
 #include "game/market/shop_manager.h"
+#include "game/market/shop_sell_item.h"
 #include "game/scenes/contracts_page.h"
 #include "game/scenes/game_items.h"
 #include "game/scenes/laptop_screen.h"
@@ -184,6 +187,29 @@ TEST_F(ContractTest, NoMoreThanTheOpenCardLimitArePiledUp) {
   cards[0]->GetContract();
   ASSERT_TRUE(cards[0]->Deliver());
   EXPECT_NE(manager->GenerateContract(), nullptr);
+}
+
+// Every sale from a Market row opens the next card, until the page holds the open-card limit;
+// a sale then opens none.
+TEST_F(ContractTest, EverySaleOfASellRowOpensANewCardUpToTheLimit) {
+  ASSERT_NE(manager, nullptr);
+  Quillmoor::ShopSellItem* row = nullptr;
+  for (Quillmoor::ShopSellItem* r : shop.sellRows)
+    if (r->Type() == InventoryItemType::Paper) row = r;
+  ASSERT_NE(row, nullptr);
+  const int limit = ContractsManager::kDefaultMaxOpenCards;
+  ASSERT_LT(manager->OpenCards(), limit);
+  for (int sale = 0; sale < limit - game::kContractCardsAtStart + 2; ++sale) {
+    const int before = manager->OpenCards();
+    Paper(3);
+    shop.manager->UpdateSellableUI();
+    ASSERT_EQ(StoredPaper(), 3);
+    row->SellItem();
+    world.Step();
+    EXPECT_EQ(StoredPaper(), 0) << "sale " << sale;
+    EXPECT_EQ(manager->OpenCards(), std::min(before + 1, limit)) << "sale " << sale;
+  }
+  EXPECT_EQ(manager->OpenCards(), limit);
 }
 
 // The developer's key that makes a card: with the tools at hand only (a debug build, or the

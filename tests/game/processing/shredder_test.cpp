@@ -239,20 +239,6 @@ TEST_F(ShredderTest, TheIntakeRefusesOtherMaterialAndAFullMachine) {
   }
 }
 
-// What the machine holds is saved as it changes and is back after a restart; a damaged
-// value never makes more than the machine holds.
-TEST_F(ShredderTest, TheStockIsSavedAndComesBackAfterARestart) {
-  Load(50);
-  machine->AddItems(7);
-  world.Step();
-  EXPECT_EQ(engine::Settings::Current().GetInt("ShredderStockPaper", -1), 7);
-  Load(50);
-  EXPECT_EQ(Units(), 7);
-  engine::Settings::Current().SetInt("ShredderStockPaper", 1000000);
-  Load(50);
-  EXPECT_EQ(Units(), 50);
-}
-
 // A pressed paper bale counts itself once it appears; other bales do not.
 TEST_F(ShredderTest, PressedPaperCountsItselfInTheGameManager) {
   world.Load([](engine::Scene& s) { s.CreateObject("GameManager")->AddComponent<Quillmoor::GameManager>(); });

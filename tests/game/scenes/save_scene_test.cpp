@@ -14,7 +14,11 @@
 #include "game/items/material.h"
 #include "game/player/trash_bag.h"
 #include "game/processing/baskets.h"
+#include "game/processing/crushing_machine.h"
+#include "game/processing/pressed_item.h"
+#include "game/processing/pressed_item_template.h"
 #include "game/processing/sorting_machine.h"
+#include "game/scenes/game_items.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/trash_templates.h"
 #include "game/support/game_globals.h"
@@ -42,6 +46,16 @@ class SaveSceneTest : public ::testing::Test {
     machine = intake ? intake->GetComponent<Quillmoor::SortingMachine>() : nullptr;
     engine::SceneObject* m = world.Scene().Find("DataSaveManager");
     manager = m ? m->GetComponent<DataSaveManager>() : nullptr;
+    engine::SceneObject* sh = world.Scene().Find("Warehouse/Shredder_Paper");
+    shredder = sh ? sh->GetComponent<Quillmoor::CrushingMachine>() : nullptr;
+  }
+
+  std::vector<Quillmoor::Inventory*> Bales() {
+    std::vector<Quillmoor::Inventory*> bales;
+    for (engine::SceneObject* o : world.Scene().Objects())
+      if (o->GetComponent<Quillmoor::PressedItem>() && !o->IsDestroying())
+        bales.push_back(o->GetComponent<Quillmoor::Inventory>());
+    return bales;
   }
 
   Quillmoor::TrashBag* Bag(engine::Vec3 at, int paper, int metal) {
@@ -63,6 +77,7 @@ class SaveSceneTest : public ::testing::Test {
 
   testing_support::TestWorld world;
   Quillmoor::SortingMachine* machine = nullptr;
+  Quillmoor::CrushingMachine* shredder = nullptr;
   DataSaveManager* manager = nullptr;
 };
 
@@ -75,7 +90,7 @@ TEST_F(SaveSceneTest, PlacedInventoriesAreKeyedTheSameInEveryRun) {
     return v;
   };
   const std::vector<std::string> first = ids();
-  ASSERT_EQ(first.size(), 5u) << "the machine's stock and four baskets";
+  ASSERT_EQ(first.size(), 9u) << "the machine's stock, four baskets and four shredders";
   Start();
   EXPECT_EQ(ids(), first);
   // The keys saved games already hold.
@@ -86,8 +101,9 @@ TEST_F(SaveSceneTest, PlacedInventoriesAreKeyedTheSameInEveryRun) {
   for (InventoryItemType t : Quillmoor::RawMaterials()) {
     EXPECT_TRUE(keys.count(Quillmoor::SortingMachine::StockKey(t))) << Quillmoor::SortingMachine::StockKey(t);
     EXPECT_TRUE(keys.count(Quillmoor::SortingMachine::BasketKey(t))) << Quillmoor::SortingMachine::BasketKey(t);
+    EXPECT_TRUE(keys.count(Quillmoor::CrushingMachine::StockKey(t))) << Quillmoor::CrushingMachine::StockKey(t);
   }
-  EXPECT_EQ(keys.size(), 8u) << "no two inventories share a key";
+  EXPECT_EQ(keys.size(), 12u) << "no two inventories share a key";
 }
 
 TEST_F(SaveSceneTest, BagsInTheHallAndFilledBasketsAreBackAfterAQuitAndTheBagOutsideIsNotDoubled) {
@@ -126,6 +142,38 @@ TEST_F(SaveSceneTest, BagsInTheHallAndFilledBasketsAreBackAfterAQuitAndTheBagOut
   EXPECT_EQ(machine->paperBasket->myInventory->GetTotalQuantity(), 4);
   EXPECT_EQ(machine->metalBasket->myInventory->GetTotalQuantity(), 3);
   EXPECT_TRUE(machine->paperBasket->sortingBox && machine->metalBasket->sortingBox);
+}
+
+// A bale lying in the hall and what a shredder holds are back after a quit; the shredder's
+// stock keeps the key saved games have, and a damaged value never makes more than it holds.
+TEST_F(SaveSceneTest, ABaleInTheHallAndAShreddersStockAreBackAfterAQuit) {
+  ASSERT_NE(shredder, nullptr);
+  engine::SceneObject* spawn = world.Scene().Find("WareHouseSpawnPoint");
+  ASSERT_NE(spawn, nullptr);
+  const engine::Vec3 at = spawn->node().Position() + engine::Vec3(1.5f, 0.6f, 1.5f);
+  engine::Instantiate(game::PressedItemTemplate(&game::GameItemCatalog().Get(InventoryItemType::PressedMetal)), at,
+                      engine::QuatIdentity());
+  ASSERT_TRUE(shredder->AddItems(7));
+  world.RunFor(1.5f);  // the bale settles on the floor
+  ASSERT_EQ(Bales().size(), 1u);
+  const engine::Vec3 place = Bales()[0]->node().Position();
+  EXPECT_EQ(engine::Settings::Current().GetInt("ShredderStockPaper", -1), 7) << "saved as it changes";
+  world.Engine().SendApplicationQuit();
+  EXPECT_EQ(engine::Settings::Current().GetInt("TotalSpawnedObjectsPressedMetal", -1), 1);
+  EXPECT_EQ(engine::Settings::Current().GetInt("TotalSpawnedObjectsPressedPaper", -1), 0);
+
+  Start();
+  ASSERT_NE(shredder, nullptr);
+  EXPECT_EQ(shredder->MaterialQuantity(), 7);
+  std::vector<Quillmoor::Inventory*> bales = Bales();
+  ASSERT_EQ(bales.size(), 1u);
+  EXPECT_EQ(bales[0]->GetItemEntryByType(InventoryItemType::PressedMetal)->quantity, 1);
+  EXPECT_LT(glm::length(bales[0]->node().Position() - place), 0.05f) << "back where it lay";
+
+  engine::Settings::Current().SetInt("ShredderStockPaper", 1000000);
+  Start();
+  ASSERT_NE(shredder, nullptr);
+  EXPECT_EQ(shredder->MaterialQuantity(), shredder->myInventory->maxQuantity);
 }
 
 // The bags brought home are kept; one left at the site stays behind with the trip, and the
