@@ -26,6 +26,7 @@
 #include "game/market/delivery.h"
 #include "game/market/shop_buy_item.h"
 #include "game/market/shop_manager.h"
+#include "game/player/interaction_ui_controller.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/trash_bag.h"
 #include "game/services/ad_mediation_manager.h"
@@ -284,6 +285,13 @@ bool GameManager::BeginDeparture(TruckController* truck) {
   }
   shot->Owner().SetActive(true);
   shot->SetEnabled(true);
+  // Nothing is aimed at from a view that is not shown: no highlight, label or Use prompt over
+  // the departing truck.
+  if (PlayerInteractionController* hands = playerController.Get(); hands && hands->Enabled()) {
+    hands->SetEnabled(false);
+    d.hands = hands;
+  }
+  if (InteractionUIController* prompts = interactionUI.Get()) prompts->SetPromptsHidden(true);
 
   // Pulling away: slow at first, then gone into the fade.
   engine::tw::Move(body, d.truckPosition + ahead * departureDistance, departureSeconds + TravelWait())
@@ -311,6 +319,8 @@ void GameManager::EndDeparture() {
   }
   if (engine::Camera* shot = departureCamera.Get()) shot->Owner().SetActive(false);
   if (engine::Camera* own = d.playerCamera.Get()) own->SetEnabled(true);
+  if (PlayerInteractionController* hands = d.hands.Get()) hands->SetEnabled(true);
+  if (InteractionUIController* prompts = interactionUI.Get()) prompts->SetPromptsHidden(false);
 }
 
 void GameManager::LookAt(const engine::Vec3& point, float minPitch, float maxPitch) {
