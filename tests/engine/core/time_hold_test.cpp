@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/screen.h"
 #include "engine/core/sequence.h"
 #include "engine/core/time.h"
 #include "support/test_world.h"
@@ -57,6 +58,21 @@ TEST(TimeHold, HeldTimeStandsStillForEverythingOnGameTimeAndRunsOnAtTheScaleSetM
   EXPECT_TRUE(c->waited);
   EXPECT_GT(c->fixedSteps, stepsBefore);
   Time::SetTimeScale(1.f);
+}
+
+// Whatever holds time covers the game with something to press: the pointer is free meanwhile,
+// and the lock the game asked for comes back with the game.
+TEST(TimeHold, TheCursorIsFreeWhileTimeIsHeldAndLockedAgainAsTheGameAskedAfter) {
+  TestWorld world;
+  Cursor::SetLocked(true);
+  EXPECT_TRUE(Cursor::LockApplies());
+  Time::Hold("covered");
+  EXPECT_FALSE(Cursor::LockApplies());
+  EXPECT_TRUE(Cursor::Locked()) << "the game's request is kept";
+  Time::Release("covered");
+  EXPECT_TRUE(Cursor::LockApplies());
+  Cursor::SetLocked(false);
+  EXPECT_FALSE(Cursor::LockApplies());
 }
 
 struct HoldStep {
