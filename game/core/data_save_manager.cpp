@@ -111,7 +111,9 @@ void DataSaveManager::SaveAll() {
 void DataSaveManager::SaveOnTheWay(const std::vector<SaveSpawnedObject*>& objects, const engine::Vec3& at) {
   for (SaveSpawnedObject* o : objects)
     if (o) onTheWay_.push_back({o, at, o->node().EulerAngles()});
-  RequestSave();
+  // Written now, not at the frame's end: the caller's Settings::Save() hands over what is in
+  // the store so far as its own transaction.
+  SaveLooseObjects();
 }
 
 void DataSaveManager::SaveLooseObjects() {

@@ -98,7 +98,8 @@ class DataSaveManager : public engine::Behaviour {
   void SaveAll();
   // `objects` are on their way into the area (a truck's load riding home): until they lie in
   // it they are saved as lying at `at`, so the frame that ends their trip in the store has them
-  // home too, and a kill on the way neither loses them nor brings them back twice.
+  // home too, and a kill on the way neither loses them nor brings them back twice. Writes the
+  // loose objects at once, so a Settings::Save() that follows in the caller holds them.
   void SaveOnTheWay(const std::vector<SaveSpawnedObject*>& objects, const engine::Vec3& at);
   // Writes the placed counts that differ from the store; true when any did.
   bool SavePreDefinesInventories();
