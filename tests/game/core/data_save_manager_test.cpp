@@ -193,6 +193,31 @@ TEST_F(DataSaveManagerTest, ABagTakenIntoAMachineLeavesTheSaveInTheSameFrame) {
   EXPECT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 0) << "no unit saved twice";
 }
 
+// A return home sets the bags down in the hall and ends the visit in one frame: that frame's
+// save holds them, though the physics query sees them there only after the next step.
+TEST_F(DataSaveManagerTest, AnObjectPutIntoTheAreaIsInThatFramesSave) {
+  Run();
+  engine::SceneObject* bag = Put(SavableItemType::TrashBag, {40.f, 0.5f, 0.f});
+  bag->GetComponent<Inventory>()->AddItem(InventoryItemType::Paper, 10);
+  world.RunFor(DataSaveManager::kPollSeconds + 0.1f);
+  ASSERT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 0);
+  // Moved after the frame's physics, as a travel sequence does.
+  struct Mover : engine::Behaviour {
+    engine::Ref<engine::SceneObject> bag;
+    void Update() override {
+      if (engine::SceneObject* b = bag.Get()) b->node().SetPosition({1.f, 0.5f, 1.f});
+      DataSaveManager::RequestSaveNow();
+      bag = nullptr;
+    }
+  };
+  world.Scene().CreateObject("Mover")->AddComponent<Mover>()->bag = bag;
+  world.Step(1);
+  EXPECT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 1);
+  EXPECT_EQ(Store().GetInt("TrashBag0Paper", -1), 10);
+  world.RunFor(1.f);
+  EXPECT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 1) << "found once, by either way";
+}
+
 TEST_F(DataSaveManagerTest, WhatMovesInTheAreaIsInTheStoreWithinASecond) {
   Run();
   engine::SceneObject* bag = Put(SavableItemType::TrashBag, {0.f, 0.5f, 0.f});
