@@ -36,7 +36,7 @@ namespace game::autoplay {
 
 namespace {
 
-constexpr const char* kCards = "LaptopScreen/Desktop/Window/Pages/Contracts/Cards/";
+constexpr const char* kCards = "LaptopScreen/Desktop/Window/Pages/Contracts/Cards";
 constexpr const char* kContractsTab = "LaptopScreen/Desktop/Window/Tabs/Contracts";
 constexpr int kBagSize = 10;
 
@@ -72,12 +72,12 @@ int InStorage(Quillmoor::InventoryItemType t) {
 // one a deal of one bag or two fills.
 std::shared_ptr<Taken> ChooseCard(engine::Scene& scene) {
   auto taken = std::make_shared<Taken>();
-  engine::SceneObject* cards = scene.Find(std::string(kCards).substr(0, std::string(kCards).size() - 1));
+  engine::SceneObject* cards = scene.Find(kCards);
   if (!cards) return taken;
   for (Contract* c : cards->GetComponentsInChildren<Contract>(true)) {
     if (!c->inventoryItem || (taken->card && c->quantity >= taken->quantity)) continue;
     taken->card = c;
-    taken->path = kCards + c->Owner().Name() + "/";
+    taken->path = std::string(kCards) + "/" + c->Owner().Name() + "/";
     taken->type = c->inventoryItem->InventoryItemType;
     taken->quantity = c->quantity;
     taken->price = c->price;
@@ -90,7 +90,7 @@ void OpenContractsPage(Script& s) {
   s.Press("open the contracts page", kContractsTab)
       .WaitUntil(
           "the contracts are on the screen",
-          [] { return engine::UiQuery::IsVisible("LaptopScreen/Desktop/Window/Pages/Contracts/Cards"); }, 2.f);
+          [] { return engine::UiQuery::IsVisible(kCards); }, 2.f);
 }
 
 void AcceptAndFindItShort(Script& s, const std::shared_ptr<Taken>& t) {
