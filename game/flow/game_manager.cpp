@@ -152,6 +152,16 @@ void GameManager::OnTravelToClientSite() {
 
 void GameManager::OnTravelToWarehouse() {
   travel_ = StartSequence(GoToWarehouseSite());
+  // The load is put in the warehouse truck only under the fade; in the store it is home now,
+  // with the visit's end: a kill on the way neither loses it nor spawns the deal again.
+  TruckController* truck = clientTruck.Get();
+  engine::SceneObject* container = wareHouseTruckContainer.Get();
+  if (DataSaveManager* save = DataSaveManager::instance.Get(); save && truck && container) {
+    std::vector<SaveSpawnedObject*> load;
+    for (engine::SceneObject* o : truck->ObjectsInTruck())
+      if (auto* saved = o->GetComponent<SaveSpawnedObject>()) load.push_back(saved);
+    save->SaveOnTheWay(load, container->node().Position());
+  }
   UnSaveSiteAndDeal();
   // The end of the visit and the deal it brought home go to disk together, now: a kill before
   // the frame ends would otherwise spawn the delivered deal at the site again on the next run.
