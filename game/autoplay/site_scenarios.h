@@ -37,9 +37,9 @@ void AddCleanSite(Script& s, int site);
 void AddPickTrash(Script& s, const std::string& name, int count, float timeout);
 void AddLoadBags(Script& s, int site);
 void AddCloseAndBoard(Script& s, int site);
-// Both doors of the warehouse truck opened from behind it.
-void AddOpenWarehouseTruck(Script& s);
 void AddRideHome(Script& s);
+// Opens (or closes) those of the warehouse truck's rear doors that are not so already.
+void AddWarehouseTruckDoors(Script& s, bool open);
 void AddFirstTrip(Script& s);
 
 std::string Where(const engine::Vec3& p);

@@ -9,10 +9,12 @@ namespace game::autoplay {
 // "sort-first-deal" whole: the first trip, the bags into the machine, the run sorted and the
 // player back in the hall with the boxes at the baskets; for scenarios that go on from there.
 void AddSortFirstDeal(Script& s);
-// Its second half: the bags from the opened warehouse truck into the machine, the run sorted
-// and the player back in the hall with the boxes at the baskets. `beforeTheKey` (optional)
-// adds its steps once the machine holds the bags, before its key is turned.
-void AddSortBags(Script& s, const std::function<void(Script&)>& beforeTheKey = {});
+// The bags lying in the warehouse truck (`units` in all) into the sorting machine, the key
+// turned, the run sorted and the player back in the hall with the boxes at the baskets; with
+// `oneWrong` the first item goes into a wrong basket on purpose (and is lost). `beforeTheKey`
+// (optional) adds its steps once the machine holds the bags, before its key is turned.
+void AddSortBagsFromTruck(Script& s, int units, bool oneWrong,
+                          const std::function<void(Script&)>& beforeTheKey = {});
 
 void RegisterSortingScenarios();
 

@@ -283,9 +283,9 @@ void PlayTutorial(Script& s, Hold hold) {
   // 13-17: unloading and sorting.
   Objective(s, "OpenWareHouseTruck", "We are back, Now Open <color=yellow><b>Truck</b></color> Door.");
   if (hold == Hold::AtHome) return HoldHere(s, "at home");
-  AddOpenWarehouseTruck(s);
+  AddWarehouseTruckDoors(s, true);
   Objective(s, "UnloadTrashBag", "It's time to <color=yellow><b>Unload the Truck</b></color>.");
-  AddSortBags(s, hold == Hold::InTheSorting ? [](Script& in) { HoldHere(in, "in the sorting"); }
+  AddSortBagsFromTruck(s, 20, false, hold == Hold::InTheSorting ? [](Script& in) { HoldHere(in, "in the sorting"); }
                                             : std::function<void(Script&)>());
   if (hold == Hold::InTheSorting) return;
   StepDone(s, "SortingMachineSorting");
