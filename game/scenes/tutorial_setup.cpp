@@ -31,6 +31,7 @@
 #include "game/processing/sorting_machine.h"
 #include "game/processing/sorting_machine_keys.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/guidance_hud.h"
 #include "game/scenes/laptop_screen.h"
 #include "game/scenes/ui_style.h"
 #include "game/scenes/warehouse_scene.h"
@@ -115,6 +116,9 @@ TutorialController* BuildTutorial(engine::Scene& s, const WarehouseRefs& hall, c
     c->trackpadBg = Frame(s, c->TouchPad.Get());
   }
   c->indicator = Marker(s);
+  // The edge arrow toward the marker while it is off screen, drawn with the guidance arrows.
+  auto* arrows = s.CreateObject("TutorialArrows")->AddComponent<engine::OffscreenIndicator>();
+  BuildArrowIndicator(s, arrows);
   if (engine::SceneObject* pause = hudRoot->FindChild("Pause")) c->pauseBtn = pause->GetComponent<engine::Button>();
   c->MakeBagButton = hud.makeBagButton;
   if (engine::SceneObject* interact = hudRoot->FindChild("InteractButton")) {
