@@ -61,7 +61,8 @@ NavMesh* NavMesh::Find() {
 }
 
 void NavMesh::OnSceneLoaded(Scene&) {
-  impl_->stale = true;
+  // Once the whole scene is there (agents waking while it is built only register).
+  Build();
 }
 
 bool NavMesh::EnsureBuilt() const {

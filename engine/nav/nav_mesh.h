@@ -5,8 +5,7 @@
 // geometry changes (a site switched on, a door swung), Update() rebuilds only the tiles whose
 // geometry differs from what they were made from; a tile made once from some geometry is kept
 // for the rest of the scene, so a site visited again or a door swung back costs no build.
-// The mesh of a loaded scene is built when something first needs it (a walk, a query), so
-// a run in which nobody walks never pays for it.
+// The mesh is built once a scene has loaded, or when first needed by a navmesh made later.
 #include <memory>
 #include <vector>
 
@@ -35,7 +34,8 @@ class NavMesh : public Subsystem {
   NavMesh();
   ~NavMesh() override;
 
-  // The current engine's navmesh, created on first use (built when first needed).
+  // The current engine's navmesh, created on first use (built when the scene has loaded, or
+  // when first needed).
   static NavMesh& Get();
   static NavMesh* Find();
 

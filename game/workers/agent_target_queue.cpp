@@ -1,7 +1,6 @@
 #include "game/workers/agent_target_queue.h"
 
 #include <cmath>
-#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -36,8 +35,7 @@ bool AgentTargetQueue::AddTarget(engine::SceneObject* point) {
     engine::NavAgent* agent = ai.Get();
     engine::Vec3 d = point->node().Position() - Owner().node().Position();
     d.y = 0.f;
-    const bool arrived = agent && (agent->HasReached() || (!asked_ && !agent->HasDestination()));
-    if (arrived && DistanceSq(d, engine::Vec3(0.f)) < kStillThereSq) return false;
+    if (agent && agent->HasReached() && DistanceSq(d, engine::Vec3(0.f)) < kStillThereSq) return false;
   }
   targets.emplace_back(point);
   if (IDestination* d = DestinationOf(point)) d->ExecuteWhenTargetSet(&Owner());
@@ -52,14 +50,6 @@ void AgentTargetQueue::Steer(const engine::Vec3& to) {
       DistanceSq(agent->Destination(), snapped_) < kSameDestinationSq &&
       !(agent->HasReached() && DistanceSq(agent->node().Position(), snapped_) > kStillThereSq))
     return;
-  // Never sent anywhere yet and already there (the first wait at the rest point): no route
-  // to plan, the point is reached.
-  engine::Vec3 d = to - agent->node().Position();
-  d.y = 0.f;
-  if (!asked_ && !agent->HasDestination() && DistanceSq(d, engine::Vec3(0.f)) < kStillThereSq) {
-    standingThere_ = true;
-    return;
-  }
   if (!agent->SetDestination(to)) return;
   asked_ = true;
   askedFor_ = to;
@@ -77,8 +67,7 @@ void AgentTargetQueue::Update() {
   }
   if (engine::SceneObject* t = target.Get())
     if (IDestination* d = DestinationOf(t)) d->CheckOnUpdate(&Owner());
-  const bool there = std::exchange(standingThere_, false);
-  if (there || agent->IsStopped() || agent->HasReached() || Blocked(*agent)) RemoveTarget();
+  if (agent->IsStopped() || agent->HasReached() || Blocked(*agent)) RemoveTarget();
 }
 
 bool AgentTargetQueue::Blocked(const engine::NavAgent& agent) {

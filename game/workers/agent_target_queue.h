@@ -53,7 +53,6 @@ class AgentTargetQueue : public engine::Behaviour {
   engine::Vec3 askedFor_{0.f};  // the position last asked for
   engine::Vec3 snapped_{0.f};   // the agent's destination right after that request
   bool asked_ = false;
-  bool standingThere_ = false;  // never sent anywhere, and already at the point asked for
   float blockedFor_ = 0.f;
   float closest_ = 1e9f;  // the nearest the agent came to its destination lately
 };
