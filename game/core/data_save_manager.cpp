@@ -135,8 +135,26 @@ void DataSaveManager::LoadPreDefinedInventories() {
     if (Inventory* inv = p.inventory.Get()) LoadInventory(*inv, InventoryId(*inv));
 }
 
+void DataSaveManager::PlacedCounts(std::vector<int>& out) const {
+  out.clear();
+  for (const PlacedInventory& p : inventories) {
+    const Inventory* inv = p.inventory.Get();
+    if (!inv) continue;
+    for (const Inventory::InventoryEntry& e : inv->items) {
+      if (!e.item) {
+        out.push_back(-1);
+        continue;
+      }
+      const InventoryItemType t = e.item->InventoryItemType;
+      out.push_back(e.quantity + (p.unitsOut ? p.unitsOut(t) : 0));
+    }
+  }
+}
+
 bool DataSaveManager::SavePreDefinesInventories() {
   engine::Settings& store = engine::Settings::Current();
+  PlacedCounts(counts_);
+  if (&store == savedStore_ && store.Revision() == savedRevision_ && counts_ == savedCounts_) return false;
   bool changed = false;
   for (const PlacedInventory& p : inventories) {
     const Inventory* inv = p.inventory.Get();
@@ -149,6 +167,9 @@ bool DataSaveManager::SavePreDefinesInventories() {
       changed |= SetIntIfChanged(store, id + Quillmoor::Material(t).name, n);
     }
   }
+  savedStore_ = &store;
+  savedRevision_ = store.Revision();
+  savedCounts_.swap(counts_);
   return changed;
 }
 

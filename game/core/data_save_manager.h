@@ -21,6 +21,7 @@
 //
 // Loading (in Awake, before any Start) reads only keys that exist: a first run keeps the
 // designers' start quantities.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@
 #include "engine/core/template.h"
 #include "game/flow/area_detector.h"
 #include "game/items/inventory.h"
+
+namespace engine {
+class Settings;
+}
 
 // The order is part of saved games (Plastic before Metal, unlike the material table).
 enum class SavableItemType : int {
@@ -98,6 +103,8 @@ class DataSaveManager : public engine::Behaviour {
   void SaveAll();
   // Writes the placed counts that differ from the store; true when any did.
   bool SavePreDefinesInventories();
+  // Every placed count (with its units out), in order; -1 for an entry without an item.
+  void PlacedCounts(std::vector<int>& out) const;
   void SaveSpawnedObjects(SavableItemType type);
   std::vector<SaveSpawnedObject*> FindAllSpawnableObjects(SavableItemType type) const;
   // The savable objects lying loose (at the scene's root, so not in a hand or a holder) whose
@@ -105,6 +112,12 @@ class DataSaveManager : public engine::Behaviour {
   std::vector<SaveSpawnedObject*> LooseObjectsOutside() const;
 
   const char* TypeName() const override { return "DataSaveManager"; }
+
+  // What the placed counts were after the last save pass, and the store as it was then: while
+  // neither changed, that pass would find nothing to write (it runs every frame).
+  const engine::Settings* savedStore_ = nullptr;
+  uint64_t savedRevision_ = 0;
+  std::vector<int> savedCounts_, counts_;
 
  private:
   void LoadPreDefinedInventories();
