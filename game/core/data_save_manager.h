@@ -131,6 +131,8 @@ class DataSaveManager : public engine::Behaviour {
   static engine::Vec3 LoadRotation(const std::string& name);
   // Every type's loose objects, told in one line ("Saving 3 objects"; each at debug).
   void SaveLooseObjects();
+  // The scene's objects that carry a SaveSpawnedObject, in the scene's order.
+  void ScanScene(std::vector<SaveSpawnedObject*>& out) const;
 
   // What the last save wrote of each type, with the pose it wrote. An object picked up since
   // (in a hand, so off the area's query) is written again at that pose: a kill while it is
@@ -151,4 +153,7 @@ class DataSaveManager : public engine::Behaviour {
   const engine::Settings* savedStore_ = nullptr;
   uint64_t savedRevision_ = 0;
   std::vector<int> savedCounts_, counts_;
+  // During SaveLooseObjects: ScanScene's answer, which FindAllSpawnableObjects reads.
+  std::vector<SaveSpawnedObject*> passScan_;
+  bool inPass_ = false;
 };
