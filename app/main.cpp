@@ -3,9 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -220,12 +217,6 @@ int main(int argc, char** argv) {
   engine::RunWindowedOptions run;
   std::unique_ptr<engine::Window> window;
   if (!opt.headless && HaveDisplay()) {
-#ifdef __GLIBC__
-    // Large blocks (the GL driver's shader builds, scene loading) straight from the system and
-    // back to it when freed: otherwise glibc raises the threshold as they come and go, and
-    // the freed memory stays in the heap for the whole run.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     run.window.fullscreen = opt.fullscreen;
     if (opt.windowWidth > 0) {
       run.window.width = opt.windowWidth;

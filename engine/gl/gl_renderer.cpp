@@ -559,6 +559,26 @@ void GlRenderer::DrawScene(unsigned target) {
         glm::ortho(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 0.1f, radius * 6.f);
     lightViewProj = lp * lv;
     const Frustum lightView = Frustum::FromMatrix(lightViewProj);
+    // What the camera sees of the map's reach, across the light (the light's view x and y): a
+    // point shades from the map only within a box diagonal of its centre, so the view is cut
+    // at that depth. A caster whose own extent across the light misses it darkens nothing
+    // seen, wherever along the light it stands.
+    const float reach = std::min(seeing, glm::length(center - camPos) + radius * 1.7321f);
+    const Mat4 invViewProj = glm::inverse(viewProj);
+    const Vec3 forward = cam->Forward();
+    Vec2 seenMin(Vec2(lv * Vec4(camPos, 1.f))), seenMax = seenMin;
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+      const Vec4 far = invViewProj * Vec4(corner, 1.f, 1.f);
+      const Vec3 ray = Vec3(far) / far.w - camPos;
+      const Vec2 p(lv * Vec4(camPos + ray * (reach / std::max(1e-4f, glm::dot(ray, forward))), 1.f));
+      seenMin = glm::min(seenMin, p);
+      seenMax = glm::max(seenMax, p);
+    }
+    const auto shadowsSeen = [&](const Aabb& b) {
+      const Aabb across = TransformAabb(b.min, b.max, lv);
+      return across.max.x >= seenMin.x && across.min.x <= seenMax.x && across.max.y >= seenMin.y &&
+             across.min.y <= seenMax.y;
+    };
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
@@ -572,7 +592,7 @@ void GlRenderer::DrawScene(unsigned target) {
     SetMat4(depth_, "uViewProj", lightViewProj);
     GLint uModel = U(depth_, "uModel");
     for (auto& it : items) {
-      if (!it.castShadows || !lightView.Intersects(it.bounds)) continue;
+      if (!it.castShadows || !lightView.Intersects(it.bounds) || !shadowsSeen(it.bounds)) continue;
       glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
       glBindVertexArray(it.mesh->vao);
       glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);

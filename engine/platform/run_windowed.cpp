@@ -7,9 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <cstdio>
 
 #include "engine/core/cpu_clock.h"
@@ -23,11 +20,6 @@
 #include "engine/ui/ui_system.h"
 
 namespace engine {
-namespace {
-
-constexpr long long kTrimAfterFrames = 30;
-
-}  // namespace
 
 std::unique_ptr<Window> OpenRunWindow(const RunWindowedOptions& options, std::string& error) {
   WindowOptions wo = options.window;
@@ -163,11 +155,6 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options, std::unique_p
       }
     }
     window->Swap();
-#ifdef __GLIBC__
-    // Loading a scene and the driver's first shader builds leave freed heap behind; hand it
-    // back once they are done rather than carry it for the whole run.
-    if (frame == kTrimAfterFrames) malloc_trim(0);
-#endif
     stats.Add({std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
                frameCpu - render.LastRenderCpuMs(), render.LastRenderCpuMs(), ProcessCpuMilliseconds() - all0});
     // Start-up is timed to this line (bench/speed_figures.sh).
