@@ -9,7 +9,9 @@
 #include "engine/player/first_person_controller.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/ad_scenarios.h"
+#include "game/autoplay/contract_scenarios.h"
 #include "game/autoplay/press_scenarios.h"
+#include "game/autoplay/save_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/workers_scenarios.h"
@@ -133,6 +135,8 @@ void RegisterBuiltInScenarios() {
   RegisterPressScenarios();
   RegisterSortingScenarios();
   RegisterAdScenarios();
+  RegisterContractScenarios();
+  RegisterSaveScenarios();
 }
 
 }  // namespace game::autoplay

@@ -33,6 +33,8 @@ void AddWarehouseDeparture(Script& s, bool refusedWithoutDeal, bool buyDealAsSet
 void AddArrival(Script& s, int site);
 void AddCleanSite(Script& s, int site);
 void AddRideHome(Script& s);
+// Opens (or closes) those of the warehouse truck's rear doors that are not so already.
+void AddWarehouseTruckDoors(Script& s, bool open);
 void AddFirstTrip(Script& s);
 
 std::string Where(const engine::Vec3& p);
