@@ -2,6 +2,7 @@
 // or headless.
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -45,6 +46,7 @@
 #include "game/guidance/tutorial_controller.h"
 #include "game/scenes/content.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/splash_scene.h"
 #include "game/scenes/start_options.h"
 
 namespace {
@@ -86,6 +88,16 @@ class ScratchDirectory {
   std::string path_;
 };
 
+// Milliseconds since main began, for the start-up lines.
+struct StartClock {
+  std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now();
+  std::string Since() const {
+    return std::to_string(
+               std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - at).count()) +
+           " ms";
+  }
+};
+
 bool HaveDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -121,6 +133,7 @@ bool IsPlayerInput(const SDL_Event& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const StartClock started;
   sortyard::ParsedCommandLine parsed = sortyard::ParseCommandLine(argc, argv);
   if (parsed.exitCode) {
     std::fprintf(*parsed.exitCode == 0 ? stdout : stderr, *parsed.exitCode == 0 ? "%s" : "sortyard: %s\n",
@@ -208,6 +221,33 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A window opens before anything else is set up and shows the splash's first picture at
+  // once; the data, the store, the scene and the renderer follow while it shows.
+  engine::RunWindowedOptions run;
+  std::unique_ptr<engine::Window> window;
+  if (!opt.headless && HaveDisplay()) {
+    run.window.fullscreen = opt.fullscreen;
+    if (opt.windowWidth > 0) {
+      run.window.width = opt.windowWidth;
+      run.window.height = opt.windowHeight;
+    }
+    run.window.vsync = !opt.noVsync;
+    run.window.gles = opt.gles;
+    run.screenshotPath = opt.screenshot;
+    std::string error;
+    window = engine::OpenRunWindow(run, error);
+    if (!window) {
+      std::fprintf(stderr, "sortyard: %s\n", error.c_str());
+      return 1;
+    }
+    const std::string first = !opt.scene.empty() ? opt.scene : scenario ? scenario->scene : game::DefaultScene();
+    if (first == game::kSplashScene) {
+      engine::PresentBootFrame(*window, game::SplashBootFrame());
+      // Start-up is timed to this line (bench/speed_figures.sh).
+      engine::Log::Debug("window: first frame presented (the splash's boot frame, " + started.Since() + " after start)");
+    }
+  }
+
   // The assets: --assets, or found from where the executable is, never from the build tree.
   std::string assets = opt.assets;
   if (assets.empty()) {
@@ -385,16 +425,7 @@ int main(int argc, char** argv) {
     frames = frames < 0 ? bySeconds : std::min(frames, bySeconds);
   }
   if (!opt.headless) {
-    engine::RunWindowedOptions run;
-    run.window.fullscreen = opt.fullscreen;
-    if (opt.windowWidth > 0) {
-      run.window.width = opt.windowWidth;
-      run.window.height = opt.windowHeight;
-    }
-    run.window.vsync = !opt.noVsync;
-    run.window.gles = opt.gles;
     run.frames = frames;
-    run.screenshotPath = opt.screenshot;
     run.fontPath = opt.font;
     run.showInspector = opt.inspector;
     run.shouldStop = [] { return g_stop != 0; };
@@ -414,7 +445,7 @@ int main(int argc, char** argv) {
         engine::SdlInput::HandleEvent(e);
       });
     };
-    const int windowExit = engine::RunWindowed(eng, run);
+    const int windowExit = engine::RunWindowed(eng, run, std::move(window));
     const int recordExit = writeRecording();
     const int scenarioExit = autoplayExit();
     return windowExit != 0 ? windowExit : recordExit != 0 ? recordExit : scenarioExit;

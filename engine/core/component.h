@@ -40,6 +40,9 @@ class Component : public Object {
   bool HasStarted() const { return started_; }
   // True when the concrete type overrides a UI pointer hook (seen by AddComponent<T>).
   bool HandlesPointer() const { return (hooks_ & kHookPointer) != 0; }
+  // True for the UI's drawn elements (Graphic and what derives from it), so walks over the
+  // hierarchy every frame find them without a cast per component.
+  bool IsUiGraphic() const { return uiGraphic_; }
 
   // Lifecycle hooks.
   virtual void Awake() {}
@@ -76,6 +79,7 @@ class Component : public Object {
 
  protected:
   bool enabled_ = true;
+  bool uiGraphic_ = false;  // set by Graphic's constructor
 
  private:
   friend class SceneObject;

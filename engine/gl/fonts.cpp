@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <imgui.h>
 #include <stb_truetype.h>
@@ -42,6 +43,11 @@ bool TablesInside(const std::string& bytes, size_t fontOffset) {
     if (start + length > bytes.size()) return false;
   }
   return true;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string FcMatch(const char* pattern) {
@@ -130,9 +136,14 @@ void FontSet::Load(const std::string& pathSetting) {
   ImFontConfig cfg;
   cfg.OversampleH = 2;
   cfg.OversampleV = 1;
+  // Every size reads the one copy of the file held here (the atlas would copy it per size).
+  cfg.FontDataOwnedByAtlas = false;
+  regularData_ = ReadFile(regularPath_);
   for (float s : kSizes) {
     cfg.OversampleH = s > 40.f ? 1 : 2;
-    if (ImFont* f = io.Fonts->AddFontFromFileTTF(regularPath_.c_str(), s, &cfg, kRanges))
+    if (regularData_.empty()) break;
+    if (ImFont* f = io.Fonts->AddFontFromMemoryTTF(regularData_.data(), static_cast<int>(regularData_.size()), s,
+                                                   &cfg, kRanges))
       regular_.push_back({s, f});
   }
   // The bold face of the family in use: beside the named font, or the default's.
@@ -140,10 +151,12 @@ void FontSet::Load(const std::string& pathSetting) {
   std::string boldPath = Find(problem.empty() ? pathSetting : "", true, nullptr, &boldProblem);
   if (!boldProblem.empty())
     Log::Warning(boldProblem + "; using " + (boldPath.empty() ? "no bold face" : boldPath) + " instead");
-  if (!boldPath.empty()) {
+  if (!boldPath.empty()) boldData_ = ReadFile(boldPath);
+  if (!boldData_.empty()) {
     for (float s : kBoldSizes) {
       cfg.OversampleH = s > 40.f ? 1 : 2;
-      if (ImFont* f = io.Fonts->AddFontFromFileTTF(boldPath.c_str(), s, &cfg, kRanges))
+      if (ImFont* f = io.Fonts->AddFontFromMemoryTTF(boldData_.data(), static_cast<int>(boldData_.size()), s, &cfg,
+                                                     kRanges))
         bold_.push_back({s, f});
     }
   }

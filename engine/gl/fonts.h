@@ -38,6 +38,8 @@ class FontSet {
   };
   std::vector<Baked> regular_, bold_;
   std::string regularPath_;
+  // The font files, read once; the atlas bakes every size from them in place.
+  std::string regularData_, boldData_;
   bool fallback_ = false;
 };
 

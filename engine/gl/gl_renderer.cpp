@@ -69,6 +69,9 @@ void SetVec4(unsigned p, const char* n, const Vec4& v) {
 
 constexpr int kSurfaceTextureSize = 128;
 constexpr int kMaxOccluders = 8;
+// How far (in its radii) an occluder darkens anything: past it the darkening is under 1.4 %
+// (below one display level), so a draw that lies farther off is shaded without it.
+constexpr float kOccluderReach = 8.f;
 
 // An sRGB-authored colour in the shaders' linear light (gamma 2, as the shaders encode).
 Vec3 LinearColor(const Vec3& c) {
@@ -152,8 +155,10 @@ GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
   // Shadow map: a depth texture compared in the shader (hardware 2x2 PCF per tap).
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16 bits: the comparison's bias is far coarser than a 16-bit step over the light's depth
+  // range, and a software rasteriser reads and keeps half the bytes.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, options_.shadowMapSize, options_.shadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -185,6 +190,19 @@ GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
     aaInUse_ = software ? AA::PostPass : AA::Multisample;
   }
   if (aaInUse_ == AA::PostPass && !postAa_) aaInUse_ = AA::Off;
+  // A window opened without depth and stencil gets the 3D passes through a frame of our own.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depthType = GL_NONE, stencilType = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                        &stencilType);
+  GLint depthBits = 0, stencilBits = 0;
+  if (depthType != GL_NONE)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  if (stencilType != GL_NONE)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &stencilBits);
+  windowDepthStencil_ = depthBits > 0 && stencilBits > 0;
 
   // The surfaces' detail textures, one layer each (layer 0, plain, is never sampled).
   glGenTextures(1, &surfaceTex_);
@@ -236,6 +254,7 @@ GlRenderer::~GlRenderer() {
   for (unsigned p : {lit_, depth_, outline_, particles_, sky_, postAa_}) {
     if (p) glDeleteProgram(p);
   }
+  if (fontTex_) glDeleteTextures(1, &fontTex_);
   if (imguiReady_) {
     ImGui_ImplOpenGL3_Shutdown();
     // The context stays: the window's platform backend shuts down after us and owns it.
@@ -358,14 +377,17 @@ void GlRenderer::Render() {
 
 bool GlRenderer::BindSceneTarget(int w, int h) {
   using AA = GlRendererOptions::AntiAliasing;
-  if (aaInUse_ == AA::Off || w <= 0 || h <= 0) return false;
+  if (w <= 0 || h <= 0) return false;
   int samples = 0;
   if (aaInUse_ == AA::Multisample) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::min(RenderSystem::Get(engine_).Settings().msaaSamples, static_cast<int>(maxSamples));
-    if (samples <= 1) return false;  // multisampling off: straight into the window
+    if (samples <= 1) samples = 0;
   }
+  // Straight into the window when nothing is to be anti-aliased and the window has the depth
+  // and stencil the passes need; otherwise into a frame of our own, copied over after.
+  if (aaInUse_ != AA::PostPass && samples == 0 && windowDepthStencil_) return false;
   if (!sceneFbo_ || sceneW_ != w || sceneH_ != h || sceneSamples_ != samples) {
     ReleaseSceneTarget();
     glGenFramebuffers(1, &sceneFbo_);
@@ -405,7 +427,7 @@ bool GlRenderer::BindSceneTarget(int w, int h) {
 }
 
 void GlRenderer::ResolveSceneTarget(int w, int h) {
-  if (sceneSamples_ > 0) {
+  if (sceneSamples_ > 0 || aaInUse_ != GlRendererOptions::AntiAliasing::PostPass) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -537,6 +559,26 @@ void GlRenderer::DrawScene(unsigned target) {
         glm::ortho(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 0.1f, radius * 6.f);
     lightViewProj = lp * lv;
     const Frustum lightView = Frustum::FromMatrix(lightViewProj);
+    // What the camera sees of the map's reach, across the light (the light's view x and y): a
+    // point shades from the map only within a box diagonal of its centre, so the view is cut
+    // at that depth. A caster whose own extent across the light misses it darkens nothing
+    // seen, wherever along the light it stands.
+    const float reach = std::min(seeing, glm::length(center - camPos) + radius * 1.7321f);
+    const Mat4 invViewProj = glm::inverse(viewProj);
+    const Vec3 forward = cam->Forward();
+    Vec2 seenMin(Vec2(lv * Vec4(camPos, 1.f))), seenMax = seenMin;
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+      const Vec4 far = invViewProj * Vec4(corner, 1.f, 1.f);
+      const Vec3 ray = Vec3(far) / far.w - camPos;
+      const Vec2 p(lv * Vec4(camPos + ray * (reach / std::max(1e-4f, glm::dot(ray, forward))), 1.f));
+      seenMin = glm::min(seenMin, p);
+      seenMax = glm::max(seenMax, p);
+    }
+    const auto shadowsSeen = [&](const Aabb& b) {
+      const Aabb across = TransformAabb(b.min, b.max, lv);
+      return across.max.x >= seenMin.x && across.min.x <= seenMax.x && across.max.y >= seenMin.y &&
+             across.min.y <= seenMax.y;
+    };
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
@@ -550,7 +592,7 @@ void GlRenderer::DrawScene(unsigned target) {
     SetMat4(depth_, "uViewProj", lightViewProj);
     GLint uModel = U(depth_, "uModel");
     for (auto& it : items) {
-      if (!it.castShadows || !lightView.Intersects(it.bounds)) continue;
+      if (!it.castShadows || !lightView.Intersects(it.bounds) || !shadowsSeen(it.bounds)) continue;
       glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
       glBindVertexArray(it.mesh->vao);
       glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -605,9 +647,8 @@ void GlRenderer::DrawScene(unsigned target) {
   SetVec3(lit_, "uCameraPos", camPos);
   SetVec3(lit_, "uFogColor", LinearColor(rs.fogColor));
   SetVec3(lit_, "uFog", Vec3(rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f));
-  glUniform1i(U(lit_, "uOccluderCount"), static_cast<GLint>(occluders.size()));
-  if (!occluders.empty())
-    glUniform4fv(U(lit_, "uOccluders"), static_cast<GLsizei>(occluders.size()), glm::value_ptr(occluders[0]));
+  const GLint uOccluderCount = U(lit_, "uOccluderCount"), uOccluders = U(lit_, "uOccluders");
+  glUniform1i(uOccluderCount, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glUniform1i(U(lit_, "uShadowMap"), 0);
@@ -628,8 +669,20 @@ void GlRenderer::DrawScene(unsigned target) {
   for (const auto& it : items)
     if (it.visible) order.push_back({DistanceTo(it.bounds, camPos), &it});
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Each draw gets only the occluders that reach it: the rest of the screen (walls, what is
+  // far off) skips the per-pixel loop, on a software rasteriser a large part of the frame.
+  std::vector<Vec4> reaching, bound;
   for (const auto& [distance, item] : order) {
     const Item& it = *item;
+    reaching.clear();
+    for (const Vec4& o : occluders)
+      if (DistanceTo(it.bounds, Vec3(o)) < o.w * kOccluderReach) reaching.push_back(o);
+    if (reaching != bound) {
+      glUniform1i(uOccluderCount, static_cast<GLint>(reaching.size()));
+      if (!reaching.empty())
+        glUniform4fv(uOccluders, static_cast<GLsizei>(reaching.size()), glm::value_ptr(reaching[0]));
+      bound = reaching;
+    }
     const bool batch = it.renderer == nullptr;
     if (batch != batched) {
       glUniform1f(lu.batched, batch ? 1.f : 0.f);
@@ -764,12 +817,47 @@ void GlRenderer::DrawScene(unsigned target) {
   (void)SetVec4;
 }
 
+void GlRenderer::UploadFontAtlas() {
+  // The backend would upload the atlas as RGBA (white, coverage in alpha), made from a CPU copy
+  // of the same size: 16 MB at our sizes. One channel swizzled to (1, 1, 1, coverage) draws the
+  // same at a quarter of the memory. The backend builds its objects while it sees a 1x1 atlas,
+  // so it never makes the RGBA copy; its 1x1 texture is then replaced by ours.
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  unsigned char* alpha = nullptr;
+  int w = 0, h = 0;
+  atlas.GetTexDataAsAlpha8(&alpha, &w, &h);
+  if (!alpha) return;
+  glGenTextures(1, &fontTex_);
+  glBindTexture(GL_TEXTURE_2D, fontTex_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  static unsigned int white = 0xffffffffu;
+  atlas.TexPixelsRGBA32 = &white;
+  atlas.TexWidth = atlas.TexHeight = 1;
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  atlas.TexPixelsRGBA32 = nullptr;  // not ours to free
+  atlas.TexWidth = w;
+  atlas.TexHeight = h;
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTex_)));
+  Log::Debug("renderer: font atlas " + std::to_string(w) + "x" + std::to_string(h) + ", one channel");
+  // The CPU copy is not needed again unless the fonts are rebuilt.
+  atlas.ClearTexData();
+}
+
 void GlRenderer::DrawUi() {
   ImGuiIO& io = ImGui::GetIO();
+  if (!fontTex_) UploadFontAtlas();
   ImGui_ImplOpenGL3_NewFrame();
-  // The font atlas now lives in its GL texture: the CPU copies (alpha and RGBA, several
-  // megabytes at the large sizes) are not needed again unless the fonts are rebuilt.
-  if (io.Fonts->TexID && (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32)) io.Fonts->ClearTexData();
   if (platformNewFrame_) {
     platformNewFrame_();
   } else {

@@ -85,6 +85,7 @@ class GlRenderer : public Renderer {
   void ReleaseUnusedMeshes();
   void DrawScene(unsigned target);
   void DrawUi();
+  void UploadFontAtlas();
   // Binds the frame the 3D passes draw into (made or resized as needed); false: the window's.
   bool BindSceneTarget(int w, int h);
   void ResolveSceneTarget(int w, int h);
@@ -96,7 +97,8 @@ class GlRenderer : public Renderer {
   GlRendererOptions::AntiAliasing aaInUse_ = GlRendererOptions::AntiAliasing::Off;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneW_ = 0, sceneH_ = 0, sceneSamples_ = 0;
-  unsigned shadowFbo_ = 0, shadowTex_ = 0, surfaceTex_ = 0, emptyVao_ = 0;
+  bool windowDepthStencil_ = true;  // the default framebuffer has both
+  unsigned shadowFbo_ = 0, shadowTex_ = 0, surfaceTex_ = 0, emptyVao_ = 0, fontTex_ = 0;
   unsigned particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
   size_t particleCapacity_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;

@@ -253,12 +253,18 @@ uniform sampler2D uFrame;
 uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// The pixel and its diagonal neighbours are read whole (no filtering: they sit on texel
+// centres), which is most of the pass's cost on a software rasteriser; only edge pixels pay
+// for the filtered taps along the edge.
+vec3 At(ivec2 p, ivec2 last) { return texelFetch(uFrame, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
-  vec3 m = texture(uFrame, vUv).rgb;
-  vec3 nw = texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
-  vec3 ne = texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb;
-  vec3 sw = texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
-  vec3 se = texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uFrame, 0) - 1;
+  vec3 m = At(p, last);
+  vec3 nw = At(p + ivec2(-1, -1), last);
+  vec3 ne = At(p + ivec2(1, -1), last);
+  vec3 sw = At(p + ivec2(-1, 1), last);
+  vec3 se = At(p + ivec2(1, 1), last);
   float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
   float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
   float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));

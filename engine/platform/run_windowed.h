@@ -9,9 +9,11 @@
 // PNG, and the run ends.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/platform/window.h"
+#include "engine/ui/boot_frame.h"
 
 namespace engine {
 
@@ -33,8 +35,14 @@ struct RunWindowedOptions {
   std::function<bool()> shouldStop;
 };
 
+// The window a run draws into, opened as RunWindowed would open it. Opening it first and
+// presenting a boot frame at once lets the window show while the rest of start-up runs.
+std::unique_ptr<Window> OpenRunWindow(const RunWindowedOptions& options, std::string& error);
+// Draws `frame` into the window's whole drawable and presents it.
+void PresentBootFrame(Window& window, const BootFrame& frame);
+
 // Process exit code: 0 on a normal end, 1 when the window or the screenshot failed (the
-// reason is printed to stderr).
-int RunWindowed(Engine& engine, const RunWindowedOptions& options);
+// reason is printed to stderr). `window` is one OpenRunWindow opened (null: opened here).
+int RunWindowed(Engine& engine, const RunWindowedOptions& options, std::unique_ptr<Window> window = nullptr);
 
 }  // namespace engine

@@ -20,6 +20,9 @@ struct WindowOptions {
   bool fullscreen = false;
   bool hidden = false;
   int msaaSamples = 4;  // 0 = none; falls back to none when refused
+  // Depth and stencil in the window's own buffer: not needed when the renderer draws the 3D
+  // passes into a frame of its own (a software rasteriser pays for the buffer in memory).
+  bool depthStencil = true;
   bool gles = false;    // an OpenGL ES 3.0 context (the phones' profile) instead of GL 3.3 core
 };
 

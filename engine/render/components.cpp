@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/camera.h"
+#include "engine/core/cpu_clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/light.h"
@@ -113,7 +114,14 @@ void RenderSystem::SetRenderer(std::unique_ptr<Renderer> r) {
 }
 
 void RenderSystem::EndFrame() {
-  renderer_->Render();
+  // Timed only where something draws: headless frames stay free of clock reads.
+  if (renderer_->IsNull()) {
+    lastRenderCpuMs_ = 0.0;
+  } else {
+    const double t0 = ThreadCpuMilliseconds();
+    renderer_->Render();
+    lastRenderCpuMs_ = ThreadCpuMilliseconds() - t0;
+  }
   ++frames_;
 }
 

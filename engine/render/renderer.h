@@ -36,6 +36,8 @@ class RenderSystem : public Subsystem {
   Renderer& GetRenderer() { return *renderer_; }
   void SetRenderer(std::unique_ptr<Renderer> r);
   uint64_t FramesRendered() const { return frames_; }
+  // The calling thread's CPU time in the last Render (what the frame's own work excludes).
+  double LastRenderCpuMs() const { return lastRenderCpuMs_; }
 
   void EndFrame() override;
 
@@ -43,6 +45,7 @@ class RenderSystem : public Subsystem {
   RenderSettings settings_;
   std::unique_ptr<Renderer> renderer_;
   uint64_t frames_ = 0;
+  double lastRenderCpuMs_ = 0.0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@ class RectNode;
 
 class Graphic : public Behaviour {
  public:
+  Graphic() { uiGraphic_ = true; }
   Vec4 color{1.f};
   bool raycastTarget = true;
 

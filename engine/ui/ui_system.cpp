@@ -16,7 +16,7 @@ namespace {
 void Collect(const SceneObject& o, std::vector<Graphic*>& out) {
   if (!o.ActiveInHierarchy() || o.IsDestroying()) return;
   for (auto& c : o.Components()) {
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
+    if (c->IsUiGraphic() && c->IsActiveAndEnabled()) out.push_back(static_cast<Graphic*>(c.get()));
   }
   for (Node* ch : o.node().Children()) Collect(*ch->Object(), out);
 }

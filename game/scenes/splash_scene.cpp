@@ -15,6 +15,22 @@ using engine::TextAnchor;
 using engine::Vec2;
 using engine::Vec4;
 
+namespace {
+
+// Shared by the scene and its boot frame.
+constexpr Vec4 kBandColor{0.169f, 0.204f, 0.251f, 0.55f};
+constexpr Vec2 kBandAnchor{0.5f, 0.5f}, kBandPosition{0.f, 40.f}, kBandSize{1920.f, 520.f};
+constexpr Vec2 kBarAnchor{0.5f, 0.f}, kBarPosition{0.f, 190.f}, kBarSize{960.f, 34.f};
+
+}  // namespace
+
+engine::BootFrame SplashBootFrame() {
+  engine::BootFrame f;
+  f.clearColor = ui::kBackdrop;
+  f.rects = {{kBandAnchor, kBandPosition, kBandSize, kBandColor}, {kBarAnchor, kBarPosition, kBarSize, ui::kWell}};
+  return f;
+}
+
 void BuildSplash(engine::Scene& s) {
   engine::SceneObject* cam = s.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
@@ -24,8 +40,8 @@ void BuildSplash(engine::Scene& s) {
   engine::SceneObject* bg = ui::Fill(s, "Background", canvas);
   ui::AddImage(bg, ui::kBackdrop);
   // A soft slate band behind the brand.
-  engine::SceneObject* band = ui::Element(s, "Band", canvas, {0.5f, 0.5f}, {0.f, 40.f}, {1920.f, 520.f});
-  ui::AddImage(band, {0.169f, 0.204f, 0.251f, 0.55f});
+  engine::SceneObject* band = ui::Element(s, "Band", canvas, kBandAnchor, kBandPosition, kBandSize);
+  ui::AddImage(band, kBandColor);
 
   // The four materials above the title.
   engine::SceneObject* row =
@@ -46,7 +62,7 @@ void BuildSplash(engine::Scene& s) {
                "Sort it.  Press it.  <color=#3BB273>Sell it.</color>", ui::kHeadingSize * 0.8f,
                TextAnchor::MiddleCenter, ui::kTextDim);
 
-  engine::SceneObject* bar = ui::Element(s, "LoadingBar", canvas, {0.5f, 0.f}, {0.f, 190.f}, {960.f, 34.f});
+  engine::SceneObject* bar = ui::Element(s, "LoadingBar", canvas, kBarAnchor, kBarPosition, kBarSize);
   ui::AddImage(bar, ui::kWell, 17.f);
   engine::SceneObject* fill = ui::Fill(s, "Fill", bar, 5.f);
   engine::Image* fillImage = ui::AddImage(fill, ui::kGreen, 12.f);

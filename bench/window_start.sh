@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Cold start of a window under Xvfb: process start to the first presented frame (the
+# "window: first frame presented" line; in a build that opens the window first, that is the
+# splash's boot frame) and to the first frame the splash scene itself draws ("window: first
+# scene frame presented"; builds without that line have only the first). Each run is a fresh
+# process with a fresh data directory; one Xvfb serves every run, so its own start is not
+# counted. Given a second binary, the runs alternate between the two so both see the same
+# machine load. Median, min and max of RUNS (default 10) in ms. Goal: first frame <= 200 ms.
+#   bench/window_start.sh NEW [OLD] [RUNS]
+set -uo pipefail
+new=${1:?usage: window_start.sh NEW [OLD] [RUNS]}
+old=${2:-}
+runs=${3:-10}
+assets=$(cd "$(dirname "$0")/.." && pwd)/assets
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds, no fork
+
+display=
+for n in $(seq 90 120); do
+  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+  Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp > /dev/null 2>&1 &
+  xvfb_pid=$!
+  display=":$n"
+  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  break
+done
+[[ -n $display ]] || { echo "no free display for Xvfb" >&2; exit 1; }
+
+# One start; prints "first_us scene_us" (scene_us is "-" when the binary has no such line).
+start_once() {
+  local bin=$1 dir="$work/data.$RANDOM$RANDOM" fifo="$work/fifo" t0 first="" scene="" line pid
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  t0=$(now)
+  DISPLAY=$display "$bin" --data-dir "$dir" --assets "$assets" --log-level debug > "$fifo" 2>&1 &
+  pid=$!
+  while IFS= read -r -t 20 line; do
+    if [[ -z $first && $line == *"window: first frame presented"* ]]; then
+      first=$(($(now) - t0))
+    fi
+    if [[ $line == *"window: first scene frame presented"* ]]; then
+      scene=$(($(now) - t0))
+      break
+    fi
+    # A build without the scene line: its first frame is the scene's.
+    if [[ -n $first && $line == *"window: first frame presented ("*"after the window was asked for)"* ]]; then
+      scene=$first
+      break
+    fi
+  done < "$fifo"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  rm -rf "$dir"
+  [[ -n $first ]] || return 1
+  echo "$first ${scene:--}"
+}
+
+stats() {  # median min max (ms) of the microsecond figures on stdin
+  sort -n | awk '{v[NR]=$1/1000} END {if (!NR) {print "-"; exit} m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2;
+                 printf "%.0f ms (min %.0f, max %.0f)", m, v[1], v[NR]}'
+}
+
+bins=("new:$new")
+[[ -n $old ]] && bins+=("old:$old")
+for ((i = 0; i < runs; ++i)); do
+  for entry in "${bins[@]}"; do
+    name=${entry%%:*} bin=${entry#*:}
+    if read -r first scene < <(start_once "$bin"); then
+      echo "$first" >> "$work/first.$name"
+      [[ $scene != - ]] && echo "$scene" >> "$work/scene.$name"
+    else
+      echo "$name: no \"first frame presented\" line" >&2
+    fi
+  done
+done
+status=0
+for entry in "${bins[@]}"; do
+  name=${entry%%:*}
+  touch "$work/first.$name" "$work/scene.$name"
+  echo "$name: first frame $(stats < "$work/first.$name"); first splash scene frame $(stats < "$work/scene.$name")"
+done
+median_new=$(sort -n "$work/first.new" | awk '{v[NR]=$1} END {print NR ? (NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2) : 1e12}')
+if awk -v m="$median_new" 'BEGIN {exit !(m > 200000)}'; then
+  echo "new: first frame over the 200 ms goal"
+  status=1
+fi
+exit $status
