@@ -13,13 +13,30 @@
 // Also registered: "press-bale-and-sell" (the same with 15 paper: a bale is carried off the
 // belt and sold), "machine-bought-check", "buy-machine-and-leave" (leaves with the delivery
 // under way) and "delivery-resume-check" (the delivery carries on after the restart).
+#include <functional>
+
 #include "game/autoplay/script.h"
+#include "game/items/material.h"
 
 namespace game::autoplay {
 
 void AddSortedAsGiven(Script& s, int paperUnits);
 void AddPressAndSell(Script& s);
 void MachineBoughtCheck(Script& s);
+
+// The parts, for other runs to put together:
+// walk to the laptop and open it (the shop on screen) / close it and be back on foot;
+void AddOpenLaptop(Script& s);
+void AddCloseLaptop(Script& s);
+// the paper box into the paper shredder, the shredder started (or its refusal below a bale's
+// worth) and run until it has pressed what it can;
+void AddPressPaper(Script& s);
+// every bale off the shredder's belt and every box at the baskets into the storage area;
+void AddCarryStock(Script& s);
+// on the open laptop: sell every Market row with stock but the kinds `keep` holds back;
+// `sold` hears the cash and energy of each sale.
+void AddSellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,
+                 std::function<void(float cash, float energy)> sold = {});
 
 void RegisterPressScenarios();
 

@@ -26,6 +26,11 @@ void RegisterWithAds(const std::string& name, ScenarioBuilder builder, const std
   Registry()[name].ads = true;
 }
 
+void RegisterCounted(const std::string& name, CountedScenarioBuilder builder, const std::string& scene) {
+  Register(name, {}, scene);
+  Registry()[name].buildCounted = std::move(builder);
+}
+
 const Scenario* FindScenario(const std::string& name) {
   auto& r = Registry();
   auto it = r.find(name);

@@ -12,6 +12,8 @@
 namespace game::autoplay {
 
 using ScenarioBuilder = std::function<void(Script&, engine::Scene&)>;
+// A scenario that plays a unit of work a given number of times (`--autoplay days 10`).
+using CountedScenarioBuilder = std::function<void(Script&, engine::Scene&, int count)>;
 
 struct Scenario {
   std::string name;
@@ -21,12 +23,17 @@ struct Scenario {
   // on screen to be closed by hand, headless too. Any other scenario is never asked, so no
   // ad covers the steps it tests.
   bool ads = false;
+  // Set for a scenario that needs a count: it is built with `count` instead of `build`.
+  CountedScenarioBuilder buildCounted;
+  int count = 0;
 };
 
 // Registers (or replaces, with a warning) the scenario `name`.
 void Register(const std::string& name, ScenarioBuilder builder, const std::string& scene = "Gameplay");
 // The same, for a scenario that plays with ads.
 void RegisterWithAds(const std::string& name, ScenarioBuilder builder, const std::string& scene = "Gameplay");
+// A scenario that needs a count after its name.
+void RegisterCounted(const std::string& name, CountedScenarioBuilder builder, const std::string& scene = "Gameplay");
 const Scenario* FindScenario(const std::string& name);
 // Sorted.
 std::vector<std::string> ScenarioNames();

@@ -9,6 +9,7 @@
 #include "engine/player/first_person_controller.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/ad_scenarios.h"
+#include "game/autoplay/days_scenarios.h"
 #include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
@@ -133,6 +134,7 @@ void RegisterBuiltInScenarios() {
   RegisterPressScenarios();
   RegisterSortingScenarios();
   RegisterAdScenarios();
+  RegisterDaysScenarios();
 }
 
 }  // namespace game::autoplay

@@ -36,6 +36,7 @@
 #include "game/market/bargain.h"
 #include "game/market/laptop.h"
 #include "game/market/shop_deal.h"
+#include "game/market/shop_manager.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/player_trash_pick_controller.h"
 #include "game/player/trash_bag.h"
@@ -69,6 +70,7 @@ constexpr float kFullChargeHold = 1.6f;  // a little over the 1.5 s full charge
 constexpr int kPickAttemptsPerItem = 3;
 constexpr int kThrowAttemptsPerBag = 5;
 constexpr float kSettleAfterThrow = 0.3f;  // seconds before a thrown bag may count as at rest
+constexpr const char* kRearDoors[] = {"DoorLeft", "DoorRight"};
 
 }  // namespace
 
@@ -411,6 +413,21 @@ Planner LoadBags(int site) {
     Round r;
     r.name = "load bag " + std::to_string(st->loaded + 1) + " ('" + b->Name() + "', throw " +
              std::to_string(st->tries) + ")";
+    // From the throw spot the way to a bag beside or ahead of the truck runs into the open
+    // doors, which the walk's map does not see: step out clear of them on the bag's side.
+    const bool doorsOpen = std::any_of(std::begin(kRearDoors), std::end(kRearDoors), [&](const char* side) {
+      TruckDoor* d = Door(p, site, side);
+      return d && d->isOpen;
+    });
+    if (doorsOpen && p.Player()) {
+      const engine::Node& tn = truck->node();
+      const Vec3 me = tn.InverseTransformPoint(p.Player()->node().Position());
+      const Vec3 it = tn.InverseTransformPoint(b->node().Position());
+      if (me.z > 2.f && it.z < me.z - 1.f)
+        r.steps.push_back(MakeStep("step out clear of the open doors", 20.f,
+                                   WalkTo(Target::Point(tn.TransformPoint({it.x < 0.f ? -3.4f : 3.4f, 0.f, 5.f})),
+                                          WalkOptions{0.5f})));
+    }
     r.steps.push_back(MakeStep("walk to the bag", 25.f, WalkTo(Target::Of(*b), WalkOptions{kItemStop})));
     r.steps.push_back(MakeStep("look at the bag", 4.f, LookAt(Target::Of(*b))));
     r.steps.push_back(AimedAt(ref, "the bag"));
@@ -485,8 +502,11 @@ void AddArrival(Script& s, int site) {
       });
 }
 
-void AddCleanSite(Script& s, int site) {
+void AddCleanSite(Script& s, int site, int items) {
   const std::string cab = SitePath(site, "Cab");
+  // A pick takes a few seconds, a bag's throw several: the time allowed grows with the deal.
+  const float picking = std::max(240.f, 6.f * static_cast<float>(items));
+  const float loading = std::max(240.f, 3.f * static_cast<float>(items));
   // One item in, the bag is being filled: the cab sends the player back to make it.
   s.Add("pick the first item", 60.f, Chain(PickTrash(1)))
       .WaitUntil(
@@ -498,7 +518,7 @@ void AddCleanSite(Script& s, int site) {
           1.f,
           [] { return "the gauge says \"" + engine::UiQuery::TextOf("HUD/TrashBagGauge/Label") + "\""; });
   RefusedAtCab(s, "the client cab", cab, "Make Trash Bag.");
-  s.Add("pick every other item", 240.f, Chain(PickTrash(-1)))
+  s.Add("pick every other item", picking, Chain(PickTrash(-1)))
       .WaitUntil(
           "every item picked, no bag being filled",
           [](Pilot& p) {
@@ -516,7 +536,7 @@ void AddCleanSite(Script& s, int site) {
                          : std::string("no level");
           });
   RefusedAtCab(s, "the client cab", cab, "Pickup All Trash First");
-  s.Add("load every bag into the truck", 240.f, Chain(LoadBags(site)))
+  s.Add("load every bag into the truck", loading, Chain(LoadBags(site)))
       .WaitUntil(
           "the truck is full",
           [] { return LevelController::instance && LevelController::instance->truckFill == 1.f; }, 2.f,
@@ -666,22 +686,7 @@ void AddFirstTrip(Script& s) {
   RideOutSteps(s, bought);
   AddCleanSite(s, 0);
   AddRideHome(s);
-  s.Add("open the warehouse truck", 60.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
-          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
-          GameManager* gm = GameManager::instance.Get();
-          Quillmoor::TruckController* truck = gm ? gm->warehouseTruck.Get() : nullptr;
-          if (!truck) return Round::Fail("no warehouse truck");
-          // Its rear faces the truck's own -Z (the cab looks out of the big door).
-          const Vec3 back = Heading(truck->node());
-          Round r{"open the warehouse truck", {}, false, {}};
-          for (const char* side : {"DoorLeft", "DoorRight"}) {
-            engine::SceneObject* o = truck->Owner().FindChild(side);
-            TruckDoor* d = o ? o->GetComponent<TruckDoor>() : nullptr;
-            if (!d) return Round::Fail(std::string("no ") + side + " on the warehouse truck");
-            for (Step& step : DoorSteps(p, *d, back, true)) r.steps.push_back(std::move(step));
-          }
-          return r;
-        }));
+  AddOpenWarehouseTruck(s);
   s.Wait("the doors swing open", 1.f);
   s.WaitUntil(
       "the bags are in the warehouse truck's load area",
@@ -735,6 +740,28 @@ void AddFirstTrip(Script& s) {
                Quillmoor::ShopDeal::kRemainingTimeSuffix + "' " +
                (st.HasKey(bought->dealName + Quillmoor::ShopDeal::kRemainingTimeSuffix) ? "set" : "missing");
       });
+}
+
+void AddOpenWarehouseTruck(Script& s) {
+  s.Add("open the warehouse truck", 60.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          GameManager* gm = GameManager::instance.Get();
+          Quillmoor::TruckController* truck = gm ? gm->warehouseTruck.Get() : nullptr;
+          if (!truck) return Round::Fail("no warehouse truck");
+          // Its rear faces the truck's own -Z (the cab looks out of the big door).
+          const Vec3 back = Heading(truck->node());
+          Round r{"open the warehouse truck", {}, false, {}};
+          for (const char* side : {"DoorLeft", "DoorRight"}) {
+            engine::SceneObject* o = truck->Owner().FindChild(side);
+            TruckDoor* d = o ? o->GetComponent<TruckDoor>() : nullptr;
+            if (!d) return Round::Fail(std::string("no ") + side + " on the warehouse truck");
+            // A door left open from an earlier trip stays open: using it would close it.
+            if (d->isOpen) continue;
+            for (Step& step : DoorSteps(p, *d, back, true)) r.steps.push_back(std::move(step));
+          }
+          if (r.steps.empty()) return Round::Done();
+          return r;
+        }));
 }
 
 namespace {
@@ -888,6 +915,69 @@ std::vector<Step> OpenOrCloseDoor(Pilot& p, TruckDoor& door, const Vec3& back, b
 
 void AddBuyDealOnLaptop(Script& s) {
   BuyFirstDealOnLaptop(s, std::make_shared<Purchase>());
+}
+
+void AddBuyOfferedDeal(Script& s) {
+  UsePart(s, "the laptop", kLaptop, 1.3f);
+  s.Press("open the laptop", kInteract)
+      .WaitUntil(
+          "the laptop's screen is on",
+          [](Pilot& p) {
+            engine::SceneObject* o = p.Find(kLaptop);
+            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
+            return laptop && laptop->canvasRaycaster && laptop->canvasRaycaster->interactable &&
+                   engine::UiQuery::IsVisible("LaptopScreen/Desktop/Window/Tabs/Deals");
+          },
+          4.f)
+      .Press("open the deals page", "LaptopScreen/Desktop/Window/Tabs/Deals");
+  s.Add("buy the cheapest deal on offer", 20.f, Chain([](Pilot&, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          Quillmoor::ShopManager* shop = Quillmoor::ShopManager::instance.Get();
+          if (!shop) return Round::Fail("no shop");
+          const float cash = Wallet("Cash");
+          const Quillmoor::ShopDeal* pick = nullptr;
+          for (const engine::Ref<Quillmoor::ShopDeal>& ref : shop->shopDeals) {
+            const Quillmoor::ShopDeal* c = ref.Get();
+            if (!c || !c->buyButton || !c->buyButton->interactable || c->isTimerRunning || !c->isDealEnable ||
+                c->price > cash)
+              continue;
+            if (!pick || c->price < pick->price) pick = c;
+          }
+          if (!pick) return Round::Fail("no deal on offer for the cash there is ($" + F2(cash) + ")");
+          const std::string card = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/" + pick->Owner().Name();
+          Script part;
+          part.Press("buy " + pick->dealName + " ($" + F2(pick->price) + ")", card + "/Buy")
+              .WaitUntil(
+                  "the bargain panel is open", [] { return engine::UiQuery::IsVisible(kBargain); }, 2.f);
+          // The panel opens halfway down the price for 20 energy; with less, a smaller bargain
+          // or none (the far right is the list price, for nothing).
+          const float energy = Wallet("Energy");
+          if (energy < 20.f)
+            part.Drag("drag the price up to what the energy pays for", std::string(kBargain) + "/Slider",
+                      {0.5f, 0.5f}, {energy < 10.f ? 1.f : 0.8f, 0.5f}, 0.3f);
+          part.WaitUntil(
+                  "the price's energy is at hand",
+                  [energy] {
+                    engine::SceneObject* o = engine::UiQuery::Find(kBargain);
+                    Bargain* b = o ? o->GetComponent<Bargain>() : nullptr;
+                    return b && b->CalculateConsumptionRate() <= energy;
+                  },
+                  2.f)
+              .Press("confirm the price", std::string(kBargain) + "/Confirm")
+              .WaitUntil(
+                  "the deal is bought",
+                  [] { return GameManager::instance && GameManager::instance->HaveDeal(); }, 2.f);
+          return Round{"buy a deal", part.Take(), false, {}};
+        }));
+  s.Press("close the laptop", "LaptopScreen/Desktop/Window/TitleBar/Close")
+      .WaitUntil(
+          "back from the laptop",
+          [](Pilot& p) {
+            engine::SceneObject* o = p.Find(kLaptop);
+            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
+            return laptop && !laptop->IsLaptopOn();
+          },
+          4.f);
 }
 
 void RegisterSiteScenarios() {

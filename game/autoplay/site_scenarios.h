@@ -31,9 +31,12 @@ namespace game::autoplay {
 
 void AddWarehouseDeparture(Script& s, bool refusedWithoutDeal, bool buyDealAsSetUp);
 void AddArrival(Script& s, int site);
-void AddCleanSite(Script& s, int site);
+// `items`: how many the deal spread there (the time allowed grows with it).
+void AddCleanSite(Script& s, int site, int items = 20);
 void AddRideHome(Script& s);
 void AddFirstTrip(Script& s);
+// Opens both rear doors of the warehouse truck (a door already open is left open).
+void AddOpenWarehouseTruck(Script& s);
 
 std::string Where(const engine::Vec3& p);
 // Bags made and lying in the world (not the invisible one under filling, not carried).
@@ -51,6 +54,9 @@ void AddUsePart(Script& s, const std::string& what, const std::string& path, flo
 std::vector<Step> OpenOrCloseDoor(Pilot& p, Quillmoor::TruckDoor& door, const engine::Vec3& back, bool open);
 // Open the laptop, buy its first deal with a bargain, close the laptop again.
 void AddBuyDealOnLaptop(Script& s);
+// Open the laptop, buy the cheapest deal on offer that the cash pays for, with as much of a
+// bargain as the energy pays for (none without energy), close the laptop again.
+void AddBuyOfferedDeal(Script& s);
 
 void RegisterSiteScenarios();
 

@@ -90,6 +90,9 @@ struct SortPlan {
   int rounds = 0;
   int missed = 0;
   bool wrongInFlight = false;  // the wrong drop is the drag under way
+  // Every item into its own basket as it comes, none left to ride: a day's work, not a test
+  // of the machine's refusals.
+  bool clean = false;
 };
 
 int RotationIndex(InventoryItemType t) {
@@ -259,8 +262,9 @@ Planner SortTheBelt(const std::shared_ptr<SortPlan>& plan) {
     plan->wrongInFlight = false;
     SortingMachine* m = Machine(p);
     if (!m) return Round::Fail("no sorting machine");
-    if (++plan->rounds > kMaxSortRounds) return Round::Fail("the run did not end");
+    if (++plan->rounds > (plan->clean ? 8 : 1) * kMaxSortRounds) return Round::Fail("the run did not end");
     std::vector<TrashableItem*> items = m->GetTrashableItems();
+    if (plan->clean) plan->riderChosen = plan->riderReturned = true;
     if (!plan->riderChosen && !items.empty()) {
       plan->riderChosen = true;
       plan->rider = &items.front()->Owner();
@@ -281,7 +285,7 @@ Planner SortTheBelt(const std::shared_ptr<SortPlan>& plan) {
     Quillmoor::Baskets* basket = m->BasketFor(item->type);
     if (!basket) return Round::Fail("no basket takes " + std::string(Quillmoor::ToString(item->type)));
     std::string what = "into its basket";
-    if (plan->wrongRotation < 0) {
+    if (plan->wrongRotation < 0 && !plan->clean) {
       // The first drag goes into the next material's basket, on purpose.
       const int i = RotationIndex(item->type);
       plan->wrongRotation = i;
@@ -306,12 +310,25 @@ int BasketUnits(Pilot& p, InventoryItemType t) {
   return b && b->myInventory ? b->myInventory->GetTotalQuantity() : -1;
 }
 
+// The machine is empty and the player back in their own view.
+std::string BackFromSorting(Pilot& p, SortingMachine& m) {
+  std::string off;
+  if (m.TotalQuantity() != 0) off += "the machine still holds " + std::to_string(m.TotalQuantity()) + "; ";
+  engine::FirstPersonController* player = p.Player();
+  if (!player || !player->Owner().ActiveInHierarchy()) off += "the player is not back; ";
+  if (!engine::UiQuery::IsVisible("HUD/Crosshair")) off += "the HUD is not back; ";
+  if (engine::SceneObject* cam = p.Find(kSortCamera); cam && cam->ActiveInHierarchy())
+    off += "the sorting camera still shows; ";
+  return off;
+}
+
 // The run as planned: every bagged unit in its basket but the one dropped wrong, a box waiting
 // at every basket, nothing left in the machine, and the store saying the same.
 std::string WhatIsOff(Pilot& p, const SortPlan& plan) {
   SortingMachine* m = Machine(p);
   if (!m) return "no sorting machine";
   std::string off;
+  if (plan.clean) return BackFromSorting(p, *m);
   int total = 0;
   engine::Settings& store = engine::Settings::Current();
   for (size_t i = 0; i < SortingMachine::kSpawnRotation.size(); ++i) {
@@ -331,14 +348,8 @@ std::string WhatIsOff(Pilot& p, const SortPlan& plan) {
       off += SortingMachine::StockKey(t) + " is " + std::to_string(store.GetInt(SortingMachine::StockKey(t), -1)) + "; ";
   }
   if (total != 19) off += std::to_string(total) + " units in the baskets; ";
-  if (m->TotalQuantity() != 0) off += "the machine still holds " + std::to_string(m->TotalQuantity()) + "; ";
   if (!plan.riderReturned) off += "no item rode back from the belt end; ";
-  engine::FirstPersonController* player = p.Player();
-  if (!player || !player->Owner().ActiveInHierarchy()) off += "the player is not back; ";
-  if (!engine::UiQuery::IsVisible("HUD/Crosshair")) off += "the HUD is not back; ";
-  if (engine::SceneObject* cam = p.Find(kSortCamera); cam && cam->ActiveInHierarchy())
-    off += "the sorting camera still shows; ";
-  return off;
+  return off + BackFromSorting(p, *m);
 }
 
 void AddSortRun(Script& s, const std::shared_ptr<SortPlan>& plan);
@@ -401,7 +412,8 @@ void AddSortRun(Script& s, const std::shared_ptr<SortPlan>& plan) {
             return m && m->IsRunning() && cam && cam->ActiveInHierarchy();
           },
           2.f);
-  s.Add("sort the belt", 300.f, Chain(SortTheBelt(plan)));
+  // A day's deal is several times the first one; the belt lets an item out every two seconds.
+  s.Add("sort the belt", plan->clean ? 900.f : 300.f, Chain(SortTheBelt(plan)));
   s.WaitUntil(
        "the result panel has counted up", [] { return engine::UiQuery::IsVisible(kResultOk); }, 10.f)
       .Press("close the result panel", kResultOk)
@@ -430,6 +442,22 @@ void SortStock(Script& s, engine::Scene& scene) {
 }
 
 }  // namespace
+
+void AddSortBags(Script& s) {
+  auto plan = std::make_shared<SortPlan>();
+  plan->clean = true;
+  s.Add("carry the bags into the sorting machine", 600.f, Chain(CarryBags(plan)));
+  s.WaitUntil(
+      "the machine holds the bags' contents",
+      [plan](Pilot& p) {
+        SortingMachine* m = Machine(p);
+        int bagged = 0;
+        for (int n : plan->bagged) bagged += n;
+        return m && bagged > 0 && m->TotalQuantity() == bagged;
+      },
+      2.f);
+  AddSortRun(s, plan);
+}
 
 void RegisterSortingScenarios() {
   Register("sort-first-deal", SortFirstDeal);

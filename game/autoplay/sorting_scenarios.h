@@ -8,6 +8,10 @@ namespace game::autoplay {
 // player back in the hall with the boxes at the baskets; for scenarios that go on from there.
 void AddSortFirstDeal(Script& s);
 
+// The bags lying in the hall (in the warehouse truck) carried into the sorting machine, the
+// key turned, every item dragged into its own basket and the sorting view left again.
+void AddSortBags(Script& s);
+
 void RegisterSortingScenarios();
 
 }  // namespace game::autoplay
