@@ -124,6 +124,8 @@ void AddSetOff(Script& s, const std::shared_ptr<Days>& st, const std::string& da
           if (gm->currentSite) return Round::Done();
           Script part;
           if (!gm->HaveDeal()) AddBuyOfferedDeal(part);
+          // The truck leaves with its doors shut; they were left open after the last unloading.
+          AddWarehouseTruckDoors(part, false);
           AddWarehouseDeparture(part, false, false);
           return Round{day + ": to the truck", part.Take(), false, {}};
         }));
@@ -269,7 +271,7 @@ void AddDay(Script& s, const std::shared_ptr<Days>& st, int n, int count) {
       30.f);
   AddSetOff(s, st, day);
   AddVisit(s, st, day);
-  AddOpenWarehouseTruck(s);
+  AddWarehouseTruckDoors(s, true);
   AddSortBags(s);
   AddPress(s, day);
   AddCarryStock(s);

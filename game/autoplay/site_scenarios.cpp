@@ -71,6 +71,7 @@ constexpr int kPickAttemptsPerItem = 3;
 constexpr int kThrowAttemptsPerBag = 5;
 constexpr float kSettleAfterThrow = 0.3f;  // seconds before a thrown bag may count as at rest
 constexpr const char* kRearDoors[] = {"DoorLeft", "DoorRight"};
+constexpr float kTooCloseToAim = 0.8f;  // horizontal metres: the view cannot look down that steeply
 
 }  // namespace
 
@@ -135,8 +136,11 @@ Quillmoor::PlayerInteractionController* Hands(Pilot& p) {
 
 bool Carrying(Pilot& p, const engine::SceneObject* o) {
   Quillmoor::PlayerInteractionController* hands = Hands(p);
-  return hands && hands->isItemPicked && hands->_currentPickedItem && o &&
-         &hands->_currentPickedItem->Owner() == o;
+  if (!hands || !o) return false;
+  if (hands->isItemPicked && hands->_currentPickedItem && &hands->_currentPickedItem->Owner() == o) return true;
+  // In the hands' holder is in the hands, however it got there.
+  const engine::SceneObject* holder = hands->moveableHolder.Get();
+  return holder && o->node().Parent() == &holder->node();
 }
 
 Step MakeStep(std::string name, float timeout, std::unique_ptr<Action> a) {
@@ -318,6 +322,19 @@ Planner PickTrash(int count) {
     r.name = "pick " + std::to_string(n) + (count >= 0 ? "/" + std::to_string(count) : "") + " ('" +
              next->Owner().Name() + "' at " + Where(next->node().Position()) + ")";
     engine::Ref<engine::SceneObject> item = st->item;
+    if (const int missed = missesOf(next); missed > 0) {
+      // Something was in the way from where the player stood (a bag dropped on the pile):
+      // come at it from another side, a third of the way round for each miss.
+      const Vec3 at = next->node().Position();
+      Vec3 from = fpc->node().Position() - at;
+      from.y = 0.f;
+      if (glm::length(from) < 0.01f) from = Vec3(1.f, 0.f, 0.f);
+      const float turn = glm::radians(120.f * static_cast<float>(missed));
+      const Vec3 d = glm::normalize(from);
+      const Vec3 side(d.x * std::cos(turn) - d.z * std::sin(turn), 0.f, d.x * std::sin(turn) + d.z * std::cos(turn));
+      r.steps.push_back(MakeStep("walk round to another side", 25.f,
+                                 WalkTo(Target::Point(at + side * kItemStop), WalkOptions{0.4f})));
+    }
     r.steps.push_back(MakeStep("walk to it", 25.f, WalkTo(Target::Of(*item.Get()), WalkOptions{kItemStop})));
     r.steps.push_back(MakeStep("look at it", 4.f, LookAt(Target::Of(*item.Get()))));
     r.steps.push_back(AimedAt(item, "the item"));
@@ -384,7 +401,8 @@ Planner LoadBags(int site) {
         st->tries = 0;
       } else if (st->tries >= kThrowAttemptsPerBag) {
         return Round::Fail(
-            "'" + bag->Name() + "' still not in the load area after " + std::to_string(st->tries) +
+            "'" + bag->Name() + "' (" + (bag->node().Parent() ? "under '" + bag->node().Parent()->Object()->Name() + "'" : std::string("loose")) + ", " +
+            std::to_string(tb && tb->inventory ? tb->inventory->GetTotalQuantity() : -1) + " units) still not in the load area after " + std::to_string(st->tries) +
             " throws; it lies at " + Where(bag->node().Position()) + "; the load area's box: centre " +
             Where(truck->areaDetector->BoxCenter()) + ", half sizes " +
             Where(truck->areaDetector->BoxHalfExtents()) +
@@ -428,12 +446,25 @@ Planner LoadBags(int site) {
                                    WalkTo(Target::Point(tn.TransformPoint({it.x < 0.f ? -3.4f : 3.4f, 0.f, 5.f})),
                                           WalkOptions{0.5f})));
     }
-    r.steps.push_back(MakeStep("walk to the bag", 25.f, WalkTo(Target::Of(*b), WalkOptions{kItemStop})));
-    r.steps.push_back(MakeStep("look at the bag", 4.f, LookAt(Target::Of(*b))));
-    r.steps.push_back(AimedAt(ref, "the bag"));
-    r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
-    r.steps.push_back(
-        MakeStep("carrying the bag", 1.f, WaitUntil([ref](Pilot& p) { return Carrying(p, ref.Get()); })));
+    const bool inHands = Carrying(p, b);
+    if (p.Player() && !inHands) {
+      // A bag made full drops at the player's feet, too close to look down at: step back.
+      const Vec3 me = p.Player()->node().Position(), at = b->node().Position();
+      Vec3 away(me.x - at.x, 0.f, me.z - at.z);
+      if (glm::length(away) < kTooCloseToAim) {
+        away = glm::length(away) < 0.01f ? Vec3(1.f, 0.f, 0.f) : glm::normalize(away);
+        r.steps.push_back(MakeStep("step back from the bag", 10.f,
+                                   WalkTo(Target::Point(at + away * kItemStop), WalkOptions{0.3f})));
+      }
+    }
+    if (!inHands) {
+      r.steps.push_back(MakeStep("walk to the bag", 25.f, WalkTo(Target::Of(*b), WalkOptions{kItemStop})));
+      r.steps.push_back(MakeStep("look at the bag", 4.f, LookAt(Target::Of(*b))));
+      r.steps.push_back(AimedAt(ref, "the bag"));
+      r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
+      r.steps.push_back(
+          MakeStep("carrying the bag", 1.f, WaitUntil([ref](Pilot& p) { return Carrying(p, ref.Get()); })));
+    }
     // The doors are opened with the bag in hand, on the way to the throw.
     for (const char* side : {"DoorLeft", "DoorRight"})
       if (TruckDoor* d = Door(p, site, side); d && !d->isOpen)
@@ -518,7 +549,21 @@ void AddCleanSite(Script& s, int site, int items) {
           1.f,
           [] { return "the gauge says \"" + engine::UiQuery::TextOf("HUD/TrashBagGauge/Label") + "\""; });
   RefusedAtCab(s, "the client cab", cab, "Make Trash Bag.");
-  s.Add("pick every other item", picking, Chain(PickTrash(-1)))
+  s.Add("pick every other item", picking, Chain(PickTrash(-1)));
+  // A deal that is not a whole number of bags leaves one being filled: make it by hand.
+  s.Add("make the last bag", 5.f, Chain([](Pilot&, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          Quillmoor::PlayerTrashPickController* picker = Quillmoor::PlayerTrashPickController::instance.Get();
+          if (!picker || !picker->trashBag) return Round::Done();
+          Round r{"make the bag", {}, false, {}};
+          r.steps.push_back(MakeStep("press make bag", 2.f, Key("Bag")));
+          r.steps.push_back(MakeStep("the bag is made", 2.f, WaitUntil([](Pilot&) {
+                                       Quillmoor::PlayerTrashPickController* pc =
+                                           Quillmoor::PlayerTrashPickController::instance.Get();
+                                       return pc && !pc->trashBag;
+                                     })));
+          return r;
+        }))
       .WaitUntil(
           "every item picked, no bag being filled",
           [](Pilot& p) {
@@ -686,7 +731,7 @@ void AddFirstTrip(Script& s) {
   RideOutSteps(s, bought);
   AddCleanSite(s, 0);
   AddRideHome(s);
-  AddOpenWarehouseTruck(s);
+  AddWarehouseTruckDoors(s, true);
   s.Wait("the doors swing open", 1.f);
   s.WaitUntil(
       "the bags are in the warehouse truck's load area",
@@ -742,22 +787,23 @@ void AddFirstTrip(Script& s) {
       });
 }
 
-void AddOpenWarehouseTruck(Script& s) {
-  s.Add("open the warehouse truck", 60.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
+void AddWarehouseTruckDoors(Script& s, bool open) {
+  const std::string what = open ? "open the warehouse truck" : "close the warehouse truck";
+  s.Add(what, 60.f, Chain([open, what](Pilot& p, const RoundOutcome& last) -> Round {
           if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
           GameManager* gm = GameManager::instance.Get();
           Quillmoor::TruckController* truck = gm ? gm->warehouseTruck.Get() : nullptr;
           if (!truck) return Round::Fail("no warehouse truck");
           // Its rear faces the truck's own -Z (the cab looks out of the big door).
           const Vec3 back = Heading(truck->node());
-          Round r{"open the warehouse truck", {}, false, {}};
+          Round r{what, {}, false, {}};
           for (const char* side : {"DoorLeft", "DoorRight"}) {
             engine::SceneObject* o = truck->Owner().FindChild(side);
             TruckDoor* d = o ? o->GetComponent<TruckDoor>() : nullptr;
             if (!d) return Round::Fail(std::string("no ") + side + " on the warehouse truck");
-            // A door left open from an earlier trip stays open: using it would close it.
-            if (d->isOpen) continue;
-            for (Step& step : DoorSteps(p, *d, back, true)) r.steps.push_back(std::move(step));
+            // A door already as wanted is left alone: using it would swing it back.
+            if (d->isOpen == open) continue;
+            for (Step& step : DoorSteps(p, *d, back, open)) r.steps.push_back(std::move(step));
           }
           if (r.steps.empty()) return Round::Done();
           return r;

@@ -35,8 +35,8 @@ void AddArrival(Script& s, int site);
 void AddCleanSite(Script& s, int site, int items = 20);
 void AddRideHome(Script& s);
 void AddFirstTrip(Script& s);
-// Opens both rear doors of the warehouse truck (a door already open is left open).
-void AddOpenWarehouseTruck(Script& s);
+// Opens (or closes) both rear doors of the warehouse truck; a door already so is left alone.
+void AddWarehouseTruckDoors(Script& s, bool open);
 
 std::string Where(const engine::Vec3& p);
 // Bags made and lying in the world (not the invisible one under filling, not carried).

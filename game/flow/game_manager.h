@@ -186,6 +186,9 @@ class GameManager : public engine::Behaviour {
   void LookAt(const engine::Vec3& point, float minPitch, float maxPitch);
   void SetPlayerPosition(engine::SceneObject* point);
   void MoveObjectsToTruck();
+  // Where the `index`-th object brought home lies in the warehouse truck's bed (the bed's
+  // grid from the tail inwards, by the object's box collider); `fallback` without one.
+  engine::Vec3 SlotInWarehouseTruck(int index, const engine::SceneObject& o, const engine::Vec3& fallback);
   void ResetDeal();
   void SaveSiteAndDeal(int index, const Deal& deal);
   void SaveDealCounts(const Deal& deal);

@@ -10,6 +10,7 @@
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/rect_node.h"
 #include "game/core/data_save_manager.h"
 #include "game/core/material_ledger.h"
 #include "game/guidance/tutorial_manager.h"
@@ -157,6 +158,18 @@ void ContractsManager::Update() {
   if (engine::debug::ToolsEnabled() && engine::Input::GetKeyDown(engine::KeyCode::V)) GenerateContract();
 }
 
+void ContractsManager::LateUpdate() {
+  engine::SceneObject* parent = spawnParent.Get();
+  if (cardStride <= 0.f || !parent) return;
+  int slot = 0;
+  for (engine::Node* n : parent->node().Children()) {
+    engine::SceneObject* o = n->Object();
+    if (!o || o->IsDestroying() || !o->GetComponent<Contract>()) continue;
+    if (auto* rect = o->GetComponent<engine::RectNode>()) rect->anchoredPosition.x = static_cast<float>(slot) * cardStride;
+    ++slot;
+  }
+}
+
 int ContractsManager::NextIndex(int index, int count) {
   if (count <= 0) return 0;
   return index + 1 < count ? index + 1 : count / 2;
@@ -184,6 +197,19 @@ Contract* ContractsManager::GenerateContract() {
     if (o) engine::Destroy(o);
     return nullptr;
   }
+  // Named by the page's count when made, a card could share its name (and its buttons'
+  // paths) with one made before another went: the next free number instead.
+  if (parent)
+    for (int n = 1;; ++n) {
+      const std::string name = "Contract" + std::to_string(n);
+      bool taken = false;
+      for (engine::Node* sibling : parent->node().Children())
+        taken |= sibling->Object() && sibling->Object() != o && sibling->Object()->Name() == name;
+      if (!taken) {
+        o->SetName(name);
+        break;
+      }
+    }
   contract = c;
   c->GenerateContract();
   return c;

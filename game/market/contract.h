@@ -89,10 +89,15 @@ class ContractsManager : public engine::Behaviour {
   engine::Ref<engine::SceneObject> spawnParent;
   engine::Ref<Contract> contract;  // the card made last
   int maxOpenCards = kDefaultMaxOpenCards;
+  // More than 0: the cards are kept side by side in page order, this far apart (px). A card
+  // is placed where the page's count put it when it was made; once a card has gone, the next
+  // would land on top of another and cover its buttons.
+  float cardStride = 0.f;
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   // Makes the next card; none (null) while `maxOpenCards` cards are open or without templates.
   Contract* GenerateContract();

@@ -101,6 +101,7 @@ ContractsManager* BuildContractsPage(engine::Scene& s, SceneObject* pages, const
 
   auto* manager = s.CreateObject("ContractsManager")->AddComponent<ContractsManager>();
   manager->spawnParent = cards;
+  manager->cardStride = kCardSize.x + kCardGap;
   const std::vector<ContractScriptable>& terms = ShippedContractTerms(items);
   for (const ContractScriptable& t : terms) manager->contracts.push_back(ContractCardTemplate(t));
   // The designers' cards on the page at start, filled as the manager fills its own.
