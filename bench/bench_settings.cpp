@@ -42,9 +42,14 @@ class BenchDir {
   std::string path_;
 };
 
-// A store with a realistic number of keys already in it.
-std::unique_ptr<engine::Settings> OpenFilledStore(const std::string& dir) {
+// A store with a realistic number of keys already in it; none (and the benchmark marked as
+// failed) when it cannot be opened on disk, since an in-memory store would measure nothing.
+std::unique_ptr<engine::Settings> OpenFilledStore(benchmark::State& state, const std::string& dir) {
   auto s = engine::Settings::OpenInDirectory(dir);
+  if (!s->IsPersistent()) {
+    state.SkipWithError("the store could not be opened");
+    return nullptr;
+  }
   for (int i = 0; i < 200; ++i) s->SetInt("inventory.slot." + std::to_string(i), i);
   s->WaitUntilDurable();
   return s;
@@ -65,11 +70,8 @@ double MicrosSince(Clock::time_point t0) {
 
 void FrameCommit(benchmark::State& state, std::chrono::microseconds gap) {
   BenchDir dir;
-  auto s = OpenFilledStore(dir.Path());
-  if (!s->IsPersistent()) {
-    state.SkipWithError("the store could not be opened");
-    return;
-  }
+  auto s = OpenFilledStore(state, dir.Path());
+  if (!s) return;
   std::vector<double> micros;
   micros.reserve(1 << 16);
   float value = 0.f;
@@ -111,11 +113,8 @@ void SetPurchase(engine::Settings& s, int n) {
 
 void BM_SettingsSaveStall(benchmark::State& state) {
   BenchDir dir;
-  auto s = OpenFilledStore(dir.Path());
-  if (!s->IsPersistent()) {
-    state.SkipWithError("the store could not be opened");
-    return;
-  }
+  auto s = OpenFilledStore(state, dir.Path());
+  if (!s) return;
   std::vector<double> micros;
   int n = 0;
   for (auto _ : state) {
@@ -134,11 +133,8 @@ BENCHMARK(BM_SettingsSaveStall)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 void BM_SettingsSaveToDurable(benchmark::State& state) {
   BenchDir dir;
-  auto s = OpenFilledStore(dir.Path());
-  if (!s->IsPersistent()) {
-    state.SkipWithError("the store could not be opened");
-    return;
-  }
+  auto s = OpenFilledStore(state, dir.Path());
+  if (!s) return;
   std::vector<double> micros;
   int n = 0;
   for (auto _ : state) {
@@ -154,11 +150,8 @@ BENCHMARK(BM_SettingsSaveToDurable)->Iterations(200)->Unit(benchmark::kMicroseco
 
 void BM_SettingsSetAndSaveDurable(benchmark::State& state) {
   BenchDir dir;
-  auto s = OpenFilledStore(dir.Path());
-  if (!s->IsPersistent()) {
-    state.SkipWithError("the store could not be opened");
-    return;
-  }
+  auto s = OpenFilledStore(state, dir.Path());
+  if (!s) return;
   std::vector<double> micros;
   float value = 0.f;
   for (auto _ : state) {

@@ -44,6 +44,12 @@ class SortingMachineSceneTest : public ::testing::Test {
   }
   ~SortingMachineSceneTest() override { game_testing::ResetGameGlobals(); }
 
+  // Where a world point shows through the sorting camera, in pointer coordinates.
+  engine::Vec2 OnSortingScreen(const engine::Vec3& at) const {
+    const engine::Vec3 p = machine->_camera.Get()->WorldToScreenPoint(at);
+    return engine::Vec2(p.x, p.y);
+  }
+
   int Stock(InventoryItemType t) const {
     const auto* e = machine->inventory->GetItemEntryByType(t);
     return e ? e->quantity : -1;
@@ -201,12 +207,8 @@ TEST_F(SortingMachineSceneTest, AnItemDraggedOffTheBeltWithThePointerLandsInItsB
   std::vector<Quillmoor::TrashableItem*> onBelt = machine->GetTrashableItems();
   ASSERT_EQ(onBelt.size(), 1u);
   engine::Ref<engine::SceneObject> item = &onBelt[0]->Owner();
-  const engine::Camera* cam = machine->_camera.Get();
-  ASSERT_NE(cam, nullptr);
-  auto screen = [cam](const engine::Vec3& at) {
-    const engine::Vec3 p = cam->WorldToScreenPoint(at);
-    return engine::Vec2(p.x, p.y);
-  };
+  ASSERT_NE(machine->_camera.Get(), nullptr);
+  auto screen = [this](const engine::Vec3& at) { return OnSortingScreen(at); };
   engine::InputInjector input;
   input.PointerDown(screen(item->node().Position()));
   world.Step();
@@ -390,11 +392,8 @@ TEST_F(SortingMachineSceneTest, TheRunEndsOnlyOnceTheLastItemHeldIsDropped) {
   std::vector<Quillmoor::TrashableItem*> onBelt = machine->GetTrashableItems();
   ASSERT_EQ(onBelt.size(), 1u);
   engine::Ref<engine::SceneObject> item = &onBelt[0]->Owner();
-  const engine::Camera* cam = machine->_camera.Get();
-  auto screen = [cam](const engine::Vec3& at) {
-    const engine::Vec3 p = cam->WorldToScreenPoint(at);
-    return engine::Vec2(p.x, p.y);
-  };
+  ASSERT_NE(machine->_camera.Get(), nullptr);
+  auto screen = [this](const engine::Vec3& at) { return OnSortingScreen(at); };
   engine::InputInjector input;
   input.PointerDown(screen(item->node().Position()));
   world.Step();
