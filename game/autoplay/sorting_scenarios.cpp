@@ -168,7 +168,9 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
         r.steps.push_back(
             MakeStep("walk behind the truck", 30.f, WalkTo(Target::Point(stand), WalkOptions{0.4f})));
       }
-      r.steps.push_back(MakeStep("walk to the bag", 30.f, WalkTo(Target::Of(*b), WalkOptions{2.6f})));
+      // A bag further in is reached over the tail from as close as the tail lets the player
+      // come: the aim ray's 3 m, nearly level, from the eye over the bed.
+      r.steps.push_back(MakeStep("walk to the bag", 30.f, WalkTo(Target::Of(*b), WalkOptions{inTruck ? 2.9f : 2.6f})));
       r.steps.push_back(MakeStep("look at the bag", 4.f, LookAt(Target::Of(*b))));
       r.steps.push_back(AimedAt(ref, "the bag"));
       r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));

@@ -389,7 +389,7 @@ void GameManager::MoveObjectsToTruck() {
 }
 
 engine::Vec3 GameManager::SlotInWarehouseTruck(int index, const engine::SceneObject& o, const engine::Vec3& fallback) {
-  // The load is laid in the bed from the tail inwards, side by side, then a layer up: put
+  // The load is laid in the bed from the tail inwards, side by side and a layer up: put
   // all at one point, a truckful of bags bursts apart and sends some to the headboard, out of
   // a person's reach from the tail, or over the side.
   TruckController* home = warehouseTruckContainer.Get();
@@ -408,10 +408,10 @@ engine::Vec3 GameManager::SlotInWarehouseTruck(int index, const engine::SceneObj
   float tail = 1.f;
   if (const TravelWithTruck* cab = warehouseTruck ? warehouseTruck->travelWithTruck.Get() : nullptr)
     tail = (glm::inverse(rot) * (cab->node().Position() - centre)).z > 0.f ? -1.f : 1.f;
-  const int perLayer = across * along;
-  const int layer = (index / perLayer) % layers;
-  const int row = (index % perLayer) / across;
+  // Rows fill up to the top before the next row in: the load stays near the tail.
   const int column = index % across;
+  const int layer = (index / across) % layers;
+  const int row = (index / (across * layers)) % along;
   const engine::Vec3 local{(static_cast<float>(column) - 0.5f * static_cast<float>(across - 1)) * size.x,
                            -half.y + size.y * (static_cast<float>(layer) + 0.5f),
                            tail * (half.z - size.z * (static_cast<float>(row) + 0.5f))};
