@@ -392,6 +392,15 @@ Planner LoadBags(int site) {
   return [st, site](Pilot& p, const RoundOutcome& last) -> Round {
     Quillmoor::TruckController* truck = ClientTruck(site);
     if (!truck || !truck->areaDetector) return Round::Fail("no client truck at site " + std::to_string(site));
+    // A bag in front of the one aimed at takes its turn: it is the one in reach.
+    if (!last.first && !last.failure.empty() && st->bag) {
+      engine::SceneObject* hit = p.CentreRayHit(3.f);
+      TrashBag* other = hit && hit != st->bag.Get() ? hit->GetComponent<TrashBag>() : nullptr;
+      if (other && !InLoadArea(truck, other) && !Carrying(p, st->bag.Get())) {
+        st->bag = hit;
+        st->tries = 0;
+      }
+    }
     engine::SceneObject* bag = st->bag.Get();
     if (!last.first && bag) {
       TrashBag* tb = bag->GetComponent<TrashBag>();
@@ -411,10 +420,13 @@ Planner LoadBags(int site) {
       }
     }
     if (!st->bag) {
+      // The nearest first: the one nearest is seldom behind another.
+      const Vec3 from = p.Player() ? p.Player()->node().Position() : Vec3(0.f);
+      float best = std::numeric_limits<float>::max();
       for (TrashBag* b : LooseBags(p))
-        if (!InLoadArea(truck, b)) {
+        if (!InLoadArea(truck, b) && glm::distance(b->node().Position(), from) < best) {
+          best = glm::distance(b->node().Position(), from);
           st->bag = &b->Owner();
-          break;
         }
       if (!st->bag) return Round::Done();
     }
