@@ -103,11 +103,22 @@ int RotationIndex(InventoryItemType t) {
 
 // --- carrying the bags -------------------------------------------------------------------
 
+bool InWarehouseTruck(const engine::SceneObject* bag) {
+  Quillmoor::GameManager* gm = Quillmoor::GameManager::instance.Get();
+  Quillmoor::TruckController* load = gm ? gm->warehouseTruckContainer.Get() : nullptr;
+  if (!bag || !load || !load->areaDetector) return false;
+  for (Quillmoor::TrashBag* t : load->areaDetector->DetectObjectOfType<Quillmoor::TrashBag>())
+    if (&t->Owner() == bag) return true;
+  return false;
+}
+
 Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
   struct State {
     engine::Ref<engine::SceneObject> bag;
     int tries = 0;
     int fed = 0;
+    // Bags the walk could not come within reach of, deep in the warehouse truck: left there.
+    std::vector<engine::Ref<engine::SceneObject>> outOfReach;
   };
   auto st = std::make_shared<State>();
   return [st, plan](Pilot& p, const RoundOutcome& last) -> Round {
@@ -115,6 +126,19 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
     engine::SceneObject* hopper = p.Find("Warehouse/SortingMachine/Hopper");
     engine::SceneObject* root = p.Find("Warehouse/SortingMachine");
     if (!machine || !hopper || !root) return Round::Fail("no sorting machine in the warehouse");
+    if (plan->clean && !last.first && st->bag && !Carrying(p, st->bag.Get()) &&
+        last.failure.find("'walk to the bag' failed: stuck") != std::string::npos && InWarehouseTruck(st->bag.Get())) {
+      engine::Log::Warning("autoplay: '" + st->bag->Name() + "' at " + Where(st->bag->node().Position()) +
+                           " lies beyond reach in the warehouse truck; left there");
+      if (auto* tb = st->bag->GetComponent<Quillmoor::TrashBag>(); tb && tb->inventory)
+        for (const auto& e : tb->inventory->items)
+          if (e.item)
+            if (int i = RotationIndex(e.item->InventoryItemType); i >= 0)
+              plan->bagged[static_cast<size_t>(i)] -= e.quantity;
+      st->outOfReach.push_back(st->bag);
+      st->bag = nullptr;
+      st->tries = 0;
+    }
     if (!last.first && st->tries > 0) {
       if (!st->bag) {
         ++st->fed;  // the hopper took it in and the bag is gone
@@ -127,6 +151,9 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
     }
     if (!st->bag) {
       std::vector<Quillmoor::TrashBag*> bags = LooseBags(p);
+      std::erase_if(bags, [&](Quillmoor::TrashBag* b) {
+        return std::ranges::any_of(st->outOfReach, [b](const auto& r) { return r.Get() == &b->Owner(); });
+      });
       if (bags.empty()) return st->fed > 0 ? Round::Done() : Round::Fail("no bags to carry");
       // The nearest first: in the truck's bed it lies in front of the others.
       const Vec3 from = p.Player() ? p.Player()->node().Position() : Vec3(0.f);
