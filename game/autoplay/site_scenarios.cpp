@@ -72,6 +72,9 @@ constexpr int kThrowAttemptsPerBag = 5;
 constexpr float kSettleAfterThrow = 0.3f;  // seconds before a thrown bag may count as at rest
 constexpr const char* kRearDoors[] = {"DoorLeft", "DoorRight"};
 constexpr float kTooCloseToAim = 0.8f;  // horizontal metres: the view cannot look down that steeply
+// A bag further than this from a site's truck lies elsewhere (left in the hall): not this
+// site's to load.
+constexpr float kSiteReach = 80.f;
 
 }  // namespace
 
@@ -424,7 +427,8 @@ Planner LoadBags(int site) {
       const Vec3 from = p.Player() ? p.Player()->node().Position() : Vec3(0.f);
       float best = std::numeric_limits<float>::max();
       for (TrashBag* b : LooseBags(p))
-        if (!InLoadArea(truck, b) && glm::distance(b->node().Position(), from) < best) {
+        if (!InLoadArea(truck, b) && glm::distance(b->node().Position(), from) < best &&
+            glm::distance(b->node().Position(), truck->node().Position()) < kSiteReach) {
           best = glm::distance(b->node().Position(), from);
           st->bag = &b->Owner();
         }

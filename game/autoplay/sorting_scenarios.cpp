@@ -117,7 +117,7 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
     engine::Ref<engine::SceneObject> bag;
     int tries = 0;
     int fed = 0;
-    // Bags the walk could not come within reach of, deep in the warehouse truck: left there.
+    // Bags the walk could not come within reach of (deep in the warehouse truck): left there.
     std::vector<engine::Ref<engine::SceneObject>> outOfReach;
   };
   auto st = std::make_shared<State>();
@@ -127,9 +127,11 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
     engine::SceneObject* root = p.Find("Warehouse/SortingMachine");
     if (!machine || !hopper || !root) return Round::Fail("no sorting machine in the warehouse");
     if (plan->clean && !last.first && st->bag && !Carrying(p, st->bag.Get()) &&
-        last.failure.find("'walk to the bag' failed: stuck") != std::string::npos && InWarehouseTruck(st->bag.Get())) {
+        last.failure.find("'walk to the bag' failed") != std::string::npos) {
       engine::Log::Warning("autoplay: '" + st->bag->Name() + "' at " + Where(st->bag->node().Position()) +
-                           " lies beyond reach in the warehouse truck; left there");
+                           (InWarehouseTruck(st->bag.Get()) ? " lies beyond reach in the warehouse truck"
+                                                            : " lies beyond reach") +
+                           "; left there");
       if (auto* tb = st->bag->GetComponent<Quillmoor::TrashBag>(); tb && tb->inventory)
         for (const auto& e : tb->inventory->items)
           if (e.item)
