@@ -319,20 +319,40 @@ Planner PickTrash(int count) {
     TrashableItem* next =
         *std::min_element(lying.begin(), lying.end(),
                           [&](TrashableItem* a, TrashableItem* b) { return missesOf(a) < missesOf(b); });
+    // The item just missed, if one was: a bag over it is carried off below.
+    const engine::SceneObject* missed = !last.first && !last.failure.empty() ? st->item.Get() : nullptr;
+    const Vec3 missedAt = missed ? missed->node().Position() : Vec3(0.f);
     st->item = &next->Owner();
     const int n = st->picked + 1;
     Round r;
     r.name = "pick " + std::to_string(n) + (count >= 0 ? "/" + std::to_string(count) : "") + " ('" +
              next->Owner().Name() + "' at " + Where(next->node().Position()) + ")";
     engine::Ref<engine::SceneObject> item = st->item;
-    if (const int missed = missesOf(next); missed > 0) {
+    // A bag lying over the item is in the way from every side: carry it off first.
+    engine::SceneObject* blocking = missed && last.failure.find("the centre ray hits 'TrashBag'") != std::string::npos
+                                        ? p.CentreRayHit(3.f)
+                                        : nullptr;
+    if (blocking && blocking->GetComponent<TrashBag>() && !Carrying(p, blocking)) {
+      engine::Ref<engine::SceneObject> bag = blocking;
+      const Vec3 at = missedAt;
+      Vec3 off = blocking->node().Position() - at;
+      off.y = 0.f;
+      off = glm::length(off) < 0.01f ? Vec3(1.f, 0.f, 0.f) : glm::normalize(off);
+      r.steps.push_back(AimedAt(bag, "the bag in the way"));
+      r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
+      r.steps.push_back(MakeStep("carrying the bag", 1.f, WaitUntil([bag](Pilot& pl) { return Carrying(pl, bag.Get()); })));
+      r.steps.push_back(MakeStep("carry it aside", 15.f, WalkTo(Target::Point(at + off * 2.5f), WalkOptions{0.5f})));
+      r.steps.push_back(MakeStep("set it down", 2.f, Key("Drop")));
+      r.steps.push_back(MakeStep("it is down", 2.f, WaitUntil([bag](Pilot& pl) { return !Carrying(pl, bag.Get()); })));
+    }
+    if (const int misses = missesOf(next); misses > 0) {
       // Something was in the way from where the player stood (a bag dropped on the pile):
       // come at it from another side, a third of the way round for each miss.
       const Vec3 at = next->node().Position();
       Vec3 from = fpc->node().Position() - at;
       from.y = 0.f;
       if (glm::length(from) < 0.01f) from = Vec3(1.f, 0.f, 0.f);
-      const float turn = glm::radians(120.f * static_cast<float>(missed));
+      const float turn = glm::radians(120.f * static_cast<float>(misses));
       const Vec3 d = glm::normalize(from);
       const Vec3 side(d.x * std::cos(turn) - d.z * std::sin(turn), 0.f, d.x * std::sin(turn) + d.z * std::cos(turn));
       r.steps.push_back(MakeStep("walk round to another side", 25.f,
