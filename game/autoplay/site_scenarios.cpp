@@ -274,6 +274,24 @@ void WalkRoundOpenDoors(Script& s, int site, bool toRear) {
 
 // --- picking --------------------------------------------------------------------------------
 
+// An action whose failure is no failure: a move worth trying that the next ones do not need.
+class OptionalAction : public Action {
+ public:
+  explicit OptionalAction(std::unique_ptr<Action> inner) : inner_(std::move(inner)) {}
+  void Begin(Pilot& p) override { inner_->Begin(p); }
+  StepResult Tick(Pilot& p) override {
+    StepResult r = inner_->Tick(p);
+    return r.state == StepResult::State::Failed ? StepResult::Done() : r;
+  }
+  void End(Pilot& p) override { inner_->End(p); }
+  std::string TimeoutReason(Pilot& p) const override { return inner_->TimeoutReason(p); }
+
+ private:
+  std::unique_ptr<Action> inner_;
+};
+
+std::unique_ptr<Action> Optional(std::unique_ptr<Action> a) { return std::make_unique<OptionalAction>(std::move(a)); }
+
 // Picks `count` items (or all that lie, with count < 0), nearest first. An item that cannot
 // be reached or aimed at is tried again later from wherever the player is then, at most
 // kPickAttemptsPerItem times. Every 10th pick must drop the bag at the player's feet.
@@ -355,8 +373,9 @@ Planner PickTrash(int count) {
       const float turn = glm::radians(120.f * static_cast<float>(misses));
       const Vec3 d = glm::normalize(from);
       const Vec3 side(d.x * std::cos(turn) - d.z * std::sin(turn), 0.f, d.x * std::sin(turn) + d.z * std::cos(turn));
+      // A side behind a wall or a fence is given up at once: the walk to the item follows.
       r.steps.push_back(MakeStep("walk round to another side", 25.f,
-                                 WalkTo(Target::Point(at + side * kItemStop), WalkOptions{0.4f})));
+                                 Optional(WalkTo(Target::Point(at + side * kItemStop), WalkOptions{0.4f}))));
     }
     r.steps.push_back(MakeStep("walk to it", 25.f, WalkTo(Target::Of(*item.Get()), WalkOptions{kItemStop})));
     r.steps.push_back(MakeStep("look at it", 4.f, LookAt(Target::Of(*item.Get()))));

@@ -127,7 +127,8 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
     engine::SceneObject* root = p.Find("Warehouse/SortingMachine");
     if (!machine || !hopper || !root) return Round::Fail("no sorting machine in the warehouse");
     if (plan->clean && !last.first && st->bag && !Carrying(p, st->bag.Get()) &&
-        last.failure.find("'walk to the bag' failed") != std::string::npos) {
+        (last.failure.find("'walk to the bag' failed") != std::string::npos ||
+         (InWarehouseTruck(st->bag.Get()) && last.failure.find("'aim ray on the bag' failed") != std::string::npos))) {
       engine::Log::Warning("autoplay: '" + st->bag->Name() + "' at " + Where(st->bag->node().Position()) +
                            (InWarehouseTruck(st->bag.Get()) ? " lies beyond reach in the warehouse truck"
                                                             : " lies beyond reach") +
@@ -196,10 +197,14 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
         const Vec3 stand = Vec3(c.x, 0.f, c.z) + back * (load->areaDetector->BoxHalfExtents().z + 1.5f);
         r.steps.push_back(
             MakeStep("walk behind the truck", 30.f, WalkTo(Target::Point(stand), WalkOptions{0.4f})));
+        if (plan->clean)
+          // Up to the tail on its centre line, clear of the open doors: every bag near the
+          // tail is in the aim ray's reach from there, and one further in is not from anywhere.
+          r.steps.push_back(MakeStep("step up to the tail", 10.f,
+                                     WalkTo(Target::Point(stand - back * 0.6f), WalkOptions{0.3f})));
       }
-      // A bag further in is reached over the tail from as close as the tail lets the player
-      // come: the aim ray's 3 m, nearly level, from the eye over the bed.
-      r.steps.push_back(MakeStep("walk to the bag", 30.f, WalkTo(Target::Of(*b), WalkOptions{inTruck ? 2.9f : 2.6f})));
+      if (!(plan->clean && truck && inTruck))
+        r.steps.push_back(MakeStep("walk to the bag", 30.f, WalkTo(Target::Of(*b), WalkOptions{2.6f})));
       r.steps.push_back(MakeStep("look at the bag", 4.f, LookAt(Target::Of(*b))));
       r.steps.push_back(AimedAt(ref, "the bag"));
       r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
