@@ -287,7 +287,12 @@ void AddDay(Script& s, const std::shared_ptr<Days>& st, int n, int count) {
     std::snprintf(line, sizeof line, "days: day %d: cash $%s, energy %g, %d units sold, %d contracts done, site %d",
                   st->day, Money(Wallet("Cash")).c_str(), static_cast<double>(Wallet("Energy")),
                   static_cast<int>(sold), st->contractsToday, st->site);
-    engine::Log::Info(line);
+    std::string waiting;
+    for (Contract* c : Cards())
+      if (c->IsAccepted() && KindOf(*c))
+        waiting = "; a contract waits for " + std::to_string(c->quantity) + " " + Quillmoor::ToString(*KindOf(*c)) +
+                  " (" + std::to_string(Stock(*KindOf(*c))) + " in storage" + (Addressable(*c) ? "" : ", card hidden") + ")";
+    engine::Log::Info(line + waiting);
   });
   AddSleep(s, day);
 }

@@ -27,6 +27,7 @@
 #include "game/autoplay/ledger_check.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/warning_watch.h"
+#include "game/data/tuning.h"
 #include "game/flow/client_site.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_controller.h"
@@ -699,6 +700,8 @@ void CleanSite(Script& s, engine::Scene&) {
 constexpr const char* kLaptop = "Laptop";
 constexpr const char* kDealCard = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/Deal1";
 constexpr const char* kBargain = "HUD/BargainPanel";
+// A card's rest after its trip, with a margin: the longest wait for one.
+float LongestCoolDown() { return static_cast<float>(game::ShippedTuning().dealCoolDownSeconds) + 60.f; }
 
 // What the purchase took, to check the wallet against at the end.
 struct Purchase {
@@ -1018,6 +1021,21 @@ void AddBuyDealOnLaptop(Script& s) {
   BuyFirstDealOnLaptop(s, std::make_shared<Purchase>());
 }
 
+// The cheapest card on the laptop that the cash pays for and is offered now, or null.
+const Quillmoor::ShopDeal* CheapestOffer() {
+  Quillmoor::ShopManager* shop = Quillmoor::ShopManager::instance.Get();
+  if (!shop) return nullptr;
+  const float cash = Wallet("Cash");
+  const Quillmoor::ShopDeal* pick = nullptr;
+  for (const engine::Ref<Quillmoor::ShopDeal>& ref : shop->shopDeals) {
+    const Quillmoor::ShopDeal* c = ref.Get();
+    if (!c || !c->buyButton || !c->buyButton->interactable || c->isTimerRunning || !c->isDealEnable || c->price > cash)
+      continue;
+    if (!pick || c->price < pick->price) pick = c;
+  }
+  return pick;
+}
+
 void AddBuyOfferedDeal(Script& s) {
   UsePart(s, "the laptop", kLaptop, 1.3f);
   s.Press("open the laptop", kInteract)
@@ -1031,20 +1049,23 @@ void AddBuyOfferedDeal(Script& s) {
           },
           4.f)
       .Press("open the deals page", "LaptopScreen/Desktop/Window/Tabs/Deals");
-  s.Add("buy the cheapest deal on offer", 20.f, Chain([](Pilot&, const RoundOutcome& last) -> Round {
-          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
-          Quillmoor::ShopManager* shop = Quillmoor::ShopManager::instance.Get();
-          if (!shop) return Round::Fail("no shop");
-          const float cash = Wallet("Cash");
-          const Quillmoor::ShopDeal* pick = nullptr;
-          for (const engine::Ref<Quillmoor::ShopDeal>& ref : shop->shopDeals) {
-            const Quillmoor::ShopDeal* c = ref.Get();
-            if (!c || !c->buyButton || !c->buyButton->interactable || c->isTimerRunning || !c->isDealEnable ||
-                c->price > cash)
-              continue;
-            if (!pick || c->price < pick->price) pick = c;
+  // Every card may still rest after its trip (three cards, one a day, and a card bought
+  // before the days began): then the player waits at the laptop for the first to come back.
+  auto waited = std::make_shared<bool>(false);
+  s.Add("buy the cheapest deal on offer", LongestCoolDown() + 60.f,
+        Chain([waited](Pilot&, const RoundOutcome& last) -> Round {
+          if (!last.first && (!last.failure.empty() || !*waited))
+            return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          *waited = false;
+          const Quillmoor::ShopDeal* pick = CheapestOffer();
+          if (!pick && last.first) {
+            *waited = true;
+            Round wait{"wait for a card to come off its rest", {}, false, {}};
+            wait.steps.push_back(MakeStep("a deal on offer for the cash there is", LongestCoolDown(),
+                                          WaitUntil([](Pilot&) { return CheapestOffer() != nullptr; })));
+            return wait;
           }
-          if (!pick) return Round::Fail("no deal on offer for the cash there is ($" + F2(cash) + ")");
+          if (!pick) return Round::Fail("no deal on offer for the cash there is ($" + F2(Wallet("Cash")) + ")");
           const std::string card = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/" + pick->Owner().Name();
           Script part;
           part.Press("buy " + pick->dealName + " ($" + F2(pick->price) + ")", card + "/Buy")
