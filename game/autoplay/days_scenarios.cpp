@@ -27,6 +27,7 @@
 #include "game/market/laptop.h"
 #include "game/market/shop_manager.h"
 #include "game/processing/baskets.h"
+#include "game/scenes/game_items.h"
 
 namespace game::autoplay {
 
@@ -112,6 +113,13 @@ std::optional<InventoryItemType> HeldKind() {
 int Stock(InventoryItemType type) {
   Quillmoor::ShopManager* shop = Quillmoor::ShopManager::instance.Get();
   return shop ? shop->GetStorageItemValue(type) : 0;
+}
+
+// How many items of a kind a deal of middling weight and mix brings (a quarter of 50 kg): a
+// contract for more would keep its kind back from sale for days.
+int OneDealOf(InventoryItemType type) {
+  const float weight = game::GameItemCatalog().Get(type).weight;
+  return weight > 0.f ? static_cast<int>(12.5f / weight) : 0;
 }
 
 // The morning: buy a deal unless one is in hand, and board the warehouse truck; a visit
@@ -207,7 +215,7 @@ void AddDeliver(Script& s, const std::shared_ptr<Days>& st) {
         }));
 }
 
-// With no contract under way, accept the first card on offer.
+// With no contract under way, accept the first card on offer that one deal can fill.
 void AddAccept(Script& s) {
   s.Press("back to the contracts page", "LaptopScreen/Desktop/Window/Tabs/Contracts");
   s.Add("accept a contract", 10.f, Chain([](Pilot&, const RoundOutcome& last) -> Round {
@@ -216,7 +224,7 @@ void AddAccept(Script& s) {
           for (Contract* c : cards)
             if (c->IsAccepted()) return Round::Done();
           for (Contract* c : cards) {
-            if (!KindOf(*c) || !Addressable(*c)) continue;
+            if (!KindOf(*c) || !Addressable(*c) || c->quantity > OneDealOf(*KindOf(*c))) continue;
             engine::Ref<Contract> card = c;
             Round r{"accept " + std::to_string(c->quantity) + " " + Quillmoor::ToString(*KindOf(*c)) + " for " +
                         c->companyName,
