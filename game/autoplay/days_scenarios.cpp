@@ -26,6 +26,7 @@
 #include "game/market/contract.h"
 #include "game/market/laptop.h"
 #include "game/market/shop_manager.h"
+#include "game/player/trash_bag.h"
 #include "game/processing/baskets.h"
 #include "game/scenes/game_items.h"
 
@@ -53,6 +54,9 @@ struct Days {
   int contractsDone = 0;
   int contractsToday = 0;
   std::vector<int> sites;
+  // Bags lying in the hall when the truck left (one left beyond reach in the truck's bed).
+  std::shared_ptr<std::vector<engine::Ref<engine::SceneObject>>> hallBags =
+      std::make_shared<std::vector<engine::Ref<engine::SceneObject>>>();
 };
 
 float Wallet(const char* name) {
@@ -165,7 +169,7 @@ void AddVisit(Script& s, const std::shared_ptr<Days>& st, const std::string& day
           Script part;
           AddArrival(part, st->site);
           AddCleanSite(part, st->site, items);
-          AddRideHome(part);
+          AddRideHome(part, st->hallBags);
           return Round{day + ": site " + std::to_string(st->site) + " with " + std::to_string(items) + " items",
                        part.Take(), false, {}};
         }));
@@ -271,6 +275,8 @@ void AddDay(Script& s, const std::shared_ptr<Days>& st, int n, int count) {
         DayNightCycle* c = Clock();
         if (!c || c->isNight || !p.Player() || !LaptopOff(p)) return false;
         st->day = c->dayCount;
+        st->hallBags->clear();
+        for (Quillmoor::TrashBag* b : LooseBags(p)) st->hallBags->push_back(&b->Owner());
         st->soldAtMorning = MaterialLedger::Read(LedgerCount::UnitsSold);
         st->contractsToday = 0;
         st->site = -1;

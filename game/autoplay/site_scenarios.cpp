@@ -656,35 +656,47 @@ void AddCleanSite(Script& s, int site, int items) {
 
 namespace {
 
+// The loose bags but those `older` names (bags that lay in the hall before the trip).
+std::vector<TrashBag*> BagsOfTheTrip(Pilot& p, const std::vector<engine::Ref<engine::SceneObject>>* older) {
+  std::vector<TrashBag*> bags = LooseBags(p);
+  if (older)
+    std::erase_if(bags, [older](TrashBag* b) {
+      return std::any_of(older->begin(), older->end(), [b](const auto& r) { return r.Get() == &b->Owner(); });
+    });
+  return bags;
+}
+
 // Back at the warehouse, every bag made at the site lies in the warehouse truck's load area.
-bool HomeWithTheBags(Pilot& p) {
+bool HomeWithTheBags(Pilot& p, const std::vector<engine::Ref<engine::SceneObject>>* older = nullptr) {
   GameManager* gm = GameManager::instance.Get();
   if (!gm || gm->currentSite || !gm->WareHouseSpawnPoint || !p.Player()) return false;
   if (glm::distance(p.Player()->node().Position(), gm->WareHouseSpawnPoint->node().Position()) > 1.f)
     return false;
   Quillmoor::TruckController* truck = gm->warehouseTruckContainer.Get();
-  const std::vector<TrashBag*> bags = LooseBags(p);
+  const std::vector<TrashBag*> bags = BagsOfTheTrip(p, older);
   if (!truck || bags.empty()) return false;
   for (TrashBag* b : bags)
     if (!InLoadArea(truck, b)) return false;
   return true;
 }
 
-std::string WhyNotHome(Pilot& p) {
+std::string WhyNotHome(Pilot& p, const std::vector<engine::Ref<engine::SceneObject>>* older = nullptr) {
   GameManager* gm = GameManager::instance.Get();
   if (!gm) return "no game manager";
   std::string why =
       std::string("current site: ") + (gm->currentSite ? gm->currentSite->Owner().Name() : "none");
-  for (TrashBag* b : LooseBags(p)) why += "; '" + b->Owner().Name() + "' at " + Where(b->node().Position());
+  for (TrashBag* b : BagsOfTheTrip(p, older)) why += "; '" + b->Owner().Name() + "' at " + Where(b->node().Position());
   return why;
 }
 
 }  // namespace
 
-void AddRideHome(Script& s) {
-  s.WaitUntil("home at the warehouse with the bags in its truck", HomeWithTheBags, 6.f, WhyNotHome)
+void AddRideHome(Script& s, std::shared_ptr<const std::vector<engine::Ref<engine::SceneObject>>> older) {
+  auto home = [older](Pilot& p) { return HomeWithTheBags(p, older.get()); };
+  auto why = [older](Pilot& p) { return WhyNotHome(p, older.get()); };
+  s.WaitUntil("home at the warehouse with the bags in its truck", home, 6.f, why)
       .Wait("the bags settle", 1.5f)
-      .WaitUntil("the bags rest in the warehouse truck", HomeWithTheBags, 0.5f, WhyNotHome);
+      .WaitUntil("the bags rest in the warehouse truck", home, 0.5f, why);
 }
 
 namespace {
@@ -802,7 +814,7 @@ void AddFirstTrip(Script& s) {
           if (!InLoadArea(truck, b)) return false;
         return true;
       },
-      1.f, WhyNotHome);
+      1.f, [](Pilot& p) { return WhyNotHome(p); });
   // For whoever watches: step back behind the open truck and look in at the bags.
   s.Add("step back behind the truck", 20.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
           if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);

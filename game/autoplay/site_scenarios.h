@@ -33,7 +33,9 @@ void AddWarehouseDeparture(Script& s, bool refusedWithoutDeal, bool buyDealAsSet
 void AddArrival(Script& s, int site);
 // `items`: how many the deal spread there (the time allowed grows with it).
 void AddCleanSite(Script& s, int site, int items = 20);
-void AddRideHome(Script& s);
+// `older`: bags that lay in the hall before the trip (left in the truck out of reach), not
+// the trip's to bring home.
+void AddRideHome(Script& s, std::shared_ptr<const std::vector<engine::Ref<engine::SceneObject>>> older = nullptr);
 void AddFirstTrip(Script& s);
 // Opens (or closes) both rear doors of the warehouse truck; a door already so is left alone.
 void AddWarehouseTruckDoors(Script& s, bool open);
