@@ -170,21 +170,64 @@ Step AimedAt(const engine::Ref<engine::SceneObject>& o, const std::string& what)
 
 namespace {
 
-// Walk up to a fixed part (a door, a cab), aim at it and press interact.
+// An action whose failure is no failure: a move worth trying that the next ones do not need.
+class OptionalAction : public Action {
+ public:
+  explicit OptionalAction(std::unique_ptr<Action> inner) : inner_(std::move(inner)) {}
+  void Begin(Pilot& p) override { inner_->Begin(p); }
+  StepResult Tick(Pilot& p) override {
+    StepResult r = inner_->Tick(p);
+    return r.state == StepResult::State::Failed ? StepResult::Done() : r;
+  }
+  void End(Pilot& p) override { inner_->End(p); }
+  std::string TimeoutReason(Pilot& p) const override { return inner_->TimeoutReason(p); }
+
+ private:
+  std::unique_ptr<Action> inner_;
+};
+
+std::unique_ptr<Action> Optional(std::unique_ptr<Action> a) { return std::make_unique<OptionalAction>(std::move(a)); }
+
+// Walk up to a fixed part (a door, a cab), aim at it and press interact. Where something
+// stands between the eye and the part (a truck's bed wall in front of its cab), the player
+// steps round it, a quarter of the way round the part each time.
 void UsePart(Script& s, const std::string& what, const std::string& path, float stop) {
+  constexpr int kSides = 3;
+  auto tries = std::make_shared<int>(0);
   s.WalkTo("walk to " + what, Target::Object(path), stop, 30.f)
       .LookAt("look at " + what, Target::Object(path), 5.f)
-      .WaitUntil(
-          "aim ray on " + what,
-          [path](Pilot& p) {
-            engine::SceneObject* o = p.Find(path);
-            return o && p.CentreRayHits(*o, 3.f) && engine::UiQuery::IsVisible(kInteract);
-          },
-          2.f,
-          [](Pilot& p) {
-            engine::SceneObject* hit = p.CentreRayHit(3.f);
-            return "the centre ray hits " + (hit ? "'" + hit->Name() + "'" : std::string("nothing"));
-          });
+      .Add("aim ray on " + what, 60.f, Chain([path, what, stop, tries](Pilot& p, const RoundOutcome& last) -> Round {
+             if (!last.first && last.failure.empty()) return Round::Done();
+             if (!last.first && ++*tries > kSides) return Round::Fail(last.failure);
+             engine::SceneObject* part = p.Find(path);
+             if (!part) return Round::Fail("no " + what);
+             Round r{"aim at " + what, {}, false, {}};
+             if (!last.first && p.Player()) {
+               const Vec3 at = part->node().Position();
+               Vec3 from = p.Player()->node().Position() - at;
+               from.y = 0.f;
+               from = glm::length(from) < 0.01f ? Vec3(1.f, 0.f, 0.f) : glm::normalize(from);
+               const float turn = glm::radians(90.f * static_cast<float>(*tries));
+               const Vec3 side(from.x * std::cos(turn) - from.z * std::sin(turn), 0.f,
+                               from.x * std::sin(turn) + from.z * std::cos(turn));
+               r.steps.push_back(MakeStep("step round " + what, 20.f,
+                                          Optional(WalkTo(Target::Point(at + side * stop), WalkOptions{0.4f}))));
+               r.steps.push_back(MakeStep("look at " + what, 5.f, LookAt(Target::Object(path))));
+             }
+             r.steps.push_back(MakeStep("aim ray on " + what, 2.f,
+                                        WaitUntil(
+                                            [path](Pilot& pl) {
+                                              engine::SceneObject* o = pl.Find(path);
+                                              return o && pl.CentreRayHits(*o, 3.f) &&
+                                                     engine::UiQuery::IsVisible(kInteract);
+                                            },
+                                            [](Pilot& pl) {
+                                              engine::SceneObject* hit = pl.CentreRayHit(3.f);
+                                              return "the centre ray hits " +
+                                                     (hit ? "'" + hit->Name() + "'" : std::string("nothing"));
+                                            })));
+             return r;
+           }));
 }
 
 // Walks to the cab of `path`, aims at it and uses it, expecting the refusal `warning`.
@@ -275,23 +318,6 @@ void WalkRoundOpenDoors(Script& s, int site, bool toRear) {
 
 // --- picking --------------------------------------------------------------------------------
 
-// An action whose failure is no failure: a move worth trying that the next ones do not need.
-class OptionalAction : public Action {
- public:
-  explicit OptionalAction(std::unique_ptr<Action> inner) : inner_(std::move(inner)) {}
-  void Begin(Pilot& p) override { inner_->Begin(p); }
-  StepResult Tick(Pilot& p) override {
-    StepResult r = inner_->Tick(p);
-    return r.state == StepResult::State::Failed ? StepResult::Done() : r;
-  }
-  void End(Pilot& p) override { inner_->End(p); }
-  std::string TimeoutReason(Pilot& p) const override { return inner_->TimeoutReason(p); }
-
- private:
-  std::unique_ptr<Action> inner_;
-};
-
-std::unique_ptr<Action> Optional(std::unique_ptr<Action> a) { return std::make_unique<OptionalAction>(std::move(a)); }
 
 // Picks `count` items (or all that lie, with count < 0), nearest first. An item that cannot
 // be reached or aimed at is tried again later from wherever the player is then, at most
