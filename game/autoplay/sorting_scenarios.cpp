@@ -128,7 +128,7 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
     if (!machine || !hopper || !root) return Round::Fail("no sorting machine in the warehouse");
     if (plan->clean && !last.first && st->bag && !Carrying(p, st->bag.Get()) &&
         (last.failure.find("'walk to the bag' failed") != std::string::npos ||
-         (InWarehouseTruck(st->bag.Get()) && last.failure.find("'aim ray on the bag' failed") != std::string::npos))) {
+         last.failure.find("'aim ray on the bag' failed") != std::string::npos)) {
       engine::Log::Warning("autoplay: '" + st->bag->Name() + "' at " + Where(st->bag->node().Position()) +
                            (InWarehouseTruck(st->bag.Get()) ? " lies beyond reach in the warehouse truck"
                                                             : " lies beyond reach") +
