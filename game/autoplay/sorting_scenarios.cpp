@@ -103,6 +103,17 @@ int RotationIndex(InventoryItemType t) {
 
 // --- carrying the bags -------------------------------------------------------------------
 
+// What a bag holds, added to (or taken from) what the run expects in the machine.
+void AddContents(SortPlan& plan, const engine::SceneObject* bag, int sign) {
+  const Quillmoor::TrashBag* tb = bag ? bag->GetComponent<Quillmoor::TrashBag>() : nullptr;
+  if (!tb || !tb->inventory) return;
+  for (const auto& e : tb->inventory->items)
+    if (e.item)
+      if (int i = RotationIndex(e.item->InventoryItemType); i >= 0) plan.bagged[static_cast<size_t>(i)] += sign * e.quantity;
+}
+void PlanContents(SortPlan& plan, const engine::SceneObject* bag) { AddContents(plan, bag, 1); }
+void UnplanContents(SortPlan& plan, const engine::SceneObject* bag) { AddContents(plan, bag, -1); }
+
 bool InWarehouseTruck(const engine::SceneObject* bag) {
   Quillmoor::GameManager* gm = Quillmoor::GameManager::instance.Get();
   Quillmoor::TruckController* load = gm ? gm->warehouseTruckContainer.Get() : nullptr;
@@ -126,18 +137,29 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
     engine::SceneObject* hopper = p.Find("Warehouse/SortingMachine/Hopper");
     engine::SceneObject* root = p.Find("Warehouse/SortingMachine");
     if (!machine || !hopper || !root) return Round::Fail("no sorting machine in the warehouse");
+    // Another bag in front of the one aimed at (further in the truck) takes its turn.
+    bool switched = false;
     if (plan->clean && !last.first && st->bag && !Carrying(p, st->bag.Get()) &&
+        last.failure.find("'aim ray on the bag' failed") != std::string::npos) {
+      engine::SceneObject* hit = p.CentreRayHit(3.f);
+      Quillmoor::TrashBag* other = hit && hit != st->bag.Get() ? hit->GetComponent<Quillmoor::TrashBag>() : nullptr;
+      const bool known = other && std::ranges::any_of(st->outOfReach, [hit](const auto& r) { return r.Get() == hit; });
+      if (other && !known && !Carrying(p, hit)) {
+        UnplanContents(*plan, st->bag.Get());
+        st->bag = hit;
+        st->tries = 0;
+        PlanContents(*plan, hit);
+        switched = true;
+      }
+    }
+    if (plan->clean && !switched && !last.first && st->bag && !Carrying(p, st->bag.Get()) &&
         (last.failure.find("'walk to the bag' failed") != std::string::npos ||
          last.failure.find("'aim ray on the bag' failed") != std::string::npos)) {
       engine::Log::Warning("autoplay: '" + st->bag->Name() + "' at " + Where(st->bag->node().Position()) +
                            (InWarehouseTruck(st->bag.Get()) ? " lies beyond reach in the warehouse truck"
                                                             : " lies beyond reach") +
                            "; left there");
-      if (auto* tb = st->bag->GetComponent<Quillmoor::TrashBag>(); tb && tb->inventory)
-        for (const auto& e : tb->inventory->items)
-          if (e.item)
-            if (int i = RotationIndex(e.item->InventoryItemType); i >= 0)
-              plan->bagged[static_cast<size_t>(i)] -= e.quantity;
+      UnplanContents(*plan, st->bag.Get());
       st->outOfReach.push_back(st->bag);
       st->bag = nullptr;
       st->tries = 0;
@@ -164,11 +186,7 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
         return glm::distance(x->node().Position(), from) < glm::distance(y->node().Position(), from);
       });
       st->bag = &b->Owner();
-      if (const Quillmoor::Inventory* inv = b->inventory.Get())
-        for (const auto& e : inv->items)
-          if (e.item)
-            if (int i = RotationIndex(e.item->InventoryItemType); i >= 0)
-              plan->bagged[static_cast<size_t>(i)] += e.quantity;
+      PlanContents(*plan, &b->Owner());
     }
     const Throw how = kThrows[static_cast<size_t>(st->tries)];
     ++st->tries;

@@ -379,9 +379,12 @@ void GameManager::MoveObjectsToTruck() {
   engine::SceneObject* container = wareHouseTruckContainer.Get();
   if (truck && container) {
     const std::vector<engine::SceneObject*> load = truck->ObjectsInTruck();
+    // What the warehouse truck still holds keeps its place; the load is laid after it.
+    TruckController* home = warehouseTruckContainer.Get();
+    const int held = home ? static_cast<int>(home->ObjectsInTruck().size()) : 0;
     for (size_t i = 0; i < load.size(); ++i) {
       engine::SceneObject* o = load[i];
-      o->node().SetPosition(SlotInWarehouseTruck(static_cast<int>(i), *o, container->node().Position()));
+      o->node().SetPosition(SlotInWarehouseTruck(held + static_cast<int>(i), *o, container->node().Position()));
       if (auto* bag = o->GetComponent<TrashBag>()) bag->StopHighlighter();
     }
   }
