@@ -4,28 +4,7 @@
 #    back at rest, the deal counted home (checked by the scenario); the store holds the hire.
 # 2. dispatch-and-leave, then dispatch-resume on the same store: the worker stays hired and
 #    the bags waiting in the closed truck come back after the restart, and are unloaded.
-function(run scenario)
-  execute_process(COMMAND "${SORTYARD}" --headless --autoplay ${scenario} --data-dir "${DATA_DIR}"
-                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(all "${out}${err}" PARENT_SCOPE)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "${scenario} exited with ${code}\n${out}${err}")
-  endif()
-  if(NOT "${out}${err}" MATCHES "scenario '${scenario}' passed")
-    message(FATAL_ERROR "${scenario} did not pass\n${out}${err}")
-  endif()
-endfunction()
-
-function(store_rows query out_var)
-  execute_process(COMMAND "${SQLITE3}" "${DATA_DIR}/settings.db" "${query}"
-                  RESULT_VARIABLE sq OUTPUT_VARIABLE rows ERROR_VARIABLE sqerr)
-  if(NOT sq EQUAL 0)
-    message(FATAL_ERROR "sqlite3 failed: ${sqerr}")
-  endif()
-  string(STRIP "${rows}" rows)
-  string(REPLACE "\n" ";" rows "${rows}")
-  set(${out_var} "${rows}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/scenario_check.cmake)
 
 set(hire "SELECT key || '=' || value FROM settings WHERE key IN ('isHired','WorkerHired','WorkerAvailable','PurchasedDeal','HasBoughtDeal') ORDER BY key;")
 set(want_hire "HasBoughtDeal=0;PurchasedDeal=1;WorkerAvailable=1;WorkerHired=1;isHired=1")

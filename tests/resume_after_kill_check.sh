@@ -4,12 +4,16 @@
 # the store on disk, then start the game again on that store and expect it to resume the visit.
 # MODE "bought": buy the first deal, SIGKILL the game before it leaves the warehouse, check the
 # purchase and the deal on disk, then start again and ride out with the deal handed back.
+# MODE "carried": pick up a bag lying in the hall and SIGKILL the game while it is carried;
+# the store still holds the bag where it was taken from, and the next start has it there, once.
 #   resume_after_kill_check.sh SORTYARD SQLITE3 DATA_DIR [MODE]
 set -u
 sortyard=$1
 sqlite=$2
 dir=$3
 mode=${4:-visit}
+dealKeys="'HasBoughtDeal','HasSavedDeal','IsFirstDeal','SavedDealSiteIndex','SavedDealPlastic','SavedDealPapers','SavedDealMetals','SavedDealWoods'"
+keys=$dealKeys
 case $mode in
   visit)
     killed=ride-out-and-stay
@@ -23,6 +27,13 @@ case $mode in
     resumed=ride-out-bought
     want="HasBoughtDeal=1 IsFirstDeal=1 SavedDealMetals=5 SavedDealPapers=5 SavedDealPlastic=5 SavedDealWoods=5 "
     resumedLine="Restoring the bought deal" ;;
+  carried)
+    killed=carry-bag-and-stay
+    killAt="carried for a while"
+    resumed=bag-back-check
+    keys="'TotalSpawnedObjectsTrashBag','TrashBag0Metal','TrashBag0Paper'"
+    want="TotalSpawnedObjectsTrashBag=1 TrashBag0Metal=10 TrashBag0Paper=0 "
+    resumedLine="Loading TrashBag 1" ;;
   *) echo "unknown mode '$mode'"; exit 2 ;;
 esac
 
@@ -62,7 +73,7 @@ code=$?
 echo "$killed: '$killAt' after $(elapsed "$start" "$reached"), killed"
 
 # What the killed run left on disk.
-rows=$("$sqlite" "$dir/settings.db" "SELECT key || '=' || value FROM settings WHERE key IN ('HasBoughtDeal','HasSavedDeal','IsFirstDeal','SavedDealSiteIndex','SavedDealPlastic','SavedDealPapers','SavedDealMetals','SavedDealWoods') ORDER BY key;" | tr '\n' ' ') ||
+rows=$("$sqlite" "$dir/settings.db" "SELECT key || '=' || value FROM settings WHERE key IN ($keys) ORDER BY key;" | tr '\n' ' ') ||
   fail "sqlite3 cannot read $dir/settings.db"
 [ "$rows" = "$want" ] || fail "the store holds '$rows', expected '$want'"
 

@@ -8,6 +8,7 @@
 #include "engine/core/enabled_registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,7 @@ bool g_cursorLocked = false;
 }  // namespace
 void Cursor::SetLocked(bool locked) { g_cursorLocked = locked; }
 bool Cursor::Locked() { return g_cursorLocked; }
+bool Cursor::LockApplies() { return g_cursorLocked && !Time::IsHeld(); }
 void Screen::SetRefreshRate(int hz) { g_refresh = hz; }
 
 Camera* Camera::Main() {

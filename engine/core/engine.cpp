@@ -319,7 +319,7 @@ void Engine::Frame(float unscaledDelta) {
   inFrame_ = true;
   ++time_.frameCount;
   time_.unscaledDeltaTime = unscaledDelta;
-  time_.deltaTime = unscaledDelta * time_.timeScale;
+  time_.deltaTime = unscaledDelta * time_.Scale();
   time_.realtime += unscaledDelta;
   time_.time += time_.deltaTime;
 

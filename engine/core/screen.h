@@ -32,6 +32,10 @@ class Cursor {
  public:
   static void SetLocked(bool locked);
   static bool Locked();
+  // What the window applies: the lock as requested, except while game time is held. Whatever
+  // holds it covers the game (a full-screen ad, the no-internet screen) and has a button to
+  // press, so the pointer is free until it goes, and the lock comes back as the game left it.
+  static bool LockApplies();
 };
 
 }  // namespace engine

@@ -144,6 +144,7 @@ void Inspector::Draw() {
     float worst = sorted.empty() ? 0.f : sorted.back();
     ImGui::Text("frame %llu  time scale %.2f", static_cast<unsigned long long>(Time::FrameCount()),
                 static_cast<double>(Time::TimeScale()));
+    for (const std::string& hold : Time::State().holds) ImGui::Text("time held: %s", hold.c_str());
     ImGui::Text("median %.2f ms  worst %.2f ms  (%.0f fps)", static_cast<double>(median),
                 static_cast<double>(worst), static_cast<double>(ImGui::GetIO().Framerate));
     ImGui::PlotLines("ms", frameTimes_.data(), static_cast<int>(frameTimes_.size()), 0, nullptr, 0.f, 50.f,

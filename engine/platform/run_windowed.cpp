@@ -96,7 +96,7 @@ int RunWindowed(Engine& engine, const RunWindowedOptions& options) {
   for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (!window->PollEvents()) break;
     // Screenshot runs leave the (virtual) pointer alone.
-    const bool wantLock = Cursor::Locked() && !screenshot && !paused;
+    const bool wantLock = Cursor::LockApplies() && !screenshot && !paused;
     if (wantLock != cursorLocked) {
       cursorLocked = wantLock;
       SDL_SetRelativeMouseMode(wantLock ? SDL_TRUE : SDL_FALSE);

@@ -291,6 +291,7 @@ void AdService::Show(AdFormat format, const std::string& adUnitId, const std::st
   p.reward = std::move(reward);
   if (!presenter_->Begin(p)) return fail(ErrorCode::PresentationFailed, "the ad could not be presented");
   showing_ = Showing{adUnitId, info, p, 0.f, false};
+  Time::Hold(kTimeHold);
   Post([this, format, adUnitId, info] {
     EventsFor(format).OnAdDisplayedEvent.Invoke(adUnitId, info);
     EventsFor(format).OnAdRevenuePaidEvent.Invoke(adUnitId, info);
@@ -325,6 +326,7 @@ void AdService::AdvancePresentation(float dt) {
           EventsFor(f).OnAdHiddenEvent.Invoke(id, info);
         });
         showing_.reset();
+        Time::Release(kTimeHold);
       }
       break;
     case ViewerAction::None:

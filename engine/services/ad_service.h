@@ -9,6 +9,10 @@
 // configuration file), never a setting of the player's store. Full-screen timing settings:
 // "ads.interstitial_duration" (5 s), "ads.rewarded_duration" (15 s), "ads.close_delay"
 // (interstitial and app-open close button, 3 s).
+//
+// A full-screen ad covers the game as on a phone, where the game underneath is paused: game
+// time is held (Time::Hold, kTimeHold) from the moment the ad is on screen until it is closed,
+// and runs on at whatever scale the game had set unless something else holds it still.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -63,6 +67,8 @@ class AdService final : public Subsystem {
  public:
   // Where older builds kept the SDK key in the settings store; only ever deleted now.
   static constexpr const char* kLegacySdkKeySetting = "ads.sdk_key";
+  // The reason game time is held while a full-screen ad is on screen.
+  static constexpr const char* kTimeHold = "fullscreen ad";
 
   explicit AdService(uint64_t seed = 0);
   ~AdService() override;

@@ -101,7 +101,7 @@ class WalkToAction : public Action {
       return StepResult::Done();
     }
     blocked_.clear();
-    if (!fpc->movementEnabled || p.Engine().Clock().timeScale == 0.f) {
+    if (!fpc->movementEnabled || p.Engine().Clock().Scale() == 0.f) {
       // Not our doing: wait (the step's time limit still runs) without counting it as stuck.
       blocked_ = !fpc->movementEnabled ? "the player's movement is switched off" : "the game is paused";
       p.Move(0.f, 0.f);

@@ -1,13 +1,18 @@
 #include "game/autoplay/ad_scenarios.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "engine/ads_ui/ui_ad_views.h"
+#include "engine/core/engine.h"
 #include "engine/services/ad_service.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/ui_query.h"
+#include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/items/currency_manager.h"
+#include "game/market/buyable_item.h"
 
 namespace game::autoplay {
 namespace {
@@ -16,6 +21,10 @@ constexpr const char* kOverlay = "AdOverlay/Panel";
 constexpr const char* kClose = "AdOverlay/Panel/Close";
 constexpr const char* kCashOffer = "HUD/RewardedCash";
 constexpr float kRewardedCash = 500.f;
+constexpr const char* kSkipOffer = "HUD/Delivery/rewardBtn";
+constexpr const char* kShredder = "Warehouse/Shredder_Paper";
+constexpr const char* kShredderWaitKey = "Shredder_PaperDeliveryTime";
+constexpr float kLongestSkippedWait = 15.f;  // the tutorial machine's delivery
 
 float Cash() {
   auto* wallet = Tessary::CurrencyManager::instance.Get();
@@ -66,6 +75,107 @@ void RewardedCash(Script& s, engine::Scene&) {
           [before] { return "cash is " + Money(Cash()) + ", was " + Money(*before) + " before the ad"; });
 }
 
+Quillmoor::BuyableItem* Shredder(Pilot& p) {
+  engine::SceneObject* machine = p.Find(kShredder);
+  return machine ? machine->GetComponent<Quillmoor::BuyableItem>() : nullptr;
+}
+
+bool ShredderStands(Pilot& p) {
+  Quillmoor::BuyableItem* b = Shredder(p);
+  return b && b->Owner().ActiveSelf() && !b->IsDelivering();
+}
+
+std::string Seconds(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f s", static_cast<double>(v));
+  return buf;
+}
+
+std::string DeliveryState(Pilot& p) {
+  Quillmoor::BuyableItem* buyable = Shredder(p);
+  if (!buyable) return "no paper shredder";
+  return std::string(buyable->Owner().ActiveSelf() ? "the shredder stands" : "no shredder in the hall") +
+         (buyable->IsDelivering() ? ", delivering, " + Seconds(buyable->RemainingSeconds()) + " left"
+                                  : ", not delivering") +
+         ", timer '" + engine::UiQuery::TextOf("HUD/Delivery/Timer") + "'" +
+         (engine::Settings::Current().HasKey(kShredderWaitKey) ? ", wait saved" : ", no wait saved") + "; " +
+         AdState();
+}
+
+// What the delivery had left when the ad came, and when the ad went.
+struct SkipWatch {
+  float leftBeforeAd = 0.f;
+  double closedAt = 0.0;  // real seconds since start
+};
+
+// Buys the paper shredder and asks a rewarded ad from the delivery panel to skip its wait.
+// The ad covers the game, so the delivery's countdown stands still under it. Watched to the
+// end (`watched`), the machine arrives at the reward with time still left on its countdown;
+// closed early, nothing is skipped and the delivery waits the time it had left, no less.
+void RewardedSkip(Script& s, bool watched) {
+  auto w = std::make_shared<SkipWatch>();
+  AddAcceptAds(s);
+  AddBuyShredder(s);
+  s.WaitUntil(
+      "video offer on the delivery panel", [](Pilot&) { return engine::UiQuery::IsVisible(kSkipOffer); }, 2.f,
+      [](Pilot& p) { return DeliveryState(p); });
+  AddViewRewardedAd(s, kSkipOffer, watched, [w](Pilot& p) {
+    Quillmoor::BuyableItem* b = Shredder(p);
+    w->leftBeforeAd = b && b->IsDelivering() ? b->RemainingSeconds() : 0.f;
+  });
+  s.WaitUntil(
+      watched ? "watched to the end, the delivery's time left untouched"
+              : "two seconds in, the delivery's time left untouched",
+      [w](Pilot& p) {
+        Quillmoor::BuyableItem* b = Shredder(p);
+        // More left than it takes to close the ad and see the machine, so an arrival on its
+        // own cannot pass for the skip.
+        return w->leftBeforeAd > 5.f && b && !b->Owner().ActiveSelf() && b->IsDelivering() &&
+               std::fabs(b->RemainingSeconds() - w->leftBeforeAd) < 0.01f;
+      },
+      0.1f, [w](Pilot& p) { return DeliveryState(p) + "; " + Seconds(w->leftBeforeAd) + " left when the ad came"; });
+  AddCloseAd(s, watched);
+  s.WaitUntil(
+      "note when the ad went",
+      [w](Pilot& p) {
+        w->closedAt = p.Engine().Clock().realtime;
+        return true;
+      },
+      0.1f);
+  if (watched) {
+    s.WaitUntil(
+        "the shredder delivered at the reward, its wait forgotten",
+        [](Pilot& p) {
+          return ShredderStands(p) && !engine::UiQuery::IsVisible("HUD/Delivery") &&
+                 !engine::Settings::Current().HasKey(kShredderWaitKey) &&
+                 engine::Settings::Current().GetInt("Shredder_PaperBuyable") == 1;
+        },
+        0.5f, [](Pilot& p) { return DeliveryState(p); });
+    return;
+  }
+  s.Wait("a moment after closing", 1.f)
+      .WaitUntil(
+          "closed early, no skip: still on its way, its countdown running again",
+          [w](Pilot& p) {
+            Quillmoor::BuyableItem* b = Shredder(p);
+            const float ran = w->leftBeforeAd - (b ? b->RemainingSeconds() : 0.f);
+            return b && !b->Owner().ActiveSelf() && b->IsDelivering() && ran > 0.9f && ran < 1.5f &&
+                   engine::UiQuery::IsVisible("HUD/Delivery/Timer") &&
+                   engine::Settings::Current().HasKey(kShredderWaitKey);
+          },
+          0.1f, [w](Pilot& p) { return DeliveryState(p) + "; " + Seconds(w->leftBeforeAd) + " left when the ad came"; })
+      .WaitUntil(
+          "the shredder arrives on its own when its time is up", [](Pilot& p) { return ShredderStands(p); },
+          kLongestSkippedWait + 1.f, [](Pilot& p) { return DeliveryState(p); })
+      .WaitUntil(
+          "it waited all the time it had left after the ad",
+          [w](Pilot& p) { return p.Engine().Clock().realtime - w->closedAt >= w->leftBeforeAd - 0.05; }, 0.1f,
+          [w](Pilot& p) {
+            return "arrived " + Seconds(static_cast<float>(p.Engine().Clock().realtime - w->closedAt)) +
+                   " after the ad, with " + Seconds(w->leftBeforeAd) + " left when it came";
+          });
+}
+
 // Every kind a player meets in the hall: the banners over the warehouse, an interstitial
 // that comes with the pause button, then the MREC beside the pause menu.
 void AdsTour(Script& s, engine::Scene&) {
@@ -107,11 +217,17 @@ void AddAcceptAds(Script& s) {
           "app-open ad gone", [] { return !engine::UiQuery::IsVisible(kOverlay); }, 2.f, [] { return AdState(); });
 }
 
-void AddWatchRewardedAd(Script& s, const std::string& offerPath, bool toTheEnd) {
+void AddViewRewardedAd(Script& s, const std::string& offerPath, bool toTheEnd,
+                       std::function<void(Pilot&)> onShown) {
   s.Press("press the video offer", offerPath)
       .WaitUntil(
           "rewarded ad with its reward line",
-          [] { return engine::UiQuery::IsVisible("AdOverlay/Panel/RewardLine"); }, 2.f, [] { return AdState(); });
+          [onShown](Pilot& p) {
+            if (!engine::UiQuery::IsVisible("AdOverlay/Panel/RewardLine")) return false;
+            if (onShown) onShown(p);
+            return true;
+          },
+          2.f, [](Pilot&) { return AdState(); });
   if (toTheEnd) {
     s.WaitUntil(
         "watch the ad to the end",
@@ -120,14 +236,24 @@ void AddWatchRewardedAd(Script& s, const std::string& offerPath, bool toTheEnd) 
   } else {
     s.Wait("watch two seconds of the ad", 2.f);
   }
-  s.Press(toTheEnd ? "close the watched ad" : "close the ad early", kClose)
+}
+
+void AddCloseAd(Script& s, bool watched) {
+  s.Press(watched ? "close the watched ad" : "close the ad early", kClose)
       .WaitUntil(
           "ad gone", [] { return !engine::UiQuery::IsVisible(kOverlay); }, 2.f, [] { return AdState(); });
+}
+
+void AddWatchRewardedAd(Script& s, const std::string& offerPath, bool toTheEnd) {
+  AddViewRewardedAd(s, offerPath, toTheEnd);
+  AddCloseAd(s, toTheEnd);
 }
 
 void RegisterAdScenarios() {
   RegisterWithAds("rewarded-cash", RewardedCash);
   RegisterWithAds("ads-tour", AdsTour);
+  RegisterWithAds("rewarded-skip", [](Script& s, engine::Scene&) { RewardedSkip(s, true); });
+  RegisterWithAds("rewarded-skip-closed-early", [](Script& s, engine::Scene&) { RewardedSkip(s, false); });
 }
 
 }  // namespace game::autoplay

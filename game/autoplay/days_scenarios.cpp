@@ -289,11 +289,11 @@ void AddDay(Script& s, const std::shared_ptr<Days>& st, int n, int count) {
   AddSortBags(s);
   AddPress(s, day);
   AddCarryStock(s);
-  AddOpenLaptop(s);
+  OpenLaptop(s);
   AddDeliver(s, st);
   AddSellRows(s, [](InventoryItemType t) { return HeldKind() == t; });
   AddAccept(s);
-  AddCloseLaptop(s);
+  CloseLaptop(s);
   AddLedgerCheck(s);
   s.Do(day + ": the day's line", [st] {
     const double sold = MaterialLedger::Read(LedgerCount::UnitsSold) - st->soldAtMorning;

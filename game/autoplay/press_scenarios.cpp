@@ -72,6 +72,8 @@ std::string F2(float v) {
   return buf;
 }
 
+}  // namespace
+
 Quillmoor::AreaDetector* StorageArea() {
   Quillmoor::ShopManager* shop = Quillmoor::ShopManager::instance.Get();
   return shop ? shop->areaDetector.Get() : nullptr;
@@ -105,6 +107,8 @@ Vec3 StorageSpot(int n) {
   return c + Vec3(-3.2f + 1.6f * static_cast<float>(n % 4), 0.f, -0.6f + 1.6f * static_cast<float>(n / 4));
 }
 
+namespace {
+
 // Walk up to `o`, aim at it and press interact; done when `done` holds.
 void UseObject(Round& r, const engine::Ref<engine::SceneObject>& o, const std::string& what, float stop,
                std::function<bool(Pilot&)> done) {
@@ -123,6 +127,8 @@ void UseObject(Round& r, const engine::Ref<engine::SceneObject>& o, const std::s
   r.steps.push_back(MakeStep("press interact", 2.f, Press(kInteract)));
   r.steps.push_back(MakeStep("used " + what, 2.f, WaitUntil(std::move(done))));
 }
+
+}  // namespace
 
 // Pick `o` up and set it down at storage spot `n`.
 Round CarryToStorage(Pilot& p, engine::SceneObject& o, const std::string& what, int n) {
@@ -176,6 +182,8 @@ void CloseLaptop(Script& s) {
           },
           4.f);
 }
+
+namespace {
 
 void BuyAndSkip(Script& s, const std::shared_ptr<Ledger>& ledger) {
   OpenLaptop(s);
@@ -421,12 +429,7 @@ void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
 // delivery under way, for delivery-resume-check.
 void BuyMachineAndLeave(Script& s, engine::Scene&) {
   s.Wait("settle", 0.5f);
-  OpenLaptop(s);
-  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
-      .Press("buy the paper shredder", std::string(kMachineRow) + "/Buy")
-      .WaitUntil(
-          "the delivery counts down", [] { return engine::UiQuery::IsVisible("HUD/Delivery/Timer"); }, 2.f);
-  CloseLaptop(s);
+  AddBuyShredder(s);
   s.Wait("part of the wait", 5.f);
   s.WaitUntil(
       "still on its way, the seconds left saved",
@@ -515,6 +518,15 @@ void MachineBoughtCheck(Script& s) {
   CloseLaptop(s);
 }
 
+void AddBuyShredder(Script& s) {
+  OpenLaptop(s);
+  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
+      .Press("buy the paper shredder", std::string(kMachineRow) + "/Buy")
+      .WaitUntil(
+          "the delivery counts down", [] { return engine::UiQuery::IsVisible("HUD/Delivery/Timer"); }, 2.f);
+  CloseLaptop(s);
+}
+
 void AddSortedAsGiven(Script& s, int paperUnits) {
   s.Do("the first deal sorted into its boxes (taken as given)", [paperUnits] {
     engine::Engine& e = engine::Engine::Current();
@@ -537,8 +549,6 @@ void AddPressAndSell(Script& s) {
   SellEverything(s, ledger);
 }
 
-void AddOpenLaptop(Script& s) { OpenLaptop(s); }
-void AddCloseLaptop(Script& s) { CloseLaptop(s); }
 void AddPressPaper(Script& s) { PressPaper(s); }
 void AddCarryStock(Script& s) { CarryStock(s); }
 void AddSellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,

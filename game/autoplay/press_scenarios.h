@@ -9,25 +9,49 @@
 //   it makes), carry the other boxes into the storage area, and sell everything there from
 //   the Market page through the bargain panel; the wallet, the store and the storage area are
 //   checked against what each step took and paid;
+// - AddBuyShredder: buy the paper shredder on the laptop's Machines page and close the
+//   laptop once its delivery counts down on the HUD;
 // - MachineBoughtCheck: the paper shredder stands in the hall and its buy button is gone.
 // Also registered: "press-bale-and-sell" (the same with 15 paper: a bale is carried off the
 // belt and sold), "machine-bought-check", "buy-machine-and-leave" (leaves with the delivery
 // under way) and "delivery-resume-check" (the delivery carries on after the restart).
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "game/autoplay/chain.h"
 #include "game/autoplay/script.h"
 #include "game/items/material.h"
 
+namespace engine {
+class SceneObject;
+}
+namespace Quillmoor {
+class AreaDetector;
+class Baskets;
+class Inventory;
+}  // namespace Quillmoor
+
 namespace game::autoplay {
+
+// The shop's storage area, and the stock objects in it that still hold something.
+Quillmoor::AreaDetector* StorageArea();
+std::vector<Quillmoor::Inventory*> Stock();
+std::string StockText();
+// The sorting machine's basket of a raw material ("Paper", "Metal", ...).
+Quillmoor::Baskets* Basket(Pilot& p, const char* material);
+// Pick `o` up and set it down at the n-th spot of the storage area.
+Round CarryToStorage(Pilot& p, engine::SceneObject& o, const std::string& what, int n);
+// Walk to the laptop and open it on the shop; close it again.
+void OpenLaptop(Script& s);
+void CloseLaptop(Script& s);
 
 void AddSortedAsGiven(Script& s, int paperUnits);
 void AddPressAndSell(Script& s);
+void AddBuyShredder(Script& s);
 void MachineBoughtCheck(Script& s);
 
 // The parts, for other runs to put together:
-// walk to the laptop and open it (the shop on screen) / close it and be back on foot;
-void AddOpenLaptop(Script& s);
-void AddCloseLaptop(Script& s);
 // the paper box into the paper shredder, the shredder started (or its refusal below a bale's
 // worth) and run until it has pressed what it can;
 void AddPressPaper(Script& s);

@@ -9,8 +9,10 @@
 #include "engine/player/first_person_controller.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/ad_scenarios.h"
+#include "game/autoplay/contract_scenarios.h"
 #include "game/autoplay/days_scenarios.h"
 #include "game/autoplay/press_scenarios.h"
+#include "game/autoplay/save_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/workers_scenarios.h"
@@ -134,6 +136,8 @@ void RegisterBuiltInScenarios() {
   RegisterPressScenarios();
   RegisterSortingScenarios();
   RegisterAdScenarios();
+  RegisterContractScenarios();
+  RegisterSaveScenarios();
   RegisterDaysScenarios();
 }
 

@@ -822,6 +822,28 @@ void FirstTrip(Script& s, engine::Scene&) {
 
 }  // namespace
 
+void AddWarehouseTruckDoors(Script& s, bool open) {
+  const std::string what = open ? "open the warehouse truck" : "close the warehouse truck";
+  s.Add(what, 60.f, Chain([open, what](Pilot& p, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          GameManager* gm = GameManager::instance.Get();
+          Quillmoor::TruckController* truck = gm ? gm->warehouseTruck.Get() : nullptr;
+          if (!truck) return Round::Fail("no warehouse truck");
+          // Its rear faces the truck's own -Z (the cab looks out of the big door).
+          const Vec3 back = Heading(truck->node());
+          Round r{what, {}, false, {}};
+          for (const char* side : {"DoorLeft", "DoorRight"}) {
+            engine::SceneObject* o = truck->Owner().FindChild(side);
+            TruckDoor* d = o ? o->GetComponent<TruckDoor>() : nullptr;
+            if (!d) return Round::Fail(std::string("no ") + side + " on the warehouse truck");
+            if (d->isOpen == open) continue;  // left so since an earlier trip
+            for (Step& step : DoorSteps(p, *d, back, open)) r.steps.push_back(std::move(step));
+          }
+          if (r.steps.empty()) return Round::Done();
+          return r;
+        }));
+}
+
 void AddFirstTrip(Script& s) {
   auto bought = std::make_shared<Purchase>();
   RideOutSteps(s, bought);
@@ -883,28 +905,6 @@ void AddFirstTrip(Script& s) {
       });
 }
 
-void AddWarehouseTruckDoors(Script& s, bool open) {
-  const std::string what = open ? "open the warehouse truck" : "close the warehouse truck";
-  s.Add(what, 60.f, Chain([open, what](Pilot& p, const RoundOutcome& last) -> Round {
-          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
-          GameManager* gm = GameManager::instance.Get();
-          Quillmoor::TruckController* truck = gm ? gm->warehouseTruck.Get() : nullptr;
-          if (!truck) return Round::Fail("no warehouse truck");
-          // Its rear faces the truck's own -Z (the cab looks out of the big door).
-          const Vec3 back = Heading(truck->node());
-          Round r{what, {}, false, {}};
-          for (const char* side : {"DoorLeft", "DoorRight"}) {
-            engine::SceneObject* o = truck->Owner().FindChild(side);
-            TruckDoor* d = o ? o->GetComponent<TruckDoor>() : nullptr;
-            if (!d) return Round::Fail(std::string("no ") + side + " on the warehouse truck");
-            // A door already as wanted is left alone: using it would swing it back.
-            if (d->isOpen == open) continue;
-            for (Step& step : DoorSteps(p, *d, back, open)) r.steps.push_back(std::move(step));
-          }
-          if (r.steps.empty()) return Round::Done();
-          return r;
-        }));
-}
 
 namespace {
 

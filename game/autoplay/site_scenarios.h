@@ -36,9 +36,9 @@ void AddCleanSite(Script& s, int site, int items = 20);
 // `older`: bags that lay in the hall before the trip (left in the truck out of reach), not
 // the trip's to bring home.
 void AddRideHome(Script& s, std::shared_ptr<const std::vector<engine::Ref<engine::SceneObject>>> older = nullptr);
-void AddFirstTrip(Script& s);
-// Opens (or closes) both rear doors of the warehouse truck; a door already so is left alone.
+// Opens (or closes) those of the warehouse truck's rear doors that are not so already.
 void AddWarehouseTruckDoors(Script& s, bool open);
+void AddFirstTrip(Script& s);
 
 std::string Where(const engine::Vec3& p);
 // Bags made and lying in the world (not the invisible one under filling, not carried).

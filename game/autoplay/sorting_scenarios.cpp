@@ -90,10 +90,17 @@ struct SortPlan {
   int rounds = 0;
   int missed = 0;
   bool wrongInFlight = false;  // the wrong drop is the drag under way
+  bool oneWrong = true;        // drop the first item into a wrong basket on purpose
   // Every item into its own basket as it comes, none left to ride: a day's work, not a test
   // of the machine's refusals.
   bool clean = false;
 };
+
+int Bagged(const SortPlan& plan) {
+  int n = 0;
+  for (int b : plan.bagged) n += b;
+  return n;
+}
 
 int RotationIndex(InventoryItemType t) {
   for (size_t i = 0; i < SortingMachine::kSpawnRotation.size(); ++i)
@@ -339,7 +346,7 @@ Planner SortTheBelt(const std::shared_ptr<SortPlan>& plan) {
     Quillmoor::Baskets* basket = m->BasketFor(item->type);
     if (!basket) return Round::Fail("no basket takes " + std::string(Quillmoor::ToString(item->type)));
     std::string what = "into its basket";
-    if (plan->wrongRotation < 0 && !plan->clean) {
+    if (plan->oneWrong && !plan->clean && plan->wrongRotation < 0) {
       // The first drag goes into the next material's basket, on purpose.
       const int i = RotationIndex(item->type);
       plan->wrongRotation = i;
@@ -394,14 +401,16 @@ std::string WhatIsOff(Pilot& p, const SortPlan& plan) {
     if (got != want) off += name + " basket holds " + std::to_string(got) + " of " + std::to_string(want) + "; ";
     Quillmoor::Baskets* b = m->BasketFor(t);
     Quillmoor::SortingBox* box = b ? b->sortingBox.Get() : nullptr;
-    if (!box || !b->sortingBoxSpawnPoint || box->Owner().node().Parent() != &b->sortingBoxSpawnPoint->node())
+    if (want > 0 &&
+        (!box || !b->sortingBoxSpawnPoint || box->Owner().node().Parent() != &b->sortingBoxSpawnPoint->node()))
       off += "no sorting box at the " + name + " basket; ";
     if (store.GetInt(SortingMachine::BasketKey(t), -1) != want)
       off += SortingMachine::BasketKey(t) + " is " + std::to_string(store.GetInt(SortingMachine::BasketKey(t), -1)) + "; ";
     if (store.GetInt(SortingMachine::StockKey(t), -1) != 0)
       off += SortingMachine::StockKey(t) + " is " + std::to_string(store.GetInt(SortingMachine::StockKey(t), -1)) + "; ";
   }
-  if (total != 19) off += std::to_string(total) + " units in the baskets; ";
+  const int sorted = Bagged(plan) - (plan.wrongRotation >= 0 ? 1 : 0);
+  if (total != sorted) off += std::to_string(total) + " units in the baskets, not " + std::to_string(sorted) + "; ";
   if (!plan.riderReturned) off += "no item rode back from the belt end; ";
   return off + BackFromSorting(p, *m);
 }
@@ -414,27 +423,28 @@ void SortFirstDeal(Script& s, engine::Scene&) {
 
 }  // namespace
 
-void AddSortFirstDeal(Script& s) {
+void AddSortBagsFromTruck(Script& s, int units, bool oneWrong) {
   auto plan = std::make_shared<SortPlan>();
-  AddFirstTrip(s);
+  plan->oneWrong = oneWrong;
   s.Add("carry the bags into the sorting machine", 240.f, Chain(CarryBags(plan)));
   s.WaitUntil(
       "the machine holds the bags' contents",
-      [plan](Pilot& p) {
+      [plan, units](Pilot& p) {
         SortingMachine* m = Machine(p);
-        int bagged = 0;
-        for (int n : plan->bagged) bagged += n;
-        return m && bagged == 20 && m->TotalQuantity() == bagged;
+        return m && Bagged(*plan) == units && m->TotalQuantity() == units;
       },
       2.f,
       [plan](Pilot& p) {
         SortingMachine* m = Machine(p);
-        int bagged = 0;
-        for (int n : plan->bagged) bagged += n;
-        return "bags held " + std::to_string(bagged) + ", the machine " +
+        return "bags held " + std::to_string(Bagged(*plan)) + ", the machine " +
                (m ? std::to_string(m->TotalQuantity()) : std::string("?"));
       });
   AddSortRun(s, plan);
+}
+
+void AddSortFirstDeal(Script& s) {
+  AddFirstTrip(s);
+  AddSortBagsFromTruck(s, 20, true);
   AddLedgerCheck(s);
 }
 

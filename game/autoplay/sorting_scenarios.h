@@ -7,6 +7,10 @@ namespace game::autoplay {
 // "sort-first-deal" whole: the first trip, the bags into the machine, the run sorted and the
 // player back in the hall with the boxes at the baskets; for scenarios that go on from there.
 void AddSortFirstDeal(Script& s);
+// The bags lying in the warehouse truck (`units` in all) into the sorting machine, the key
+// turned, the run sorted and the player back in the hall with the boxes at the baskets; with
+// `oneWrong` the first item goes into a wrong basket on purpose (and is lost).
+void AddSortBagsFromTruck(Script& s, int units, bool oneWrong);
 
 // The bags lying in the hall (in the warehouse truck) carried into the sorting machine, the
 // key turned, every item dragged into its own basket and the sorting view left again.

@@ -9,6 +9,7 @@
 #include "engine/core/required.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/settings/settings.h"
 #include "game/items/material.h"
 
@@ -33,6 +34,14 @@ bool SetFloatIfChanged(engine::Settings& store, const std::string& key, float va
   if (store.HasKey(key) && store.GetFloat(key, value + 1.f) == value) return false;
   store.SetFloat(key, value);
   return true;
+}
+
+// By where it stands, not by the physics query: an object moved this frame is not in the
+// physics world's broad phase at its new place yet.
+bool Inside(const Quillmoor::AreaDetector& area, const engine::Vec3& at) {
+  const engine::Vec3 local = glm::inverse(area.BoxRotation()) * (at - area.BoxCenter());
+  const engine::Vec3 half = area.BoxHalfExtents();
+  return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
 }
 
 float Wrap360(float degrees) {
@@ -84,9 +93,7 @@ void DataSaveManager::LateUpdate() {
   const bool placedChanged = SavePreDefinesInventories();
   sincePoll_ += engine::Time::UnscaledDeltaTime();
   if (!placedChanged && !saveRequested_ && sincePoll_ < kPollSeconds) return;
-  for (const Spawnable& s : spawnables) SaveSpawnedObjects(s.type);
-  saveRequested_ = false;
-  sincePoll_ = 0.f;
+  SaveLooseObjects();
 }
 
 void DataSaveManager::OnApplicationPause(bool paused) {
@@ -98,7 +105,29 @@ void DataSaveManager::OnApplicationQuit() { SaveAll(); }
 
 void DataSaveManager::SaveAll() {
   SavePreDefinesInventories();
-  for (const Spawnable& s : spawnables) SaveSpawnedObjects(s.type);
+  SaveLooseObjects();
+}
+
+void DataSaveManager::SaveOnTheWay(const std::vector<SaveSpawnedObject*>& objects, const engine::Vec3& at) {
+  for (SaveSpawnedObject* o : objects)
+    if (o) onTheWay_.push_back({o, at, o->node().EulerAngles()});
+  // Written now, not at the frame's end: the caller's Settings::Save() hands over what is in
+  // the store so far as its own transaction.
+  SaveLooseObjects();
+}
+
+void DataSaveManager::SaveLooseObjects() {
+  // Arrived (the area's query finds them) or gone: saved as they are from now on.
+  std::erase_if(onTheWay_, [this](const Written& w) {
+    const SaveSpawnedObject* o = w.object.Get();
+    if (!o || o->Owner().IsDestroying()) return true;
+    const std::vector<SaveSpawnedObject*> in = FindAllSpawnableObjects(o->type);
+    return std::find(in.begin(), in.end(), o) != in.end();
+  });
+  int changed = 0;
+  for (const Spawnable& s : spawnables) changed += SaveSpawnedObjects(s.type);
+  // Saves run after every change of where material lies: one line per save, the objects at debug.
+  if (changed > 0) engine::Log::Info("Saving " + std::to_string(changed) + (changed == 1 ? " object" : " objects"));
   saveRequested_ = false;
   sincePoll_ = 0.f;
 }
@@ -192,8 +221,29 @@ std::vector<SaveSpawnedObject*> DataSaveManager::FindAllSpawnableObjects(Savable
   for (const engine::Ref<Quillmoor::AreaDetector>& other : areasSavedByTheirOwner)
     if (const Quillmoor::AreaDetector* a = other.Get())
       for (SaveSpawnedObject* o : a->DetectObjectOfType<SaveSpawnedObject>()) owned.push_back(o);
+  auto keep = [&](SaveSpawnedObject* o) {
+    return o->type == type && std::find(owned.begin(), owned.end(), o) == owned.end() &&
+           std::find(found.begin(), found.end(), o) == found.end();
+  };
   for (SaveSpawnedObject* o : area->DetectObjectOfType<SaveSpawnedObject>())
-    if (o->type == type && std::find(owned.begin(), owned.end(), o) == owned.end()) found.push_back(o);
+    if (keep(o)) found.push_back(o);
+  // Put into the area this frame (a return home sets the bags down in the truck's bed): the
+  // physics query sees them only after the next step, but this frame's save goes out with the
+  // deal's end, so it must hold them. Found by where they stand, as LooseObjectsOutside does.
+  const engine::Scene* scene = Owner().GetScene();
+  if (!scene) return found;
+  for (engine::SceneObject* obj : scene->Objects()) {
+    SaveSpawnedObject* o = obj->GetComponent<SaveSpawnedObject>();
+    if (!o || obj->IsDestroying() || !obj->ActiveInHierarchy() || !keep(o)) continue;
+    // Off the query on purpose: carried (a hand switches the collider off).
+    const engine::Collider* c = obj->GetComponent<engine::Collider>();
+    if (!c || !c->Enabled() || !Inside(*area, obj->node().Position())) continue;
+    const bool theirs = std::any_of(areasSavedByTheirOwner.begin(), areasSavedByTheirOwner.end(),
+                                    [obj](const engine::Ref<Quillmoor::AreaDetector>& a) {
+                                      return a && Inside(*a.Get(), obj->node().Position());
+                                    });
+    if (!theirs) found.push_back(o);
+  }
   return found;
 }
 
@@ -202,37 +252,62 @@ std::vector<SaveSpawnedObject*> DataSaveManager::LooseObjectsOutside() const {
   const Quillmoor::AreaDetector* area = areaForSave.Get();
   const engine::Scene* scene = Owner().GetScene();
   if (!area || !scene) return outside;
-  // By where the object stands, not by the physics query: an object moved this frame is not
-  // in the physics world's broad phase at its new place yet.
-  const engine::Vec3 centre = area->BoxCenter();
-  const engine::Vec3 half = area->BoxHalfExtents();
-  const engine::Quat toBox = glm::inverse(area->BoxRotation());
   for (engine::SceneObject* o : scene->Objects()) {
     SaveSpawnedObject* s = o->GetComponent<SaveSpawnedObject>();
     if (!s || o->IsDestroying() || o->Parent() || !o->ActiveInHierarchy()) continue;
-    const engine::Vec3 local = toBox * (o->node().Position() - centre);
-    if (std::abs(local.x) > half.x || std::abs(local.y) > half.y || std::abs(local.z) > half.z)
-      outside.push_back(s);
+    if (!Inside(*area, o->node().Position())) outside.push_back(s);
   }
   return outside;
 }
 
-void DataSaveManager::SaveSpawnedObjects(SavableItemType type) {
-  if (!areaForSave) return;  // without its area nothing is known to lie anywhere: keep the save
+std::vector<DataSaveManager::Written> DataSaveManager::PlacesToSave(SavableItemType type) const {
+  std::vector<Written> places;
+  for (SaveSpawnedObject* o : FindAllSpawnableObjects(type))
+    places.push_back({o, o->node().Position(), o->node().EulerAngles()});
+  auto listed = [&places](const SaveSpawnedObject* o) {
+    return std::any_of(places.begin(), places.end(), [o](const Written& w) { return w.object.Get() == o; });
+  };
+  for (const Written& going : onTheWay_) {
+    const SaveSpawnedObject* o = going.object.Get();
+    if (o && o->type == type && !o->Owner().IsDestroying() && !listed(o)) places.push_back(going);
+  }
+  const size_t slot = static_cast<size_t>(type);
+  if (slot >= written_.size()) return places;
+  for (const Written& was : written_[slot]) {
+    const SaveSpawnedObject* o = was.object.Get();
+    // Gone (emptied into a machine), or lying loose where the area does not reach: forgotten.
+    if (!o || o->Owner().IsDestroying() || !o->Owner().Parent()) continue;
+    if (listed(o)) continue;
+    // Held (a hand parents what it carries and switches its collider off): where it lay.
+    places.push_back(was);
+  }
+  return places;
+}
+
+int DataSaveManager::SaveSpawnedObjects(SavableItemType type) {
+  if (!areaForSave) return 0;  // without its area nothing is known to lie anywhere: keep the save
   engine::Settings& store = engine::Settings::Current();
   const std::string T = ToString(type);
-  const std::vector<SaveSpawnedObject*> found = FindAllSpawnableObjects(type);
-  SetIntIfChanged(store, TotalKey(type), static_cast<int>(found.size()));
-  for (size_t i = 0; i < found.size(); ++i) {
-    const SaveSpawnedObject& o = *found[i];
+  std::vector<Written> places = PlacesToSave(type);
+  SetIntIfChanged(store, TotalKey(type), static_cast<int>(places.size()));
+  int written = 0;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const SaveSpawnedObject& o = *places[i].object.Get();
     const std::string prefix = T + std::to_string(i);
     bool changed = false;
     if (const Inventory* inv = o.inventory.Get()) changed |= SaveInventory(*inv, prefix);
-    changed |= SavePosition(o.node().Position(), prefix);
-    changed |= SaveRotation(o.node().EulerAngles(), prefix);
+    changed |= SavePosition(places[i].position, prefix);
+    changed |= SaveRotation(places[i].rotation, prefix);
     // Written often, told only when something of it changed.
-    if (changed) engine::Log::Info("Saving " + o.Owner().Name());
+    if (changed) {
+      ++written;
+      engine::Log::Debug("Saving " + o.Owner().Name());
+    }
   }
+  const size_t slot = static_cast<size_t>(type);
+  if (written_.size() <= slot) written_.resize(slot + 1);
+  written_[slot] = std::move(places);
+  return written;
 }
 
 void DataSaveManager::LoadSpawnedObjects(const Spawnable& spawnable) {
@@ -253,6 +328,12 @@ void DataSaveManager::LoadSpawnedObjects(const Spawnable& spawnable) {
       // A saved object's counts are all it holds: a missing key is an empty entry.
       for (Inventory::InventoryEntry& e : inv->items) e.quantity = 0;
       LoadInventory(*inv, prefix);
+    }
+    // As the store has it: picked up before the first save, it is still kept where it lay.
+    if (saved) {
+      const size_t slot = static_cast<size_t>(spawnable.type);
+      if (written_.size() <= slot) written_.resize(slot + 1);
+      written_[slot].push_back({saved, o->node().Position(), o->node().EulerAngles()});
     }
   }
 }

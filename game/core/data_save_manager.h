@@ -96,9 +96,15 @@ class DataSaveManager : public engine::Behaviour {
   static void RequestSaveNow();
   // Writes everything now (into the store; the store commits at the frame's end).
   void SaveAll();
+  // `objects` are on their way into the area (a truck's load riding home): until they lie in
+  // it they are saved as lying at `at`, so the frame that ends their trip in the store has them
+  // home too, and a kill on the way neither loses them nor brings them back twice. Writes the
+  // loose objects at once, so a Settings::Save() that follows in the caller holds them.
+  void SaveOnTheWay(const std::vector<SaveSpawnedObject*>& objects, const engine::Vec3& at);
   // Writes the placed counts that differ from the store; true when any did.
   bool SavePreDefinesInventories();
-  void SaveSpawnedObjects(SavableItemType type);
+  // Writes the loose objects of a type that differ from the store; how many did.
+  int SaveSpawnedObjects(SavableItemType type);
   std::vector<SaveSpawnedObject*> FindAllSpawnableObjects(SavableItemType type) const;
   // The savable objects lying loose (at the scene's root, so not in a hand or a holder) whose
   // place is outside the area's box: a restart would not bring them back.
@@ -116,6 +122,20 @@ class DataSaveManager : public engine::Behaviour {
   static bool SaveRotation(const engine::Vec3& v, const std::string& name);
   static engine::Vec3 LoadPosition(const std::string& name);
   static engine::Vec3 LoadRotation(const std::string& name);
+  // Every type's loose objects, told in one line ("Saving 3 objects"; each at debug).
+  void SaveLooseObjects();
+
+  // What the last save wrote of each type, with the pose it wrote. An object picked up since
+  // (in a hand, so off the area's query) is written again at that pose: a kill while it is
+  // carried brings it back where it was taken from, once.
+  struct Written {
+    engine::Ref<SaveSpawnedObject> object;
+    engine::Vec3 position{0.f};
+    engine::Vec3 rotation{0.f};
+  };
+  std::vector<Written> PlacesToSave(SavableItemType type) const;
+  std::vector<std::vector<Written>> written_;  // by SavableItemType
+  std::vector<Written> onTheWay_;
 
   bool saveRequested_ = false;
   float sincePoll_ = 0.f;

@@ -28,6 +28,7 @@
 #include "game/market/delivery.h"
 #include "game/market/shop_buy_item.h"
 #include "game/market/shop_manager.h"
+#include "game/player/interaction_ui_controller.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/trash_bag.h"
 #include "game/services/ad_mediation_manager.h"
@@ -153,6 +154,16 @@ void GameManager::OnTravelToClientSite() {
 
 void GameManager::OnTravelToWarehouse() {
   travel_ = StartSequence(GoToWarehouseSite());
+  // The load is put in the warehouse truck only under the fade; in the store it is home now,
+  // with the visit's end: a kill on the way neither loses it nor spawns the deal again.
+  TruckController* truck = clientTruck.Get();
+  engine::SceneObject* container = wareHouseTruckContainer.Get();
+  if (DataSaveManager* save = DataSaveManager::instance.Get(); save && truck && container) {
+    std::vector<SaveSpawnedObject*> load;
+    for (engine::SceneObject* o : truck->ObjectsInTruck())
+      if (auto* saved = o->GetComponent<SaveSpawnedObject>()) load.push_back(saved);
+    save->SaveOnTheWay(load, container->node().Position());
+  }
   UnSaveSiteAndDeal();
   // The end of the visit and the deal it brought home go to disk together, now: a kill before
   // the frame ends would otherwise spawn the delivered deal at the site again on the next run.
@@ -286,6 +297,13 @@ bool GameManager::BeginDeparture(TruckController* truck) {
   }
   shot->Owner().SetActive(true);
   shot->SetEnabled(true);
+  // Nothing is aimed at from a view that is not shown: no highlight, label or Use prompt over
+  // the departing truck.
+  if (PlayerInteractionController* hands = playerController.Get(); hands && hands->Enabled()) {
+    hands->SetEnabled(false);
+    d.hands = hands;
+  }
+  if (InteractionUIController* prompts = interactionUI.Get()) prompts->SetPromptsHidden(true);
 
   // Pulling away: slow at first, then gone into the fade.
   engine::tw::Move(body, d.truckPosition + ahead * departureDistance, departureSeconds + TravelWait())
@@ -313,6 +331,8 @@ void GameManager::EndDeparture() {
   }
   if (engine::Camera* shot = departureCamera.Get()) shot->Owner().SetActive(false);
   if (engine::Camera* own = d.playerCamera.Get()) own->SetEnabled(true);
+  if (PlayerInteractionController* hands = d.hands.Get()) hands->SetEnabled(true);
+  if (InteractionUIController* prompts = interactionUI.Get()) prompts->SetPromptsHidden(false);
 }
 
 void GameManager::LookAt(const engine::Vec3& point, float minPitch, float maxPitch) {

@@ -30,6 +30,7 @@ class FirstPersonController;
 
 namespace Quillmoor {
 
+class InteractionUIController;
 class PlayerInteractionController;
 class ShopBuyItem;
 
@@ -76,6 +77,9 @@ class GameManager : public engine::Behaviour {
   engine::Ref<engine::Camera> departureCamera;
   float departureSeconds = 1.4f;  // from boarding to the start of the fade
   float departureDistance = 7.f;  // how far the truck drives, fade included
+  // The hands' on-screen buttons, put down for the departure shot: the player's own view is
+  // not on screen then, so nothing of it is offered (no Use over the departing cab).
+  engine::Ref<InteractionUIController> interactionUI;
   // The player's body when it has no interaction controller (yet): travel moves this one.
   // Either way a first-person controller on the moved object is turned to the point's heading.
   engine::Ref<engine::FirstPersonController> player;
@@ -220,6 +224,7 @@ class GameManager : public engine::Behaviour {
     engine::Vec3 truckPosition{0.f};
     std::vector<CarriedLoad> load;
     engine::Ref<engine::Camera> playerCamera;
+    engine::Ref<PlayerInteractionController> hands;  // put away for the shot, back after
   };
   std::optional<Departure> departure_;
   engine::SequenceId travel_ = 0;   // the travel sequence started last

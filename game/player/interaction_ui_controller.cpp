@@ -1,5 +1,6 @@
 #include "game/player/interaction_ui_controller.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/required.h"
@@ -69,9 +70,32 @@ void InteractionUIController::Update() {
   if (isHoldingThrow && player && throwForce < player->maxForce)
     throwForce += engine::Time::DeltaTime() * player->forceFillSpeed;
   SetFillImage();
-  if (!player) return;
+  if (!player || promptsHidden_) return;
   Show(throwButton.Get(), player->isItemPicked);
   Show(interactButton.Get(), player->isInteracting);
+}
+
+void InteractionUIController::SetPromptsHidden(bool hidden) {
+  if (hidden == promptsHidden_) return;
+  promptsHidden_ = hidden;
+  auto shown = [](auto& ref) {
+    auto* c = ref.Get();
+    return c && c->Owner().ActiveSelf();
+  };
+  if (hidden) {
+    dropShownBefore_ = shown(dropButton);
+    bagShownBefore_ = shown(createTrashBagButton);
+    // A throw being charged is let go of without a throw: nobody aims while the prompts are down.
+    isHoldingThrow = false;
+    throwForce = 0.f;
+    for (engine::Component* c : std::initializer_list<engine::Component*>{
+             interactButton.Get(), dropButton.Get(), createTrashBagButton.Get(), throwButton.Get(), throwBGImage.Get()})
+      Show(c, false);
+    return;
+  }
+  Show(dropButton.Get(), dropShownBefore_);
+  Show(createTrashBagButton.Get(), bagShownBefore_);
+  Update();  // the throw and use buttons, from the hands as they are now
 }
 
 float InteractionUIController::ThrowFillAmount() const {
@@ -88,11 +112,13 @@ void InteractionUIController::SetFillImage() {
 }
 
 void InteractionUIController::OnThrowButtonDown() {
+  if (promptsHidden_) return;
   isHoldingThrow = true;
   Show(throwBGImage.Get(), true);
 }
 
 void InteractionUIController::OnThrowButtonUp() {
+  if (promptsHidden_) return;  // the charge was let go of when the prompts went down
   isHoldingThrow = false;
   if (PlayerInteractionController* p = playerController.Get()) p->ThrowItem(throwForce);
   throwForce = 0.f;
@@ -102,23 +128,40 @@ void InteractionUIController::OnThrowButtonUp() {
 void InteractionUIController::OnItemPick() {
   Show(interactButton.Get(), false);
   // Whatever is carried can be put down.
-  Show(dropButton.Get(), true);
+  ShowDrop(true);
 }
 
 void InteractionUIController::OnItemDrop() {
   Show(interactButton.Get(), false);
-  Show(dropButton.Get(), false);
+  ShowDrop(false);
+}
+
+// The event-driven buttons: while the prompts are down, they come back as the events left them.
+void InteractionUIController::ShowDrop(bool shown) {
+  if (promptsHidden_) {
+    dropShownBefore_ = shown;
+  } else {
+    Show(dropButton.Get(), shown);
+  }
+}
+
+void InteractionUIController::ShowBag(bool shown) {
+  if (promptsHidden_) {
+    bagShownBefore_ = shown;
+  } else {
+    Show(createTrashBagButton.Get(), shown);
+  }
 }
 
 void InteractionUIController::OnItemDetect() {}
 void InteractionUIController::OnItemLost() {}
 
 void InteractionUIController::OnAddItemInInventory() {
-  Show(createTrashBagButton, true);
+  ShowBag(true);
 }
 
 void InteractionUIController::OnCreateTrashBag() {
-  Show(createTrashBagButton.Get(), false);
+  ShowBag(false);
 }
 
 void InteractionUIController::Inspect(engine::InspectVisitor& v) {

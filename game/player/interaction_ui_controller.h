@@ -3,7 +3,8 @@
 // drop, make-bag and throw buttons to the interaction and trash-pick controllers, shows each
 // button while it can do something, and charges the throw force while the throw button is
 // held (the gauge shows the charge). ButtonHotkeys presses the same buttons from the desktop
-// keys.
+// keys. While the prompts are hidden (a cut-away shot where the player's view is not on
+// screen) every button and the gauge stay down, and each comes back as it was after.
 #include <string>
 #include <vector>
 
@@ -45,9 +46,20 @@ class InteractionUIController : public engine::Behaviour {
   void OnThrowButtonUp();
   void SetFillImage();
   float ThrowFillAmount() const;
+  void SetPromptsHidden(bool hidden);
+  bool PromptsHidden() const { return promptsHidden_; }
 
   const char* TypeName() const override { return "InteractionUIController"; }
   void Inspect(engine::InspectVisitor& v) override;
+
+ private:
+  void ShowDrop(bool shown);
+  void ShowBag(bool shown);
+
+  bool promptsHidden_ = false;
+  // What the event-driven buttons showed when the prompts went down.
+  bool dropShownBefore_ = false;
+  bool bagShownBefore_ = false;
 };
 
 }  // namespace Quillmoor

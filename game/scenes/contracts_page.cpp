@@ -43,11 +43,30 @@ const std::vector<ContractScriptable>& ShippedContractTerms(const ItemCatalog& i
   return terms;
 }
 
+namespace {
+
+// The first place in the row that no card holds: a delivered card's place is taken by the
+// next card, which neither covers another card nor shares its name.
+int FreeSlot(const engine::Node* parent) {
+  if (!parent) return 0;
+  for (int slot = 0;; ++slot) {
+    const std::string name = "Contract" + std::to_string(slot + 1);
+    bool taken = false;
+    for (int i = 0; i < parent->ChildCount() && !taken; ++i) {
+      const SceneObject* o = parent->Child(i)->Object();
+      taken = o && !o->IsDestroying() && o->Name() == name;
+    }
+    if (!taken) return slot;
+  }
+}
+
+}  // namespace
+
 engine::Template ContractCardTemplate(const ContractScriptable& terms) {
   engine::Template t;
   t.name = "Contract";
   t.build = [terms](engine::Scene& s, engine::Node* parent) {
-    const int index = parent ? parent->ChildCount() : 0;
+    const int index = FreeSlot(parent);
     SceneObject* card = s.CreateObject("Contract" + std::to_string(index + 1));
     if (parent) card->node().SetParent(parent, false);
     card->AddComponent<engine::RectNode>()->Place({0.f, 1.f}, {index * (kCardSize.x + kCardGap), 0.f}, kCardSize);

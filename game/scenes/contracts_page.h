@@ -18,7 +18,8 @@ inline constexpr int kContractCardsAtStart = 2;
 
 // The shipped terms, in the order the manager offers them.
 const std::vector<ContractScriptable>& ShippedContractTerms(const ItemCatalog& items);
-// A card made from `terms`, placed by the number of cards already in its parent.
+// A card made from `terms`, at the first place in its parent's row that no card holds
+// ("Contract1" at the first).
 engine::Template ContractCardTemplate(const ContractScriptable& terms);
 
 // The page under `pages` (hidden, as the tabs expect) with its manager on "ContractsManager".

@@ -19,6 +19,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/screen_transition.h"
 #include "game/flow/ui_manager.h"
+#include "game/player/interaction_ui_controller.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/scenes/audio_setup.h"
 #include "game/scenes/gameplay_scene.h"
@@ -85,6 +86,7 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
   departureCamera->fieldOfView = 55.f;
   departure->SetActive(false);
   gm->departureCamera = departureCamera;
+  gm->interactionUI = hud.interaction;
 
   auto* scenery = o->AddComponent<SiteScenery>();
   scenery->player = player;

@@ -320,8 +320,10 @@ HudRefs BuildHud(engine::Scene& s, engine::FirstPersonController* player) {
   BuildLevelController(s, level);
   refs.progressPanel = level.progressPanel;
   refs.overallFillBG = level.overallFillBG;
-  if (Quillmoor::InteractionUIController* hands = BuildInteractionHud(s, hud, player))
+  if (Quillmoor::InteractionUIController* hands = BuildInteractionHud(s, hud, player)) {
     refs.makeBagButton = hands->createTrashBagButton.Get();
+    refs.interaction = hands;
+  }
 
   engine::SceneObject* pause =
       ui::Element(s, "Pause", hud, {1.f, 1.f}, {-30.f, -30.f}, {kPauseButtonSize, kPauseButtonSize});

@@ -18,6 +18,9 @@ class FirstPersonController;
 namespace Tessary {
 class CurrencyManager;
 }
+namespace Quillmoor {
+class InteractionUIController;
+}
 
 namespace game {
 
@@ -58,6 +61,7 @@ struct HudRefs {
   ScreenTransition* transition = nullptr;
   DayNightCycle* clock = nullptr;
   engine::Button* makeBagButton = nullptr;  // null without a player
+  Quillmoor::InteractionUIController* interaction = nullptr;  // the hands' buttons; null without a player
   // The video offers under the counters ("HUD/RewardedCash", "HUD/RewardedEnergy"): each is
   // up while a rewarded ad for it can be shown.
   engine::Button* rewardedCash = nullptr;

@@ -44,14 +44,13 @@ void NoInternet::Check() {
   const bool reachable = IsReachable();
   if (!reachable && !offline_) {
     offline_ = true;
-    timeScaleBefore_ = engine::Time::TimeScale();
     engine::Log::Error("Error. Check internet connection!");
   } else if (reachable && offline_) {
     GoOnline();
   }
   if (offline_) {
     SetShown(Internet_Panel, true);
-    engine::Time::SetTimeScale(0.f);
+    engine::Time::Hold(kTimeHold);
   }
 }
 
@@ -60,8 +59,13 @@ void NoInternet::GoOnline() {
   isRetryPressed = false;
   if (engine::SceneObject* box = panel.Get()) box->node().SetLocalScale({1.f, 1.f, 1.f});
   SetShown(Internet_Panel, false);
-  engine::Time::SetTimeScale(timeScaleBefore_);
+  engine::Time::Release(kTimeHold);
   engine::Log::Info("Internet connection is back");
+}
+
+void NoInternet::OnDestroy() {
+  // A frozen clock must not outlive the screen that froze it.
+  if (offline_) engine::Time::Release(kTimeHold);
 }
 
 void NoInternet::Update() {

@@ -1,6 +1,7 @@
 #pragma once
 // NoInternet: blocks the game while the device cannot reach the internet: it shows its panel
-// and stops game time, and when the internet returns it hides the panel and gives time back.
+// and holds game time still, and when the internet returns it hides the panel and lets go of
+// time (which runs again unless the game was paused or a full-screen ad still holds it).
 // The first one of a run stays across scene loads. The outage is logged once when it begins
 // (and once when it ends), not on every frame it lasts.
 #include "engine/core/component.h"
@@ -18,11 +19,14 @@ class NoInternet : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   // The retry button.
   void Retry_Function();
 
   bool IsOffline() const { return offline_; }
   static bool IsReachable();
+  // The reason game time is held during an outage.
+  static constexpr const char* kTimeHold = "no internet";
   const char* TypeName() const override { return "NoInternet"; }
 
  private:
@@ -30,7 +34,4 @@ class NoInternet : public engine::Behaviour {
   void GoOnline();
 
   bool offline_ = false;
-  // Given back when the internet returns: the game may have been paused (time scale 0)
-  // before the outage, and must stay so.
-  float timeScaleBefore_ = 1.f;
 };

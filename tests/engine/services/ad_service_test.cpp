@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/app_services.h"
 #include "engine/settings/settings.h"
@@ -288,6 +289,80 @@ TEST_F(AdServiceTest, MediationDebuggerListsTheUnits) {
   ads.ShowMediationDebugger();
   EXPECT_TRUE(ads.IsMediationDebuggerShowing());
   EXPECT_TRUE(log.ContainsSubstring("INTER 'inter-1': loading"));
+}
+
+// A full-screen ad covers the game: game time stands still while it is up (its own countdown
+// runs on real time) and runs on at the scale the game had once it is closed.
+struct CoverCase {
+  const char* name;
+  AdFormat format;
+  HeadlessAdPresenter::Viewer viewer;
+  float closeAfter;
+};
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
+class AdServiceCoverTest : public AdServiceTest, public ::testing::WithParamInterface<CoverCase> {
+ protected:
+  void TearDown() override { Time::SetTimeScale(1.f); }
+  void Load(AdFormat f, const std::string& id) {
+    if (f == AdFormat::Interstitial) ads.LoadInterstitial(id);
+    if (f == AdFormat::Rewarded) ads.LoadRewardedAd(id);
+    if (f == AdFormat::AppOpen) ads.LoadAppOpenAd(id);
+    e.RunFor(0.5f);
+  }
+  void Show(AdFormat f, const std::string& id) {
+    if (f == AdFormat::Interstitial) ads.ShowInterstitial(id);
+    if (f == AdFormat::Rewarded) ads.ShowRewardedAd(id);
+    if (f == AdFormat::AppOpen) ads.ShowAppOpenAd(id);
+  }
+};
+
+TEST_P(AdServiceCoverTest, GameTimeStandsStillWhileTheAdIsUpAndRunsOnAtItsScaleAfter) {
+  const CoverCase& c = GetParam();
+  Initialise();
+  Load(c.format, "u");
+  presenter->SetViewer(c.viewer, c.closeAfter);
+  Time::SetTimeScale(0.5f);
+  Show(c.format, "u");
+  ASSERT_TRUE(ads.IsShowingFullscreenAd());
+  EXPECT_EQ(Time::TimeScale(), 0.f);
+  e.Step(1);
+  const float covered = Time::Now();
+  e.RunFor(2.5f);
+  ASSERT_TRUE(ads.IsShowingFullscreenAd());
+  EXPECT_EQ(Time::Now(), covered);
+  EXPECT_GT(presenter->LastState().elapsed, 2.4f);  // the ad's own countdown goes on
+  e.RunFor(10.f);
+  ASSERT_FALSE(ads.IsShowingFullscreenAd());
+  EXPECT_EQ(Time::TimeScale(), 0.5f);
+  const float after = Time::Now();
+  e.RunFor(1.f);
+  EXPECT_NEAR(Time::Now() - after, 0.5f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, AdServiceCoverTest,
+    ::testing::Values(
+        CoverCase{"InterstitialClosedAtItsButton", AdFormat::Interstitial, HeadlessAdPresenter::Viewer::CloseEarly, 0.f},
+        CoverCase{"RewardedWatchedToTheEnd", AdFormat::Rewarded, HeadlessAdPresenter::Viewer::WatchToEnd, 0.f},
+        CoverCase{"RewardedClosedEarly", AdFormat::Rewarded, HeadlessAdPresenter::Viewer::CloseEarly, 3.f},
+        CoverCase{"AppOpenClosedAtItsButton", AdFormat::AppOpen, HeadlessAdPresenter::Viewer::CloseEarly, 0.f}),
+    [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AdServiceTest, AnAdThatCannotBeShownAndBannersLeaveGameTimeRunning) {
+  Initialise();
+  LoadRewarded("rw");
+  presenter->SetViewer(HeadlessAdPresenter::Viewer::FailToShow);
+  ads.ShowRewardedAd("rw");
+  ads.CreateBanner("b", AdViewPosition::BottomCenter);
+  ads.CreateMRec("m", AdViewPosition::Centered);
+  e.RunFor(0.5f);
+  ads.ShowBanner("b");
+  ads.ShowMRec("m");
+  const float before = Time::Now();
+  e.RunFor(1.f);
+  EXPECT_FALSE(Time::IsHeld());
+  EXPECT_NEAR(Time::Now() - before, 1.f, 0.02f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/template.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
@@ -138,6 +139,13 @@ TEST_F(DataSaveManagerTest, LooseObjectsInsideTheAreaComeBackWithTheirPlacesAndC
   EXPECT_EQ(Store().GetInt("TotalSpawnedObjectsPressedPaper", -1), 1);
   EXPECT_TRUE(Store().HasKey("PressedPaper0Paper"));
   EXPECT_TRUE(world.Log().Contains("Saving TrashBag"));
+  // One line per save at info; the objects themselves at debug.
+  EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Info, "Saving 4 objects"));
+  EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Debug, "Saving TrashBag"));
+  EXPECT_FALSE(world.Log().Contains(engine::LogLevel::Info, "Saving TrashBag"));
+  world.Log().Clear();
+  world.RunFor(2.f);  // polled four times with nothing moved: nothing written, nothing told
+  EXPECT_FALSE(world.Log().ContainsSubstring("Saving "));
   // Find bag a's index: detection order is the physics engine's.
   int ai = -1;
   for (int i = 0; i < 3; ++i)
@@ -185,6 +193,31 @@ TEST_F(DataSaveManagerTest, ABagTakenIntoAMachineLeavesTheSaveInTheSameFrame) {
   EXPECT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 0) << "no unit saved twice";
 }
 
+// A return home sets the bags down in the hall and ends the visit in one frame: that frame's
+// save holds them, though the physics query sees them there only after the next step.
+TEST_F(DataSaveManagerTest, AnObjectPutIntoTheAreaIsInThatFramesSave) {
+  Run();
+  engine::SceneObject* bag = Put(SavableItemType::TrashBag, {40.f, 0.5f, 0.f});
+  bag->GetComponent<Inventory>()->AddItem(InventoryItemType::Paper, 10);
+  world.RunFor(DataSaveManager::kPollSeconds + 0.1f);
+  ASSERT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 0);
+  // Moved after the frame's physics, as a travel sequence does.
+  struct Mover : engine::Behaviour {
+    engine::Ref<engine::SceneObject> bag;
+    void Update() override {
+      if (engine::SceneObject* b = bag.Get()) b->node().SetPosition({1.f, 0.5f, 1.f});
+      DataSaveManager::RequestSaveNow();
+      bag = nullptr;
+    }
+  };
+  world.Scene().CreateObject("Mover")->AddComponent<Mover>()->bag = bag;
+  world.Step(1);
+  EXPECT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 1);
+  EXPECT_EQ(Store().GetInt("TrashBag0Paper", -1), 10);
+  world.RunFor(1.f);
+  EXPECT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 1) << "found once, by either way";
+}
+
 TEST_F(DataSaveManagerTest, WhatMovesInTheAreaIsInTheStoreWithinASecond) {
   Run();
   engine::SceneObject* bag = Put(SavableItemType::TrashBag, {0.f, 0.5f, 0.f});
@@ -193,6 +226,45 @@ TEST_F(DataSaveManagerTest, WhatMovesInTheAreaIsInTheStoreWithinASecond) {
   bag->node().SetPosition({2.f, 0.5f, 1.f});
   world.RunFor(1.f);
   EXPECT_FLOAT_EQ(Store().GetFloat("TrashBag0positionX", -1.f), 2.f);
+}
+
+// A hand parents what it carries and switches its collider off, so the area no longer sees it.
+TEST_F(DataSaveManagerTest, ABagInAHandIsKeptWhereItWasTakenFromAndForgottenOnceDroppedOutside) {
+  Run();
+  engine::SceneObject* hand = world.Scene().CreateObject("Hand");
+  hand->node().SetPosition({0.f, 1.5f, 0.f});
+  engine::SceneObject* bag = Put(SavableItemType::TrashBag, {2.f, 0.5f, 1.f}, {0.f, 90.f, 0.f});
+  bag->GetComponent<Inventory>()->AddItem(InventoryItemType::Metal, 7);
+  world.RunFor(DataSaveManager::kPollSeconds + 0.1f);
+  ASSERT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 1);
+
+  bag->node().SetParent(&hand->node(), true);
+  bag->GetComponent<engine::Collider>()->SetEnabled(false);
+  bag->node().SetPosition({0.5f, 1.5f, 0.f});
+  world.RunFor(1.f);
+  EXPECT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 1) << "a carried bag is not lost";
+  EXPECT_FLOAT_EQ(Store().GetFloat("TrashBag0positionX", -1.f), 2.f) << "kept where it was taken from";
+  EXPECT_FLOAT_EQ(Store().GetFloat("TrashBag0rotaionY", -1.f), 90.f);
+  EXPECT_EQ(Store().GetInt("TrashBag0Metal", -1), 7);
+
+  Run();  // killed while it was carried: it is back, once
+  std::vector<SaveSpawnedObject*> back = All(SavableItemType::TrashBag);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_FLOAT_EQ(back[0]->node().Position().x, 2.f);
+  EXPECT_EQ(back[0]->inventory->GetTotalQuantity(), 7);
+
+  // Carried off and set down outside the area (at a client site): no longer saved.
+  hand = world.Scene().CreateObject("Hand");
+  engine::SceneObject* again = &back[0]->Owner();
+  again->node().SetParent(&hand->node(), true);
+  again->GetComponent<engine::Collider>()->SetEnabled(false);
+  world.RunFor(1.f);
+  EXPECT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 1);
+  again->node().SetParent(nullptr, true);
+  again->node().SetPosition({40.f, 0.5f, 0.f});
+  again->GetComponent<engine::Collider>()->SetEnabled(true);
+  world.RunFor(1.f);
+  EXPECT_EQ(Store().GetInt("TotalSpawnedObjectsTrashBag", -1), 0) << "outside the area: not brought back";
 }
 
 TEST_F(DataSaveManagerTest, PausingSavesAtOnce) {

@@ -224,6 +224,30 @@ TEST_F(ContractTest, NoMoreThanTheOpenCardLimitArePiledUp) {
   EXPECT_NE(manager->GenerateContract(), nullptr);
 }
 
+// A card made after a delivered one has gone takes its place in the row and its name: it
+// neither covers a card still on the page nor shares a card's path.
+TEST_F(ContractTest, ANewCardTakesThePlaceADeliveredCardLeft) {
+  ASSERT_NE(manager, nullptr);
+  Paper(5);
+  manager->currentContractIndex = 1;  // the walk is under way: a delivery opens no cards
+  std::vector<Contract*> cards = manager->spawnParent->GetComponentsInChildren<Contract>(true);
+  ASSERT_EQ(cards.size(), 2u);
+  const engine::Vec2 firstPlace = cards[0]->Owner().GetComponent<engine::RectNode>()->anchoredPosition;
+  ASSERT_EQ(cards[0]->Owner().Name(), "Contract1");
+  manager->contracts = {game::ContractCardTemplate({10.f, "Test Mill", 5, &kPaper})};
+  cards[0]->quantity = 5;
+  cards[0]->GetContract();
+  ASSERT_TRUE(cards[0]->Deliver());
+  world.RunFor(Contract::kRemoveAfterSeconds + 0.1f);
+  Contract* next = manager->GenerateContract();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Owner().Name(), "Contract1");
+  EXPECT_EQ(next->Owner().GetComponent<engine::RectNode>()->anchoredPosition, firstPlace);
+  Contract* after = manager->GenerateContract();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->Owner().Name(), "Contract3") << "after the two on the page";
+}
+
 // Every sale from a Market row opens the next card, until the page holds the open-card limit;
 // a sale then opens none.
 TEST_F(ContractTest, EverySaleOfASellRowOpensANewCardUpToTheLimit) {

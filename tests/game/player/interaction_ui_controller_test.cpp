@@ -96,6 +96,38 @@ TEST_F(InteractionButtonsTest, TheMakeBagButtonShowsFromACountedItemUntilTheBagI
   EXPECT_FALSE(Shown("MakeBag"));
 }
 
+// Put down for a cut-away shot: nothing is offered however the hands stand, events meanwhile
+// change what comes back, and a throw being charged is let go of without a throw.
+TEST_F(InteractionButtonsTest, HiddenPromptsStayDownAndComeBackAsTheHandsLeftThem) {
+  Build();
+  Carry();
+  bags->onAddItem.Invoke();
+  ASSERT_TRUE(Shown("Throw") && Shown("Drop") && Shown("MakeBag"));
+  ASSERT_TRUE(UiQuery::Press("Canvas/Throw"));
+  world.Step(3);
+  ASSERT_TRUE(GaugeShown());
+
+  ui->SetPromptsHidden(true);
+  world.Step(3);
+  for (const char* b : {"Interact", "Throw", "Drop", "MakeBag"}) EXPECT_FALSE(Shown(b)) << b;
+  EXPECT_FALSE(GaugeShown());
+  EXPECT_FALSE(ui->isHoldingThrow);
+  UiQuery::Release();
+  world.Step();
+  EXPECT_TRUE(hands->isItemPicked) << "no throw while the prompts are down";
+  bags->onCreateBag.Invoke();  // the bag made meanwhile
+  world.Step();
+  EXPECT_FALSE(Shown("MakeBag"));
+
+  ui->SetPromptsHidden(false);
+  EXPECT_TRUE(Shown("Throw"));
+  EXPECT_TRUE(Shown("Drop"));
+  EXPECT_FALSE(Shown("MakeBag"));
+  EXPECT_FALSE(GaugeShown());
+  ui->SetPromptsHidden(false);  // again: changes nothing
+  EXPECT_TRUE(Shown("Drop"));
+}
+
 TEST_F(InteractionButtonsTest, AReleaseBeforeAnyChargeDropsTheItemWithTheThrowSoundAndNoPush) {
   Build();
   Carry();

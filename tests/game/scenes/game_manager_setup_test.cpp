@@ -18,6 +18,8 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
+#include "game/player/interaction_ui_controller.h"
+#include "game/player/player_interaction_controller.h"
 #include "game/player/trashable_item.h"
 #include "game/presentation/audio_manager.h"
 #include "game/scenes/client_sites.h"
@@ -146,6 +148,34 @@ TEST_F(GameManagerSceneTest, ASavedVisitStartsAtItsSiteUnderThatSitesSkyAndTheRe
     EXPECT_FALSE(world.Scene().Find("ClientSite" + std::to_string(i))->ActiveInHierarchy()) << i;
   EXPECT_TRUE(gm->warehouseTruck->Owner().ActiveSelf());
   EXPECT_EQ(Store().GetInt("HasSavedDeal"), 0);
+}
+
+// The departure shot is not the player's view: none of the hands' prompts is on screen over
+// it, and they come back as they were once the trip is over.
+TEST_F(GameManagerSceneTest, TheDepartureShotShowsNoneOfTheHandsPromptsAndTheTripBringsThemBack) {
+  Store().SetInt("HasSavedDeal", 1);
+  Store().SetInt("SavedDealSiteIndex", 3);
+  Store().SetInt("SavedDealPapers", 5);
+  LoadGameplay();
+  world.RunFor(3.05f);
+  Quillmoor::InteractionUIController* prompts = gm->interactionUI.Get();
+  ASSERT_NE(prompts, nullptr) << "the game manager is wired to the hands' buttons";
+  prompts->OnAddItemInInventory();  // trash counted into the bag: "Make bag" is offered
+  world.Step();
+  ASSERT_TRUE(UiQuery::IsVisible("HUD/MakeBagButton"));
+
+  gm->SitInTruck(Quillmoor::TruckType::ClientSide);
+  world.RunFor(gm->departureSeconds * 0.5f);
+  ASSERT_EQ(engine::Camera::Main(), gm->departureCamera.Get());
+  for (const char* b : {"HUD/InteractButton", "HUD/DropButton", "HUD/ThrowButton", "HUD/MakeBagButton", "HUD/ItemNameBg"})
+    EXPECT_FALSE(UiQuery::IsVisible(b)) << b;
+  EXPECT_FALSE(gm->playerController->Enabled()) << "nothing is aimed at from a view that is not shown";
+
+  world.RunFor(gm->departureSeconds * 0.5f + 1.05f);
+  ASSERT_NE(engine::Camera::Main(), gm->departureCamera.Get());
+  EXPECT_TRUE(gm->playerController->Enabled());
+  EXPECT_FALSE(prompts->PromptsHidden());
+  EXPECT_TRUE(UiQuery::IsVisible("HUD/MakeBagButton"));
 }
 
 // The first deal's visit as a killed run leaves it: the restart spreads all 20 items again.

@@ -10,7 +10,10 @@
 #include "engine/settings/settings.h"
 #include "game/core/data_save_manager.h"
 #include "game/core/material_ledger.h"
+#include "game/flow/area_detector.h"
+#include "game/flow/client_site.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/truck_controller.h"
 #include "game/items/material.h"
 #include "game/player/trash_bag.h"
 #include "game/processing/baskets.h"
@@ -205,6 +208,40 @@ TEST_F(SaveSceneTest, TheBooksBalanceAcrossAReturnHomeAndARestart) {
   ASSERT_NE(ledger, nullptr);
   EXPECT_TRUE(ledger->Check().Balanced()) << ledger->Check().Describe();
   EXPECT_EQ(Bags().size(), 1u);
+}
+
+// Boarding the client truck ends the visit in the store at once, while its load reaches the
+// warehouse truck only under the fade: the load is in that same save, at the warehouse
+// truck, so a kill on the way neither loses the deal nor brings it back twice.
+TEST_F(SaveSceneTest, ALoadRidingHomeIsSavedWithTheVisitsEnd) {
+  auto* gm = Quillmoor::GameManager::instance.Get();
+  ASSERT_TRUE(gm && !gm->clientSites.empty());
+  Quillmoor::ClientSite* site = gm->clientSites.front().Get();
+  ASSERT_TRUE(site && site->truckController && site->truckController->areaDetector);
+  site->Owner().SetActive(true);
+  gm->clientTruck = site->truckController;
+  MaterialLedger::Record(LedgerCount::UnitsBought, 20);  // as the deal did
+  const engine::Vec3 bed = site->truckController->areaDetector->BoxCenter();
+  Bag(bed + engine::Vec3(0.4f, 0.f, 0.f), 5, 5);
+  Bag(bed - engine::Vec3(0.4f, 0.f, 0.f), 5, 5);
+  world.RunFor(0.5f);
+  ASSERT_EQ(site->truckController->ObjectsInTruck().size(), 2u);
+  engine::Settings::Current().SetInt("HasSavedDeal", 1);
+
+  gm->SitInTruck(Quillmoor::TruckType::ClientSide);
+  world.Step(1);  // the frame of boarding: what it writes is one transaction
+  engine::Settings& store = engine::Settings::Current();
+  EXPECT_EQ(store.GetInt("HasSavedDeal", -1), 0);
+  ASSERT_EQ(store.GetInt("TotalSpawnedObjectsTrashBag", -1), 2) << "the load rides home in the store too";
+  const engine::Vec3 home = gm->wareHouseTruckContainer->node().Position();
+  EXPECT_NEAR(store.GetFloat("TrashBag0positionX", 0.f), home.x, 0.01f);
+  EXPECT_NEAR(store.GetFloat("TrashBag0positionZ", 0.f), home.z, 0.01f);
+
+  Start();  // killed on the way home
+  EXPECT_EQ(Bags().size(), 2u);
+  const MaterialLedger* ledger = MaterialLedger::instance.Get();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_TRUE(ledger->Check().Balanced()) << ledger->Check().Describe();
 }
 
 }  // namespace

@@ -18,18 +18,23 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/settings/settings.h"
 #include "game/data/new_game.h"
+#include "game/flow/area_detector.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/truck_controller.h"
 #include "game/flow/truck_type.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/market/bargain.h"
 #include "game/market/deal.h"
 #include "game/market/shop_manager.h"
+#include "game/player/trash_bag.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/start_options.h"
+#include "game/scenes/trash_templates.h"
 
 using Quillmoor::GameManager;
 using Quillmoor::TruckType;
@@ -107,6 +112,16 @@ bool BuyFirstCard() {
   } else {
     eng.RunFor(gm->TravelWait() * 2.f + 1.f);
     if (!gm->currentSite) _exit(4);  // the saved visit was not resumed
+    // Two bags in the client truck's bed: they ride home with the visit's end.
+    Quillmoor::TruckController* truck = gm->clientTruck.Get();
+    if (!truck || !truck->areaDetector) _exit(10);
+    const engine::Vec3 bed = truck->areaDetector->BoxCenter();
+    for (float side : {-0.4f, 0.4f})
+      if (engine::SceneObject* bag = engine::Instantiate(game::TrashBagTemplate(), bed + engine::Vec3(side, 0.f, 0.f),
+                                                         engine::QuatIdentity()))
+        bag->GetComponent<Quillmoor::TrashBag>()->inventory->AddItem(Quillmoor::InventoryItemType::Paper, 10);
+    eng.RunFor(0.5f);
+    if (truck->ObjectsInTruck().size() != 2) _exit(11);
     gm->SitInTruck(TruckType::ClientSide);
   }
   // Liveness, not speed (the bench measures the time to durable): the save is on disk before
@@ -161,8 +176,9 @@ TEST(SavedVisitKill, TheDepartureAndTheReturnAreOnDiskOnceSyncedBeforeTheirFrame
         {"SavedDealMetals", 5},
         {"SavedDealWoods", 5},
         {"IsFirstDeal", 1}}},
-      // Started on what the killed departure left: resumed at the site, then home.
-      {Trip::ReturnHome, {{"HasSavedDeal", 0}, {"PurchasedDeal", 1}}},
+      // Started on what the killed departure left: resumed at the site, then home with the
+      // truck's load, which the same save holds (in the warehouse truck).
+      {Trip::ReturnHome, {{"HasSavedDeal", 0}, {"PurchasedDeal", 1}, {"TotalSpawnedObjectsTrashBag", 2}, {"TrashBag0Paper", 10}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trip == Trip::Depart ? "killed at departure" : "killed at the return");

@@ -319,20 +319,21 @@ TEST_F(AdMediationManagerTest, TheRewardedReadinessCheckNeverHoldsUpAFrame) {
   std::optional<bool> answer;
   ads->RewardChecksWithin(AdPlacement::GetCoinsRewardAds, [&](bool r) { answer = r; });
   EXPECT_FALSE(answer.has_value());
-  const double asked = engine::Time::Now();
+  // The waits are real seconds: the app-open ad of the start may still hold game time.
+  const double asked = engine::Time::RealtimeSinceStartup();
   ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }, 5.f));
   EXPECT_TRUE(*answer);
-  EXPECT_NEAR(engine::Time::Now() - asked, 2.0, 0.05);  // the check after the second wait
+  EXPECT_NEAR(engine::Time::RealtimeSinceStartup() - asked, 2.0, 0.05);  // the check after the second wait
   // Nothing to load: it gives up after three waits.
   rc->GetBoolValue(AdCheck::RewardCheckAll);
   for (RemoteConfigManager::RcBool& b : rc->adPlacementBools)
     if (b.Name == "GetCoinsRewardAds") b.Value = false;
   answer.reset();
   ads->RewardChecksWithin(AdPlacement::GetCoinsRewardAds, [&](bool r) { answer = r; });
-  const double asked2 = engine::Time::Now();
+  const double asked2 = engine::Time::RealtimeSinceStartup();
   ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }, 5.f));
   EXPECT_FALSE(*answer);
-  EXPECT_NEAR(engine::Time::Now() - asked2, 3.0, 0.05);
+  EXPECT_NEAR(engine::Time::RealtimeSinceStartup() - asked2, 3.0, 0.05);
 }
 
 TEST_F(AdMediationManagerTest, TheAppOpenAdShowsAtStartAndOnEveryReturnToTheApp) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/services/ad_service.h"
 #include "engine/services/app_services.h"
 #include "engine/ui/ui_query.h"
 #include "game/scenes/services_setup.h"
@@ -107,6 +109,82 @@ TEST_F(NoInternetTest, AGamePausedBeforeTheOutageStaysPausedAfterIt) {
   EXPECT_FALSE(PanelShown());
   EXPECT_EQ(engine::Time::TimeScale(), 0.f);
 }
+
+// A full-screen ad and an outage each stop game time; whichever ends first, time runs again
+// only once both have.
+class NoInternetWithAdTest : public NoInternetTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  NoInternetWithAdTest() {
+    auto p = std::make_unique<engine::ads::HeadlessAdPresenter>();
+    presenter = p.get();
+    presenter->SetViewer(engine::ads::HeadlessAdPresenter::Viewer::CloseEarly, 1e9f);  // closed by the test
+    ads.SetPresenter(std::move(p));
+    ads.SetSdkKey("test-sdk-key-0001");
+    ads.InitializeSdk();
+    world.Step(1);
+    ads.LoadInterstitial("inter");
+    world.RunFor(2.f);
+  }
+  void ShowAd() {
+    ASSERT_TRUE(ads.IsInterstitialReady("inter"));
+    ads.ShowInterstitial("inter");
+    world.Step(1);
+    ASSERT_TRUE(ads.IsShowingFullscreenAd());
+  }
+  void CloseAd() {
+    presenter->SetViewer(engine::ads::HeadlessAdPresenter::Viewer::CloseEarly, 0.f);
+    world.RunFor(4.f);  // past the close button's delay
+    ASSERT_FALSE(ads.IsShowingFullscreenAd());
+  }
+  float GameSecondsOver(float realSeconds) {
+    const float before = engine::Time::Now();
+    world.RunFor(realSeconds);
+    return engine::Time::Now() - before;
+  }
+
+  engine::ads::AdService& ads = engine::ads::AdService::Of(world.Engine());
+  engine::ads::HeadlessAdPresenter* presenter = nullptr;
+};
+
+TEST_P(NoInternetWithAdTest, TimeRunsAgainOnlyOnceTheAdIsClosedAndTheInternetIsBack) {
+  const bool adFirst = GetParam();
+  if (adFirst) {
+    ShowAd();
+    SetOnline(false);
+  } else {
+    SetOnline(false);
+    world.Step(1);
+    ShowAd();
+  }
+  world.Step(1);
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+  // The first to start ends first: the other still holds time.
+  if (adFirst) {
+    CloseAd();
+  } else {
+    SetOnline(true);
+  }
+  world.Step(1);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+  EXPECT_EQ(GameSecondsOver(1.f), 0.f);
+  EXPECT_EQ(PanelShown(), adFirst);
+  EXPECT_EQ(ads.IsShowingFullscreenAd(), !adFirst);
+  if (adFirst) {
+    SetOnline(true);
+  } else {
+    CloseAd();
+  }
+  world.Step(1);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+  EXPECT_NEAR(GameSecondsOver(1.f), 1.f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, NoInternetWithAdTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "AdThenOutage" : "OutageThenAd");
+                         });
 
 TEST_F(NoInternetTest, TheFirstScreenOfTheRunStays) {
   NoInternet* first = watch;
