@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game's speed figures, measured as a player's machine sees them: whole processes,
-# started cold, each figure run RUNS times. Given a second binary (say, main's), both are run
-# in turn in the same session, so a ratio between them is not spoilt by the machine's load
-# changing in between.
+# started cold, each figure run RUNS times. Given a second binary (say, main's), the two take
+# turns run by run in the same session, so a ratio between them is not spoilt by the machine's
+# load changing in between.
 #
 #   bench/speed_figures.sh NEW [OLD] [RUNS]      (RUNS defaults to 5)
 #
@@ -70,16 +70,22 @@ splash_once() {
 stats() { sort -n | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; print m, v[1], v[NR]}'; }
 
 declare -A result
-measure() {  # name bin command...
-  local name=$1 bin=$2
-  shift 2
-  local i t
-  : > "$work/times"
+# Runs one figure RUNS times for every binary, the binaries taking turns run by run, so that
+# a change in the machine's load falls on both alike. `$1` names the figure; the rest is the
+# command, with BIN standing for the binary.
+measure() {
+  local name=$1 i b t arg
+  shift
+  for b in "${bins[@]}"; do : > "$work/times.$b"; done
   for ((i = 0; i < runs; ++i)); do
-    t=$("$@") || return 1
-    echo "$t" >> "$work/times"
+    for b in "${bins[@]}"; do
+      local cmd=()
+      for arg in "$@"; do [[ $arg == BIN ]] && cmd+=("${path[$b]}") || cmd+=("$arg"); done
+      t=$("${cmd[@]}") || return 1
+      echo "$t" >> "$work/times.$b"
+    done
   done
-  result[$name.$bin]=$(stats < "$work/times")
+  for b in "${bins[@]}"; do result[$name.$b]=$(stats < "$work/times.$b"); done
 }
 
 bins=(new)
@@ -104,15 +110,12 @@ frames_of_firsttrip() {  # the game time of the scripted trip, from its last lin
     sed -n 's/.*autoplay: ended at frame \([0-9]*\).*/\1/p' | tail -n 1
 }
 
-for b in "${bins[@]}"; do
-  bin=${path[$b]}
-  measure gameplay60 "$b" run_once "$bin" --headless --scene Gameplay --seconds 60 || exit 1
-  measure firsttrip "$b" run_once "$bin" --headless --autoplay first-trip || exit 1
-  measure firstframe "$b" run_once "$bin" --headless --scene Gameplay --frames 1 || exit 1
-  if [[ -n $display ]]; then
-    measure splash "$b" splash_once "$bin" || echo "$b: no \"first frame presented\" line; splash skipped" >&2
-  fi
-done
+measure gameplay60 run_once BIN --headless --scene Gameplay --seconds 60 || exit 1
+measure firsttrip run_once BIN --headless --autoplay first-trip || exit 1
+measure firstframe run_once BIN --headless --scene Gameplay --frames 1 || exit 1
+if [[ -n $display ]]; then
+  measure splash splash_once BIN || echo "no \"first frame presented\" line; splash skipped" >&2
+fi
 trip_frames=$(frames_of_firsttrip "$new")
 
 missed=0

@@ -182,6 +182,7 @@ bool NavAgent::Warp(const Vec3& position) {
   }
   RemoveFromCrowd();
   node().SetPosition(position);
+  if (NavMesh* nav = NavMesh::Find(); nav && !nav->EnsureBuilt()) return false;  // building adds it
   AddToCrowd();
   return index_ >= 0;
 }

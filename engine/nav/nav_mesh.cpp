@@ -32,6 +32,7 @@ struct NavMesh::Impl {
     polygons = 0;
   }
   dtNavMesh* mesh = nullptr;
+  bool stale = true;  // the loaded scene's mesh is still to be built
   dtNavMeshQuery* query = nullptr;
   dtCrowd* crowd = nullptr;
   int polygons = 0;
@@ -51,9 +52,7 @@ NavMesh::~NavMesh() {
 NavMesh& NavMesh::Get() {
   Engine& e = Engine::Current();
   if (NavMesh* n = e.GetSubsystem<NavMesh>()) return *n;
-  NavMesh* n = e.AddSubsystem(std::make_unique<NavMesh>());
-  n->Build();
-  return *n;
+  return *e.AddSubsystem(std::make_unique<NavMesh>());
 }
 
 NavMesh* NavMesh::Find() {
@@ -62,7 +61,14 @@ NavMesh* NavMesh::Find() {
 }
 
 void NavMesh::OnSceneLoaded(Scene&) {
+  // Once the whole scene is there (agents waking while it is built only register).
   Build();
+}
+
+bool NavMesh::EnsureBuilt() const {
+  // Building fills a cache the const queries read; what they answer does not change.
+  if (impl_->stale) const_cast<NavMesh*>(this)->Build();
+  return impl_->mesh != nullptr;
 }
 
 void NavMesh::OnSceneUnloading(Scene&) {
@@ -73,9 +79,10 @@ void NavMesh::OnSceneUnloading(Scene&) {
 }
 
 bool NavMesh::IsBuilt() const {
-  return impl_->mesh != nullptr;
+  return EnsureBuilt();
 }
 int NavMesh::PolygonCount() const {
+  EnsureBuilt();
   return impl_->polygons;
 }
 dtCrowd* NavMesh::Crowd() const {
@@ -317,6 +324,7 @@ void NavMesh::CountPolygons() {
 }
 
 bool NavMesh::Build() {
+  impl_->stale = false;
   for (NavAgent* a : impl_->agents) a->index_ = -1;
   impl_->Clear();
   impl_->tileHash.clear();
@@ -379,7 +387,7 @@ int NavMesh::UpdateAround(const Vec3& a, const Vec3& b, float margin) {
 }
 
 int NavMesh::UpdateTiles(const TileBox* only) {
-  if (!impl_->mesh) return Build() ? 1 : 0;
+  if (impl_->stale || !impl_->mesh) return Build() ? 1 : 0;
   Geometry g = GatherGeometry();
   const auto inside = [only](const std::pair<int, int>& key) {
     return !only || (key.first >= only->x0 && key.first <= only->x1 && key.second >= only->z0 &&
@@ -422,6 +430,7 @@ void NavMesh::FixedStep(float dt) {
 }
 
 bool NavMesh::SamplePosition(const Vec3& position, float maxDistance, Vec3& result) const {
+  EnsureBuilt();
   if (!impl_->query || !IsFinite(position) || !std::isfinite(maxDistance)) return false;
   const float ext[3] = {maxDistance, std::max(maxDistance, settings.agentHeight), maxDistance};
   dtQueryFilter filter;
@@ -439,6 +448,7 @@ bool NavMesh::SamplePosition(const Vec3& position, float maxDistance, Vec3& resu
 
 bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
   corners.clear();
+  EnsureBuilt();
   if (!impl_->query) return false;
   const float ext[3] = {2.f, 4.f, 2.f};
   dtQueryFilter filter;

@@ -5,6 +5,7 @@
 // geometry changes (a site switched on, a door swung), Update() rebuilds only the tiles whose
 // geometry differs from what they were made from; a tile made once from some geometry is kept
 // for the rest of the scene, so a site visited again or a door swung back costs no build.
+// The mesh is built once a scene has loaded, or when first needed by a navmesh made later.
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,8 @@ class NavMesh : public Subsystem {
   NavMesh();
   ~NavMesh() override;
 
-  // The current engine's navmesh, created (and built) on first use.
+  // The current engine's navmesh, created on first use (built when the scene has loaded, or
+  // when first needed).
   static NavMesh& Get();
   static NavMesh* Find();
 
@@ -45,6 +47,8 @@ class NavMesh : public Subsystem {
   // Builds from the physics world's static colliders; false (with a warning) when there is
   // nothing walkable. Agents are re-placed on the new mesh.
   bool Build();
+  // Builds the loaded scene's mesh if it is still to be made; true when there is one.
+  bool EnsureBuilt() const;
   // Rebuilds the tiles whose static geometry changed since they were built (builds the whole
   // mesh if there is none yet); returns how many tiles it rebuilt.
   int Update();
@@ -62,6 +66,7 @@ class NavMesh : public Subsystem {
   // Agents (NavAgent registers itself).
   void Register(NavAgent* agent);
   void Unregister(NavAgent* agent);
+  // The built crowd and query, or null (these never build: see EnsureBuilt).
   dtCrowd* Crowd() const;
   dtNavMeshQuery* Query() const;
 

@@ -63,8 +63,11 @@ struct PhysicsObject {
   bool wasActive = false;     // awake before the current step
   bool fresh = false;         // static, (re)added or moved: awake for one step
   bool steppedAwake = false;  // took part in the current step's collision detection
+  bool stirred = false;       // woken by game code (force, velocity, teleport) since the last step
+  bool carrier = false;       // put back by a hit this step: wakes what it rests against too
   bool badPoseWarned = false;
   btVector3 lastVelocity{0, 0, 0};  // before the current step, for contact reports
+  float radius = 0.f;               // of the body's bounding sphere
 
   Ref<SceneObject> ownerRef;
   uint64_t order = 0;  // registration order: Bullet objects are (re)added in this order
@@ -92,7 +95,8 @@ struct PhysicsObject {
 };
 
 // Activates a dynamic body, putting it back into Bullet's per-body updates if it was parked.
-void Wake(PhysicsObject& r);
+// `byGame`: game code moved or pushed it, so it wakes what rests against it as a hit would.
+void Wake(PhysicsObject& r, bool byGame = true);
 
 inline PhysicsObject* RecordOf(const btCollisionObject* o) {
   return o ? static_cast<PhysicsObject*>(o->getUserPointer()) : nullptr;

@@ -37,6 +37,11 @@ namespace {
 
 // Solid contacts count as touching within this distance (resting contacts hover around 0).
 constexpr float kContactOffset = 0.01f;
+// A body whose points all moved slower than its sleep threshold for this long sleeps, whatever
+// the bodies it touches do.
+constexpr float kRestSeconds = 0.5f;
+// A body flying faster than this (m/s) hits what it meets: a throw, a fall.
+constexpr float kHitSpeed = 1.f;
 constexpr float kMaxRayDistance = 1e5f;
 
 bool IsTriggerObject(const btCollisionObject* o) {
@@ -149,7 +154,12 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     }
     body->setWorldArrayIndex(-1);
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    // As for any fixed object: a manifold with an awake body belongs to that body's island
+    // (a stale tag would file it under an island that no longer exists).
+    body->setIslandTag(-1);
+    body->setCompanionId(-1);
     r.parked = true;
+    if (r.rigidbody) r.rigidbody->Apply();  // massless: fixed for the awake bodies it touches
     r.poseHeld = false;
     ++parked_;
     stashPending_ = true;
@@ -162,8 +172,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     body->setWorldArrayIndex(m_collisionObjects.size());
     m_collisionObjects.push_back(body);
     m_nonStaticRigidBodies.push_back(body);
-    if (!(body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) body->setGravity(m_gravity);
     r.parked = false;
+    if (r.rigidbody) r.rigidbody->Apply();  // its mass back
+    if (!(body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) body->setGravity(m_gravity);
     --parked_;
     Thaw(body);
   }
@@ -218,6 +229,23 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     stash_.clear();
   }
 
+  // Sleeping dynamic bodies that share a pair, live or stashed, with `o`.
+  void SleepersTouching(const btCollisionObject* o, std::vector<PhysicsObject*>& out) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    auto consider = [&](const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+      if (a != proxy && b != proxy) return;
+      auto* other = static_cast<btCollisionObject*>((a == proxy ? b : a)->m_clientObject);
+      PhysicsObject* r = RecordOf(other);
+      if (r && r->kind == BodyKind::Dynamic && r->body.get() == other && !other->isActive()) out.push_back(r);
+    };
+    btOverlappingPairCache* cache = getPairCache();
+    const int n = cache->getNumOverlappingPairs();
+    const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+    for (int i = 0; i < n; ++i) consider(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
+    for (const StashedPair& st : stash_) consider(st.proxy0, st.proxy1);
+  }
+
   int ParkedCount() const { return parked_; }
   size_t StashedCount() const { return stash_.size(); }
 
@@ -269,18 +297,37 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     s.algorithm = nullptr;
   }
 
-  // Whether `o` (not parked) can pull a parked pair partner into its island or wake it: a
-  // simulated body merges islands; an awake kinematic solid wakes what it touches.
-  static bool Reaches(const btCollisionObject* o) {
-    if (o->mergesSimulationIslands()) return true;
-    return o->isKinematicObject() && o->hasContactResponse() && o->getActivationState() != ISLAND_SLEEPING;
+  enum class Reach { None, Alone, WithPile };
+
+  // What `o` (not parked) does to a parked body it shares a pair with. Resting bodies sleep
+  // on their own (WriteBack), so an awake neighbour is no reason to wake: one that barely
+  // moves meets a parked body as fixed. One that moves wakes that body alone; a hit, a body
+  // game code moved or pushed, or one such a wake put back wakes every parked body resting
+  // against it too (the island Bullet would wake). An awake kinematic solid and a body that
+  // never sleeps wake what they touch, as in Bullet.
+  static Reach ReachOf(const btCollisionObject* o) {
+    if (o->isKinematicObject())
+      return o->hasContactResponse() && o->getActivationState() != ISLAND_SLEEPING ? Reach::Alone : Reach::None;
+    if (!o->mergesSimulationIslands()) return Reach::None;
+    const auto* body = btRigidBody::upcast(o);
+    const PhysicsObject* r = RecordOf(o);
+    if (!body || !r) return Reach::WithPile;
+    if (r->carrier || r->stirred) return Reach::WithPile;
+    if (body->getActivationState() == DISABLE_DEACTIVATION) return Reach::Alone;
+    if (!body->isActive()) return Reach::None;
+    const float linear = body->getLinearVelocity().length();
+    const float angular = body->getAngularVelocity().length();
+    if (linear > kHitSpeed) return Reach::WithPile;
+    if (linear > 2.f * body->getLinearSleepingThreshold() || angular > 2.f * body->getAngularSleepingThreshold())
+      return Reach::Alone;
+    return Reach::None;
   }
 
-  // Repeats over the pairs until no parked body shares a pair with an unparked one; in a
-  // quiet step that is one pass that unparks nothing.
+  // Repeats over the pairs until no parked body is reached by an unparked one; in a quiet
+  // step that is one pass that unparks nothing.
   void UnparkIslandMembers() {
     btOverlappingPairCache* cache = getPairCache();
-    std::vector<PhysicsObject*> reached;
+    std::vector<std::pair<PhysicsObject*, bool>> reached;
     do {
       reached.clear();
       const int n = cache->getNumOverlappingPairs();
@@ -289,11 +336,20 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
         auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         const bool p0 = IsParked(o0), p1 = IsParked(o1);
-        if (p0 == p1 || !Reaches(p0 ? o1 : o0)) continue;
-        if (PhysicsObject* r = RecordOf(p0 ? o0 : o1)) reached.push_back(r);
+        if (p0 == p1) continue;
+        const Reach reach = ReachOf(p0 ? o1 : o0);
+        if (reach == Reach::None) continue;
+        if (PhysicsObject* r = RecordOf(p0 ? o0 : o1)) reached.emplace_back(r, reach == Reach::WithPile);
       }
       // Unparking restores pairs into the cache: not while walking it.
-      for (PhysicsObject* r : reached) Unpark(*r);
+      for (auto& [r, pile] : reached) {
+        Unpark(*r);
+        r->carrier = r->carrier || pile;
+        // Woken alone: one step to answer the push, keeping its rest time, so it is asleep
+        // again after it unless the push set it moving (Bullet would restart its rest).
+        if (!r->carrier && r->body->getActivationState() == ISLAND_SLEEPING)
+          r->body->setActivationState(WANTS_DEACTIVATION);
+      }
     } while (!reached.empty() && parked_ > 0);
   }
 
@@ -303,10 +359,11 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   bool stashPending_ = false;
 };
 
-void Wake(PhysicsObject& r) {
+void Wake(PhysicsObject& r, bool byGame) {
   if (!r.body) return;
   if (r.parked && r.dynamicsWorld) r.dynamicsWorld->Unpark(r);
   r.body->activate(true);
+  r.stirred = r.stirred || byGame;
 }
 
 }  // namespace detail
@@ -430,7 +487,7 @@ struct PhysicsWorld::Impl {
       MarkDirty(r);
       return;
     }
-    RemoveFromWorld(r);
+    Remove(r);
     settle.erase(std::remove(settle.begin(), settle.end(), &r), settle.end());
     byOwner.erase(r.owner);
     for (auto& slot : objects) {
@@ -499,6 +556,9 @@ struct PhysicsWorld::Impl {
       angVel = r.body->getAngularVelocity();
     }
 
+    // Whatever slept against the old body would hang where it was held up.
+    std::vector<PhysicsObject*> resting;
+    if (wasDynamic) world->SleepersTouching(r.body.get(), resting);
     RemoveFromWorld(r);
     r.layer = o->Layer();
     Rigidbody* rb = r.rigidbody;
@@ -542,6 +602,10 @@ struct PhysicsWorld::Impl {
       btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
       info.m_startWorldTransform = pose;
       r.body = std::make_unique<btRigidBody>(info);
+      btVector3 centre;
+      btScalar radius = 0.f;
+      shape->getBoundingSphere(centre, radius);
+      r.radius = static_cast<float>(centre.length() + radius);
       btRigidBody* b = r.body.get();
       r.dynamicsWorld = world.get();
       b->setUserPointer(&r);
@@ -593,6 +657,19 @@ struct PhysicsWorld::Impl {
     r.nodeVersion = node.WorldVersion();
     r.previous = r.current = pose;
     r.interpolate = r.kind == BodyKind::Dynamic;
+    WakeAll(resting);
+  }
+
+  static void WakeAll(const std::vector<PhysicsObject*>& records) {
+    for (PhysicsObject* p : records) detail::Wake(*p, false);
+  }
+
+  // Takes a record's objects out for good, waking the bodies that slept against its body.
+  void Remove(PhysicsObject& r) {
+    std::vector<PhysicsObject*> resting;
+    if (r.body && r.kind == BodyKind::Dynamic) world->SleepersTouching(r.body.get(), resting);
+    RemoveFromWorld(r);
+    WakeAll(resting);
   }
 
   void AddOwnObject(PhysicsObject& r, detail::ColliderObject& co, const btTransform& pose, bool trigger) {
@@ -755,6 +832,7 @@ struct PhysicsWorld::Impl {
     for (auto& up : objects) {
       if (!up || up->kind != BodyKind::Dynamic) continue;
       PhysicsObject& r = *up;
+      r.stirred = r.carrier = false;
       if (r.parked) {  // asleep throughout (whatever wakes it unparks it first)
         if (!r.poseHeld) {
           r.previous = r.current;
@@ -763,6 +841,14 @@ struct PhysicsWorld::Impl {
         continue;
       }
       btRigidBody* b = r.body.get();
+      // At rest long enough while its island is still awake (something it touches barely
+      // moves): asleep on its own, so a pile falls asleep body by body (see ReachOf).
+      if (b->isActive() && b->getActivationState() != DISABLE_DEACTIVATION && !gDisableDeactivation &&
+          b->getDeactivationTime() > kRestSeconds) {
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+        b->setActivationState(ISLAND_SLEEPING);
+      }
       const bool active = b->isActive();
       if (!active) world->Park(r);
       if (!active && !r.wasActive) {  // asleep throughout: cannot have moved
@@ -1396,7 +1482,7 @@ void PhysicsWorld::Detach(Rigidbody* rb) {
   // Its colliders become static now; pairs that no longer exist end at the next step.
   r->rigidbody = nullptr;
   rb->record_ = nullptr;
-  impl_->RemoveFromWorld(*r);
+  impl_->Remove(*r);
   r->kind = BodyKind::Static;
   impl_->Release(*r);
 }

@@ -1,5 +1,6 @@
 #include "engine/physics/rigidbody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -55,10 +56,10 @@ void Rigidbody::Apply() {
   btRigidBody* b = r->body.get();
   if (r->kind == detail::BodyKind::Dynamic) {
     btVector3 inertia(0, 0, 0);
-    if (!r->bodyColliders.empty()) b->getCollisionShape()->calculateLocalInertia(mass_, inertia);
-    b->setMassProps(mass_, inertia);
-    // setMassProps clears the static flag a parked body carries (it keeps it out of islands).
-    if (r->parked) b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    // Parked: no mass for the solver, so an awake body meets it as fixed (see DynamicsWorld).
+    const float mass = r->parked ? 0.f : mass_;
+    if (!r->bodyColliders.empty() && mass > 0.f) b->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    b->setMassProps(mass, inertia);
     b->updateInertiaTensor();
     if (useGravity_) {
       b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -74,7 +75,10 @@ void Rigidbody::Apply() {
   if (HasFlag(constraints_, RC::FreezeRotation)) b->setAngularVelocity(btVector3(0, 0, 0));
   // Drag per second as Bullet's per-step damping factor: (1 - d)^dt == exp(-drag * dt).
   b->setDamping(1.f - std::exp(-drag_), 1.f - std::exp(-angularDrag_));
-  b->setSleepingThresholds(sleepThreshold_, sleepThreshold_ * 1.25f);
+  // Angular: no point of the body moves faster than the linear threshold (a small body may
+  // turn faster than a long one before it counts as moving).
+  const float angular = sleepThreshold_ / std::max(r->radius, 0.04f);
+  b->setSleepingThresholds(sleepThreshold_, std::max(sleepThreshold_ * 1.25f, angular));
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -131,6 +135,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (!Check(force, "force")) return;
   btRigidBody* b = BodyOf(record_);
   if (!b || record_->kind != detail::BodyKind::Dynamic) return;
+  detail::Wake(*record_);  // first: a parked body has no mass to take the push
   const btVector3 f = ToBt(force);
   switch (mode) {
     case ForceMode::Force:
@@ -146,13 +151,13 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
       b->applyCentralImpulse(f * mass_);
       break;
   }
-  detail::Wake(*record_);
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPosition, ForceMode mode) {
   if (!Check(force, "force") || !Check(worldPosition, "force position")) return;
   btRigidBody* b = BodyOf(record_);
   if (!b || record_->kind != detail::BodyKind::Dynamic) return;
+  detail::Wake(*record_);  // first: a parked body has no mass to take the push
   const btVector3 rel = ToBt(worldPosition) - b->getCenterOfMassPosition();
   const btVector3 f = ToBt(force);
   switch (mode) {
@@ -169,13 +174,13 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPosition,
       b->applyImpulse(f * mass_, rel);
       break;
   }
-  detail::Wake(*record_);
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (!Check(torque, "torque")) return;
   btRigidBody* b = BodyOf(record_);
   if (!b || record_->kind != detail::BodyKind::Dynamic) return;
+  detail::Wake(*record_);  // first: a parked body has no mass to take the push
   const btVector3 t = ToBt(torque);
   switch (mode) {
     case ForceMode::Force:
@@ -192,7 +197,6 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
       b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
       break;
   }
-  detail::Wake(*record_);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {

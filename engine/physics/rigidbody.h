@@ -9,6 +9,7 @@ namespace engine {
 
 namespace detail {
 struct PhysicsObject;
+class DynamicsWorld;
 }
 
 class Rigidbody : public Component {
@@ -65,9 +66,10 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class detail::DynamicsWorld;  // parks and unparks the body
   bool Check(const Vec3& v, const char* what) const;
   bool Check(float v, const char* what) const;
-  void Apply();  // pushes the settings into a built body
+  void Apply();  // pushes the settings into a built body (a parked one is held fixed)
 
   float mass_ = 1.f;
   bool isKinematic_ = false;

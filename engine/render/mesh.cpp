@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -14,14 +15,19 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextMeshId{1};
 
+// Shortest round-trip digits: as exact as the float, and far cheaper than printf's.
 std::string Key(const char* kind, std::initializer_list<float> values) {
   std::string k = kind;
-  for (float v : values) k += ":" + std::to_string(v);
+  char digits[32];
+  for (float v : values) {
+    k += ':';
+    k.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+  }
   return k;
 }
 }  // namespace
 
-MeshPtr meshes::Cached(const std::string& key, const std::function<MeshPtr()>& make) {
+MeshPtr meshes::Cached(const std::string& key, std::function<MeshPtr()> make) {
   static std::mutex m;
   static std::map<std::string, std::weak_ptr<const Mesh>> cache;
   {
@@ -30,8 +36,8 @@ MeshPtr meshes::Cached(const std::string& key, const std::function<MeshPtr()>& m
       if (auto p = it->second.lock()) return p;
     }
   }
-  // Built outside the lock: a composed mesh asks the cache for its parts.
-  MeshPtr p = make();
+  // Made when first read, outside the lock (a composed mesh asks the cache for its parts).
+  MeshPtr p = std::make_shared<const Mesh>(make);
   std::lock_guard<std::mutex> lock(m);
   std::weak_ptr<const Mesh>& slot = cache[key];
   if (auto first = slot.lock()) return first;  // another thread built it meanwhile
@@ -49,6 +55,17 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint3
     min_ = glm::min(min_, v.position);
     max_ = glm::max(max_, v.position);
   }
+}
+
+Mesh::Mesh(std::function<MeshPtr()> make) : id_(g_nextMeshId++), make_(std::move(make)) {}
+
+const Mesh& Mesh::Made() const {
+  std::call_once(once_, [this] {
+    if (!make_) return;
+    made_ = make_();
+    make_ = nullptr;
+  });
+  return made_ ? *made_ : *this;
 }
 
 uint32_t MeshBuilder::Vertex(const Vec3& p, const Vec3& n) {
@@ -87,7 +104,7 @@ MeshPtr MeshBuilder::Build(std::string name) {
 namespace meshes {
 
 MeshPtr Box(const Vec3& size) {
-  return Cached(Key("box", {size.x, size.y, size.z}), [&] {
+  return Cached(Key("box", {size.x, size.y, size.z}), [=] {
     Vec3 h = size * 0.5f;
     MeshBuilder b;
     // +X, -X, +Y, -Y, +Z, -Z
@@ -102,7 +119,7 @@ MeshPtr Box(const Vec3& size) {
 }
 
 MeshPtr RoundedBox(const Vec3& size, float radius, int segments) {
-  return Cached(Key("rbox", {size.x, size.y, size.z, radius, static_cast<float>(segments)}), [&] {
+  return Cached(Key("rbox", {size.x, size.y, size.z, radius, static_cast<float>(segments)}), [=] {
     // Each face is a grid whose rows and columns crowd into the rounded band at its edges;
     // a grid point p on the box surface moves to q + r * normalize(p - q), q being p clamped
     // to the box shrunk by the radius. Edges and corners round alike.
@@ -220,7 +237,7 @@ void Cap(MeshBuilder& b, float r, float y, bool up, int segments) {
 }  // namespace
 
 MeshPtr Cylinder(float radius, float height, int segments) {
-  return Cached(Key("cyl", {radius, height, static_cast<float>(segments)}), [&] {
+  return Cached(Key("cyl", {radius, height, static_cast<float>(segments)}), [=] {
     MeshBuilder b;
     float h = height * 0.5f;
     Revolve(b, {{radius, -h, {1, 0}}, {radius, h, {1, 0}}}, segments);
@@ -231,7 +248,7 @@ MeshPtr Cylinder(float radius, float height, int segments) {
 }
 
 MeshPtr Cone(float radius, float height, int segments) {
-  return Cached(Key("cone", {radius, height, static_cast<float>(segments)}), [&] {
+  return Cached(Key("cone", {radius, height, static_cast<float>(segments)}), [=] {
     MeshBuilder b;
     float h = height * 0.5f;
     Vec2 n = glm::normalize(Vec2(height, radius));
@@ -242,7 +259,7 @@ MeshPtr Cone(float radius, float height, int segments) {
 }
 
 MeshPtr Sphere(float radius, int segments, int rings) {
-  return Cached(Key("sphere", {radius, static_cast<float>(segments), static_cast<float>(rings)}), [&] {
+  return Cached(Key("sphere", {radius, static_cast<float>(segments), static_cast<float>(rings)}), [=] {
     MeshBuilder b;
     std::vector<ProfilePoint> prof;
     for (int i = 0; i <= rings; ++i) {
@@ -256,7 +273,7 @@ MeshPtr Sphere(float radius, int segments, int rings) {
 }
 
 MeshPtr Capsule(float radius, float height, int segments) {
-  return Cached(Key("capsule", {radius, height, static_cast<float>(segments)}), [&] {
+  return Cached(Key("capsule", {radius, height, static_cast<float>(segments)}), [=] {
     MeshBuilder b;
     float half = std::max(0.f, height * 0.5f - radius);
     std::vector<ProfilePoint> prof;
@@ -278,7 +295,7 @@ MeshPtr Capsule(float radius, float height, int segments) {
 }
 
 MeshPtr Plane(const Vec2& size) {
-  return Cached(Key("plane", {size.x, size.y}), [&] {
+  return Cached(Key("plane", {size.x, size.y}), [=] {
     MeshBuilder b;
     Vec2 h = size * 0.5f;
     b.Quad({-h.x, 0, h.y}, {h.x, 0, h.y}, {h.x, 0, -h.y}, {-h.x, 0, -h.y});

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,25 +19,33 @@ struct MeshVertex {
   Vec3 smoothNormal;
 };
 
+class Mesh;
+using MeshPtr = std::shared_ptr<const Mesh>;
+
 class Mesh {
  public:
   Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices);
-  const std::string& Name() const { return name_; }
-  const std::vector<MeshVertex>& Vertices() const { return vertices_; }
-  const std::vector<uint32_t>& Indices() const { return indices_; }
-  Vec3 BoundsMin() const { return min_; }
-  Vec3 BoundsMax() const { return max_; }
+  // Made by `make` the first time anything reads it (a run that draws nothing never makes it).
+  explicit Mesh(std::function<MeshPtr()> make);
+  const std::string& Name() const { return Made().name_; }
+  const std::vector<MeshVertex>& Vertices() const { return Made().vertices_; }
+  const std::vector<uint32_t>& Indices() const { return Made().indices_; }
+  Vec3 BoundsMin() const { return Made().min_; }
+  Vec3 BoundsMax() const { return Made().max_; }
   uint64_t Id() const { return id_; }
 
  private:
+  const Mesh& Made() const;
+
   std::string name_;
   std::vector<MeshVertex> vertices_;
   std::vector<uint32_t> indices_;
   Vec3 min_{0.f}, max_{0.f};
   uint64_t id_;
+  mutable std::function<MeshPtr()> make_;
+  mutable MeshPtr made_;
+  mutable std::once_flag once_;
 };
-
-using MeshPtr = std::shared_ptr<const Mesh>;
 
 // Builds meshes; normals computed per face, smooth normals shared by position.
 class MeshBuilder {
@@ -57,8 +66,9 @@ class MeshBuilder {
 namespace meshes {
 // The one cache of procedural meshes, the engine's and the game's: the mesh kept under `key`
 // while anything still uses it, else a new one from `make`. A key names the shape and every
-// argument that changes it ("box:1.000000:2.000000:1.000000").
-MeshPtr Cached(const std::string& key, const std::function<MeshPtr()>& make);
+// argument that changes it ("box:1:2:1"). `make` runs when the mesh is
+// first read, so it keeps copies of what it needs.
+MeshPtr Cached(const std::string& key, std::function<MeshPtr()> make);
 
 MeshPtr Box(const Vec3& size = Vec3(1.f));
 MeshPtr RoundedBox(const Vec3& size, float radius, int segments = 3);

@@ -211,6 +211,7 @@ float Settings::GetFloatInRange(const std::string& key, float def, float min, fl
 void Settings::Set(const std::string& key, SettingValue value) {
   values_[key] = std::move(value);
   dirty_.insert(key);
+  ++revision_;
 }
 
 void Settings::SetInt(const std::string& key, int value) {
@@ -227,13 +228,17 @@ bool Settings::HasKey(const std::string& key) const {
 }
 
 void Settings::DeleteKey(const std::string& key) {
-  if (values_.erase(key)) dirty_.insert(key);
+  if (values_.erase(key)) {
+    dirty_.insert(key);
+    ++revision_;
+  }
 }
 
 void Settings::DeleteAll() {
   values_.clear();
   dirty_.clear();
   clearAll_ = true;
+  ++revision_;
 }
 
 void Settings::Commit() {

@@ -7,6 +7,7 @@
 // Save() only marks a durability point that the writer reaches within a few milliseconds.
 // Typed reads of a key stored with another type give the default.
 // Used from the main thread only; the writer thread never touches the fields below.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +56,9 @@ class Settings {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
+  // Counts every change to the values (each write, delete, clear): a reader that remembers
+  // what it last saw needs no look-up while this stays the same.
+  uint64_t Revision() const { return revision_; }
 
   // Hands this frame's changes to the writer (called by the engine at frame end).
   void Commit();
@@ -82,6 +86,7 @@ class Settings {
 
   std::map<std::string, SettingValue> values_;
   std::set<std::string> dirty_;
+  uint64_t revision_ = 0;
   bool clearAll_ = false;
   std::string path_;
   std::string movedAsidePath_;

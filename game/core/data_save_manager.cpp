@@ -116,7 +116,25 @@ void DataSaveManager::SaveOnTheWay(const std::vector<SaveSpawnedObject*>& object
   SaveLooseObjects();
 }
 
+void DataSaveManager::ScanScene(std::vector<SaveSpawnedObject*>& out) const {
+  out.clear();
+  if (const engine::Scene* scene = Owner().GetScene())
+    for (engine::SceneObject* obj : scene->Objects())
+      if (SaveSpawnedObject* o = obj->GetComponent<SaveSpawnedObject>()) out.push_back(o);
+}
+
 void DataSaveManager::SaveLooseObjects() {
+  // One look through the scene for the whole pass (nothing is made or destroyed during it);
+  // every type's search reads it.
+  ScanScene(passScan_);
+  inPass_ = true;
+  struct EndPass {
+    DataSaveManager* m;
+    ~EndPass() {
+      m->inPass_ = false;
+      m->passScan_.clear();
+    }
+  } endPass{this};
   // Arrived (the area's query finds them) or gone: saved as they are from now on.
   std::erase_if(onTheWay_, [this](const Written& w) {
     const SaveSpawnedObject* o = w.object.Get();
@@ -164,8 +182,26 @@ void DataSaveManager::LoadPreDefinedInventories() {
     if (Inventory* inv = p.inventory.Get()) LoadInventory(*inv, InventoryId(*inv));
 }
 
+void DataSaveManager::PlacedCounts(std::vector<int>& out) const {
+  out.clear();
+  for (const PlacedInventory& p : inventories) {
+    const Inventory* inv = p.inventory.Get();
+    if (!inv) continue;
+    for (const Inventory::InventoryEntry& e : inv->items) {
+      if (!e.item) {
+        out.push_back(-1);
+        continue;
+      }
+      const InventoryItemType t = e.item->InventoryItemType;
+      out.push_back(e.quantity + (p.unitsOut ? p.unitsOut(t) : 0));
+    }
+  }
+}
+
 bool DataSaveManager::SavePreDefinesInventories() {
   engine::Settings& store = engine::Settings::Current();
+  PlacedCounts(counts_);
+  if (&store == savedStore_ && store.Revision() == savedRevision_ && counts_ == savedCounts_) return false;
   bool changed = false;
   for (const PlacedInventory& p : inventories) {
     const Inventory* inv = p.inventory.Get();
@@ -178,6 +214,9 @@ bool DataSaveManager::SavePreDefinesInventories() {
       changed |= SetIntIfChanged(store, id + Quillmoor::Material(t).name, n);
     }
   }
+  savedStore_ = &store;
+  savedRevision_ = store.Revision();
+  savedCounts_.swap(counts_);
   return changed;
 }
 
@@ -232,9 +271,11 @@ std::vector<SaveSpawnedObject*> DataSaveManager::FindAllSpawnableObjects(Savable
   // deal's end, so it must hold them. Found by where they stand, as LooseObjectsOutside does.
   const engine::Scene* scene = Owner().GetScene();
   if (!scene) return found;
-  for (engine::SceneObject* obj : scene->Objects()) {
-    SaveSpawnedObject* o = obj->GetComponent<SaveSpawnedObject>();
-    if (!o || obj->IsDestroying() || !obj->ActiveInHierarchy() || !keep(o)) continue;
+  std::vector<SaveSpawnedObject*> scanned;
+  if (!inPass_) ScanScene(scanned);
+  for (SaveSpawnedObject* o : inPass_ ? passScan_ : scanned) {
+    engine::SceneObject* obj = &o->Owner();
+    if (obj->IsDestroying() || !obj->ActiveInHierarchy() || !keep(o)) continue;
     // Off the query on purpose: carried (a hand switches the collider off).
     const engine::Collider* c = obj->GetComponent<engine::Collider>();
     if (!c || !c->Enabled() || !Inside(*area, obj->node().Position())) continue;

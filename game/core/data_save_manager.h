@@ -21,6 +21,7 @@
 //
 // Loading (in Awake, before any Start) reads only keys that exist: a first run keeps the
 // designers' start quantities.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@
 #include "engine/core/template.h"
 #include "game/flow/area_detector.h"
 #include "game/items/inventory.h"
+
+namespace engine {
+class Settings;
+}
 
 // The order is part of saved games (Plastic before Metal, unlike the material table).
 enum class SavableItemType : int {
@@ -113,6 +118,8 @@ class DataSaveManager : public engine::Behaviour {
   const char* TypeName() const override { return "DataSaveManager"; }
 
  private:
+  // Every placed count (with its units out), in order; -1 for an entry without an item.
+  void PlacedCounts(std::vector<int>& out) const;
   void LoadPreDefinedInventories();
   void LoadSpawnedObjects(const Spawnable& spawnable);
   static void LoadInventory(Quillmoor::Inventory& inventory, const std::string& playerPrefName);
@@ -124,6 +131,8 @@ class DataSaveManager : public engine::Behaviour {
   static engine::Vec3 LoadRotation(const std::string& name);
   // Every type's loose objects, told in one line ("Saving 3 objects"; each at debug).
   void SaveLooseObjects();
+  // The scene's objects that carry a SaveSpawnedObject, in the scene's order.
+  void ScanScene(std::vector<SaveSpawnedObject*>& out) const;
 
   // What the last save wrote of each type, with the pose it wrote. An object picked up since
   // (in a hand, so off the area's query) is written again at that pose: a kill while it is
@@ -139,4 +148,12 @@ class DataSaveManager : public engine::Behaviour {
 
   bool saveRequested_ = false;
   float sincePoll_ = 0.f;
+  // What the placed counts were after the last save pass, and the store as it was then: while
+  // neither changed, that pass would find nothing to write (it runs every frame).
+  const engine::Settings* savedStore_ = nullptr;
+  uint64_t savedRevision_ = 0;
+  std::vector<int> savedCounts_, counts_;
+  // During SaveLooseObjects: ScanScene's answer, which FindAllSpawnableObjects reads.
+  std::vector<SaveSpawnedObject*> passScan_;
+  bool inPass_ = false;
 };

@@ -209,6 +209,11 @@ void LevelController::SpawnInArea(int items, const SpawnArea& area) {
   const float x1 = area.x1->node().Position().x, x2 = area.x2->node().Position().x;
   const float z1 = area.z1->node().Position().z, z2 = area.z2->node().Position().z;
   const float y = area.height->node().Position().y;
+  // Dropped in layers, so that a big deal does not start as one tangle of bodies inside each
+  // other (they would fly apart and take long to settle); a small one drops as one layer.
+  const float spread = std::abs((x2 - x1) * (z2 - z1));
+  const int perLayer = std::max(1, static_cast<int>(spread * kItemsPerSquareMetre));
+  int dropped = 0;
   size_t turn = 0;
   while (items > 0) {
     // Shares add up to what is left, so some material always has a unit; a deal with negative
@@ -219,10 +224,14 @@ void LevelController::SpawnInArea(int items, const SpawnArea& area) {
                          area.Owner().Name() + " but the deal has none left");
       return;
     }
-    const engine::Vec3 at{engine::Random::Range(x1, x2), y, engine::Random::Range(z1, z2)};
+    const float layer = static_cast<float>(dropped / perLayer);
+    const engine::Vec3 at{engine::Random::Range(x1, x2), y + layer * kLayerHeight, engine::Random::Range(z1, z2)};
     const InventoryItemType type = kMaterialOrder[turn];
     turn = (turn + 1) % kMaterialOrder.size();
-    if (TrySpawn(type, at)) --items;
+    if (TrySpawn(type, at)) {
+      --items;
+      ++dropped;
+    }
   }
 }
 

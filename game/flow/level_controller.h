@@ -30,6 +30,9 @@ class LevelController : public engine::Behaviour {
   static engine::Ref<LevelController> instance;
   static constexpr float kFillSeconds = 0.2f;     // every bar animates to its new fraction
   static constexpr float kHookupSeconds = 0.01f;  // lets the trash picker register first
+  // Trash drops in layers of this many items per square metre of a spawn area, this far apart.
+  static constexpr float kItemsPerSquareMetre = 2.f;
+  static constexpr float kLayerHeight = 0.4f;
   // The order the level takes the materials in: the spawn cycle and the HUD's rows.
   static constexpr std::array<InventoryItemType, 4> kMaterialOrder = {
       InventoryItemType::Paper, InventoryItemType::Metal, InventoryItemType::Plastic,

@@ -59,7 +59,7 @@ SceneObject* SolidBox(Scene& s, SceneObject* parent, const char* name, const Vec
 }
 
 MeshPtr Merged(const std::string& key, const std::vector<Piece>& pieces) {
-  return engine::meshes::Cached(key, [&] {
+  return engine::meshes::Cached(key, [=] {
     engine::MeshBuilder b;
     for (const Piece& p : pieces) {
       const engine::Quat q = engine::FromEuler(p.euler);

@@ -97,7 +97,7 @@ float Hash01(int a, int b, int c, uint32_t seed) {
 MeshPtr Crumpled(float radius, float roughness, uint32_t seed) {
   const std::string key =
       "crumpled/" + std::to_string(radius) + "/" + std::to_string(roughness) + "/" + std::to_string(seed);
-  return engine::meshes::Cached(key, [&] {
+  return engine::meshes::Cached(key, [=] {
     MeshPtr base = meshes::Sphere(1.f, 9, 6);
     auto corner = [&](const Vec3& p) {
       const int x = static_cast<int>(std::lround(p.x * 1000.f));
@@ -124,7 +124,7 @@ MeshPtr Crumpled(float radius, float roughness, uint32_t seed) {
 MeshPtr Frustum(float bottom, float top, float height, int segments) {
   const std::string key = "frustum/" + std::to_string(bottom) + "/" + std::to_string(top) + "/" +
                           std::to_string(height) + "/" + std::to_string(segments);
-  return engine::meshes::Cached(key, [&] {
+  return engine::meshes::Cached(key, [=] {
     engine::MeshBuilder b;
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     auto ring = [&](float r, float y, int i) {

@@ -422,3 +422,65 @@ TEST_P(HeldStill, ABodyHeldStillWhileKinematicFallsWhenLetGo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DroppedOrThrown, HeldStill, ::testing::Values(0.f, 200.f));
+
+// A pile with one body in it that never sleeps (it barely moves, but Bullet would keep its
+// whole island awake for it): the others fall asleep one by one, still hold their places,
+// and a hit on the restless one wakes them all.
+TEST(Sleep, APileSleepsAroundABodyThatNeverDoes) {
+  Engine e(OneStepPerFrame());
+  std::vector<Rigidbody*> pile;
+  Rigidbody* restless = nullptr;
+  e.Scenes().Register("T", [&](Scene& s) {
+    Floor(s);
+    for (int i = 0; i < 4; ++i)  // a row of touching boxes, two more on top
+      pile.push_back(DynamicBox(s, "Row" + std::to_string(i), {static_cast<float>(i) * 1.001f, 0.5f, 0.f})
+                         ->GetComponent<Rigidbody>());
+    for (int i = 0; i < 2; ++i)
+      pile.push_back(DynamicBox(s, "Top" + std::to_string(i), {0.5f + 2.f * static_cast<float>(i), 1.5f, 0.f})
+                         ->GetComponent<Rigidbody>());
+    restless = DynamicBox(s, "Restless", {4.004f, 0.5f, 0.f})->GetComponent<Rigidbody>();
+    restless->SetSleepThreshold(0.f);
+  });
+  e.Scenes().Load("T");
+  ASSERT_TRUE(SettleAsleep(e, pile));
+  EXPECT_FALSE(restless->IsSleeping());
+  EXPECT_EQ(PhysicsWorld::Get().ParkedCount(), pile.size());
+  std::vector<Vec3> rest;
+  for (Rigidbody* rb : pile) rest.push_back(rb->Position());
+  e.RunFor(5.f);
+  for (size_t i = 0; i < pile.size(); ++i) {
+    EXPECT_TRUE(pile[i]->IsSleeping()) << pile[i]->Owner().Name();
+    EXPECT_LT(glm::length(pile[i]->Position() - rest[i]), 1e-3f) << pile[i]->Owner().Name();
+  }
+  // Shoved hard into the row: the row wakes and moves.
+  restless->SetVelocity({-6.f, 0.f, 0.f});
+  e.Step(1);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(pile[static_cast<size_t>(i)]->IsSleeping()) << i;
+  e.RunFor(1.f);
+  EXPECT_LT(pile[0]->Position().x, rest[0].x - 0.05f);
+}
+
+// Taking away (its collider off, as a picked item is) or destroying the body a sleeping body
+// rests on: the one on top falls instead of hanging in the air.
+TEST(Sleep, ABodyRestingOnOneThatGoesFalls) {
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "collider off");
+    Engine e(OneStepPerFrame());
+    Rigidbody *under = nullptr, *top = nullptr;
+    e.Scenes().Register("T", [&](Scene& s) {
+      Floor(s);
+      under = DynamicBox(s, "Under", {0.f, 0.5f, 0.f})->GetComponent<Rigidbody>();
+      top = DynamicBox(s, "Top", {0.f, 1.5f, 0.f})->GetComponent<Rigidbody>();
+    });
+    e.Scenes().Load("T");
+    ASSERT_TRUE(SettleAsleep(e, {under, top}));
+    if (destroy) {
+      Destroy(&under->Owner());
+    } else {
+      under->GetComponent<Collider>()->SetEnabled(false);
+      under->SetUseGravity(false);
+    }
+    e.RunFor(1.5f);
+    EXPECT_NEAR(top->Position().y, 0.5f, 0.05f) << "it hangs where the other held it up";
+  }
+}

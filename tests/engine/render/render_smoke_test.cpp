@@ -338,3 +338,23 @@ TEST_F(RenderSmoke, StaticRenderersAreMergedIntoOneDrawWithTheSamePicture) {
 }
 
 }  // namespace
+
+// A procedural mesh is made when first read, once, however many hold it.
+TEST(Meshes, AreMadeWhenFirstReadAndOnlyOnce) {
+  int made = 0;
+  const auto make = [&made] {
+    ++made;
+    engine::MeshBuilder b;
+    b.Quad({0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {1.f, 1.f, 0.f}, {0.f, 1.f, 0.f});
+    return b.Build("Square");
+  };
+  const engine::MeshPtr a = engine::meshes::Cached("test-square-made-when-read", make);
+  const engine::MeshPtr b = engine::meshes::Cached("test-square-made-when-read", make);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(a->Vertices().size(), 4u);
+  EXPECT_EQ(a->Indices().size(), 6u);
+  EXPECT_EQ(a->BoundsMax(), engine::Vec3(1.f, 1.f, 0.f));
+  EXPECT_EQ(b->Name(), "Square");
+  EXPECT_EQ(made, 1);
+}

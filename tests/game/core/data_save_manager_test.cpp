@@ -123,6 +123,22 @@ TEST_F(DataSaveManagerTest, PlacedCountsAreWrittenInTheFrameTheyChangeWithUnitsO
   EXPECT_EQ(placed->GetItemEntryByType(InventoryItemType::Paper)->quantity, 6);
 }
 
+// Frames in which nothing changed skip the store; a placed count changed behind the manager's
+// back in the store (a key deleted, another value written) is still put right the next frame.
+TEST_F(DataSaveManagerTest, APlacedCountChangedInTheStoreIsWrittenAgain) {
+  Run();
+  world.Step(3);
+  const uint64_t quiet = Store().Revision();
+  world.Step(1);
+  EXPECT_EQ(Store().Revision(), quiet) << "a frame with nothing new wrote to the store";
+  Store().SetInt("MachinePaper", 40);
+  world.Step(1);
+  EXPECT_EQ(Store().GetInt("MachinePaper", -1), 7);
+  Store().DeleteKey("MachineWood");
+  world.Step(1);
+  EXPECT_EQ(Store().GetInt("MachineWood", -1), 3);
+}
+
 TEST_F(DataSaveManagerTest, LooseObjectsInsideTheAreaComeBackWithTheirPlacesAndCounts) {
   Run();
   engine::SceneObject* a = Put(SavableItemType::TrashBag, {1.f, 0.5f, 2.f}, {0.f, -90.f, 0.f});
