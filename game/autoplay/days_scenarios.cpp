@@ -19,6 +19,7 @@
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/core/material_ledger.h"
+#include "game/data/tuning.h"
 #include "game/flow/client_site.h"
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/game_manager.h"
@@ -129,7 +130,9 @@ int OneDealOf(InventoryItemType type) {
 // The morning: buy a deal unless one is in hand, and board the warehouse truck; a visit
 // already under way (a run resumed at a site) goes straight on.
 void AddSetOff(Script& s, const std::shared_ptr<Days>& st, const std::string& day) {
-  s.Add(day + ": set off with a deal", 120.f, Chain([day](Pilot&, const RoundOutcome& last) -> Round {
+  // Long enough for the wait at the laptop for a card off its rest.
+  const float setOff = static_cast<float>(game::ShippedTuning().dealCoolDownSeconds) + 300.f;
+  s.Add(day + ": set off with a deal", setOff, Chain([day](Pilot&, const RoundOutcome& last) -> Round {
           if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
           GameManager* gm = GameManager::instance.Get();
           if (!gm) return Round::Fail("no game manager");
