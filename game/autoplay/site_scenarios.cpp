@@ -386,7 +386,9 @@ Planner PickTrash(int count) {
       r.steps.push_back(AimedAt(bag, "the bag in the way"));
       r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
       r.steps.push_back(MakeStep("carrying the bag", 1.f, WaitUntil([bag](Pilot& pl) { return Carrying(pl, bag.Get()); })));
-      r.steps.push_back(MakeStep("carry it aside", 15.f, WalkTo(Target::Point(at + off * 2.5f), WalkOptions{0.5f})));
+      // As far aside as the way goes: anywhere clear of the item will do.
+      r.steps.push_back(
+          MakeStep("carry it aside", 15.f, Optional(WalkTo(Target::Point(at + off * 2.5f), WalkOptions{1.f}))));
       r.steps.push_back(MakeStep("set it down", 2.f, Key("Drop")));
       r.steps.push_back(MakeStep("it is down", 2.f, WaitUntil([bag](Pilot& pl) { return !Carrying(pl, bag.Get()); })));
     }
