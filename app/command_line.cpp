@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace sortyard {
 namespace {
@@ -41,6 +42,9 @@ CLI::Validator Seconds() {
       },
       "S");
 }
+
+// A scripted run of more days than this would take longer than anyone waits for.
+constexpr int kMaxAutoplayCount = 100000;
 
 // A window smaller than this has no room for the UI; larger than this no display shows.
 constexpr int kMinWindowWidth = 320, kMinWindowHeight = 240, kMaxWindowSide = 16384;
@@ -149,10 +153,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--spawn", opt.spawn,
                  "Where the player starts: warehouse, site:0..3 or view:corner|machines|door")
       ->type_name("WHERE");
-  app.add_option("--autoplay", opt.autoplay,
+  std::vector<std::string> autoplay;
+  app.add_option("--autoplay", autoplay,
                  "Play the named scenario with the scripted player; headless, the run ends with it "
-                 "(exit 0 passed, 1 failed)")
-      ->type_name("NAME");
+                 "(exit 0 passed, 1 failed); N for a scenario that plays a count (days N)")
+      ->type_name("NAME [N]")
+      ->expected(1, 2)
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            // The name comes first; a second value must be a count.
+            if (v.empty() || v[0] < '0' || v[0] > '9') return "";
+            int n = 0;
+            if (!ParseWhole(v, n) || n < 1 || n > kMaxAutoplayCount)
+              return "count '" + v + "' is not a whole number from 1 to " + std::to_string(kMaxAutoplayCount);
+            return "";
+          },
+          "NAME [N]"));
   CLI::Option* record = app.add_option("--record", opt.record,
                                        "Write the seed, the options and every frame's input to FILE as the run "
                                        "plays, with a state hash every few frames")
@@ -181,6 +197,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       opt.windowHeight = (*size)[1];
     }
     if (auto inset = ParseSafeArea(safeArea)) opt.safeArea = *inset;
+    if (!autoplay.empty()) {
+      opt.autoplay = autoplay[0];
+      if (autoplay.size() > 1 && !ParseWhole(autoplay[1], opt.autoplayCount))
+        throw CLI::ValidationError("--autoplay", "count '" + autoplay[1] + "' is not a whole number");
+    }
   } catch (const CLI::CallForHelp&) {
     result.exitCode = 0;
     result.message = app.help();

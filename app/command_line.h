@@ -37,6 +37,8 @@ struct Options {
   bool offline = false;
   std::string spawn;
   std::string autoplay;
+  // `--autoplay NAME N`: how often the scenario plays its unit (days 10); 0 when not given.
+  int autoplayCount = 0;
   std::string record;  // write this run's recording here
   std::string replay;  // play this recording headless and compare its state hashes
 };

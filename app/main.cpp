@@ -172,6 +172,22 @@ int main(int argc, char** argv) {
                    names.c_str());
       return 2;
     }
+    // A count goes with the scenarios that play one (days N) and with no other.
+    if (scenario->buildCounted && opt.autoplayCount < 1) {
+      std::fprintf(stderr, "sortyard: scenario '%s' needs a count: --autoplay %s N\n", opt.autoplay.c_str(),
+                   opt.autoplay.c_str());
+      return 2;
+    }
+    if (!scenario->buildCounted && opt.autoplayCount > 0) {
+      std::fprintf(stderr, "sortyard: scenario '%s' takes no count\n", opt.autoplay.c_str());
+      return 2;
+    }
+  }
+  game::autoplay::Scenario counted;
+  if (scenario && scenario->buildCounted) {
+    counted = *scenario;
+    counted.count = opt.autoplayCount;
+    scenario = &counted;
   }
 
   // A scenario that tests something else plays with the tutorial script idle, and so does the
@@ -387,7 +403,7 @@ int main(int argc, char** argv) {
                            {"offline", opt.offline ? "1" : "0"},
                            {"push", opt.pushMessageId},
                            {"remote-settings", givenRemoteSettings},
-                           {"autoplay", opt.autoplay},
+                           {"autoplay", opt.autoplay + (opt.autoplayCount > 0 ? " " + std::to_string(opt.autoplayCount) : "")},
                            {"ad-presenter", adPresenter ? "1" : "0"},
                            {"ad-consent", askAdConsent ? "1" : "0"},
                            {"made", opt.headless ? "headless" : "window"}};

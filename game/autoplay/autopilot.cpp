@@ -47,7 +47,10 @@ void Autopilot::Run(std::string name, std::vector<Step> steps) {
 
 void Autopilot::Run(const Scenario& scenario) {
   Script script;
-  if (scenario.build) scenario.build(script, engine_->Scenes().Active());
+  if (scenario.buildCounted)
+    scenario.buildCounted(script, engine_->Scenes().Active(), scenario.count);
+  else if (scenario.build)
+    scenario.build(script, engine_->Scenes().Active());
   Run(scenario.name, script.Take());
 }
 

@@ -336,27 +336,29 @@ void CarryStock(Script& s) {
         }));
 }
 
-// Sells every row with stock from the Market page; each sale keeps the bargain panel's
-// opening price while there is energy for it, else takes the plain worth for none.
-void SellRows(Script& s, const std::shared_ptr<Ledger>& ledger) {
+// Sells every row with stock from the Market page (the laptop open on it), but the kinds
+// `keep` holds back; each sale keeps the bargain panel's opening price while there is energy for
+// it, else takes the plain worth for none. `sold` hears of each sale: cash and energy it moved.
+void SellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,
+              std::function<void(float cash, float energy)> sold) {
   struct State {
     std::string row;
     float cash = 0.f, energy = 0.f;
+    std::vector<std::string> done;  // rows sold (or passed over), not asked again
   };
   auto st = std::make_shared<State>();
-  s.Add("sell every row with stock", 60.f, Chain([st, ledger](Pilot& p, const RoundOutcome& last) -> Round {
+  s.Add("sell every row with stock", 60.f, Chain([st, keep, sold](Pilot& p, const RoundOutcome& last) -> Round {
           (void)p;
           if (!last.first) {
             if (!last.failure.empty()) return Round::Fail(last.failure);
-            ledger->sales += Wallet("Cash") - st->cash;
-            ledger->salesEnergy += st->energy - Wallet("Energy");
-            ++ledger->sold;
+            if (sold) sold(Wallet("Cash") - st->cash, st->energy - Wallet("Energy"));
           }
           Quillmoor::ShopManager* shop = Quillmoor::ShopManager::instance.Get();
           if (!shop) return Round::Fail("no shop");
           for (const engine::Ref<Quillmoor::ShopSellItem>& ref : shop->sellableItems) {
             Quillmoor::ShopSellItem* row = ref.Get();
             if (!row || !row->sellButton || !row->sellButton->interactable) continue;
+            if (keep && row->inventoryItem && keep(row->inventoryItem->InventoryItemType)) continue;
             const std::string path = std::string(kWindow) + "Pages/Market/Rows/" + row->Owner().Name();
             Round r{"sell " + row->Owner().Name(), {}, false, {}};
             st->row = path;
@@ -388,10 +390,15 @@ void SellRows(Script& s, const std::shared_ptr<Ledger>& ledger) {
         }));
 }
 
+// Sells everything in the storage area and checks the wallet against what the run paid.
 void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
   OpenLaptop(s);
   s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
-  SellRows(s, ledger);
+  SellRows(s, {}, [ledger](float cash, float energy) {
+    ledger->sales += cash;
+    ledger->salesEnergy += energy;
+    ++ledger->sold;
+  });
   CloseLaptop(s);
   s.WaitUntil(
       "the storage area is empty and the wallet adds up",
@@ -490,20 +497,8 @@ void PressBaleAndSell(Script& s, engine::Scene&) {
 
 }  // namespace
 
-void AddOpenLaptop(Script& s) {
-  OpenLaptop(s);
-}
-
-void AddCloseLaptop(Script& s) {
-  CloseLaptop(s);
-}
-
-void AddPressPaper(Script& s) {
-  PressPaper(s);
-}
-
 void AddSellEveryRow(Script& s) {
-  SellRows(s, std::make_shared<Ledger>());
+  SellRows(s, {}, {});
 }
 
 Round CarryIntoStorage(Pilot& p, engine::SceneObject& o, const std::string& what, int n) {
@@ -564,6 +559,14 @@ void AddPressAndSell(Script& s) {
   PressPaper(s);
   CarryStock(s);
   SellEverything(s, ledger);
+}
+
+void AddPressPaper(Script& s) { PressPaper(s); }
+void AddCarryStock(Script& s) { CarryStock(s); }
+void AddSellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,
+                 std::function<void(float, float)> sold) {
+  s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
+  SellRows(s, std::move(keep), std::move(sold));
 }
 
 void RegisterPressScenarios() {

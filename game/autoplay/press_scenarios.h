@@ -15,11 +15,13 @@
 // Also registered: "press-bale-and-sell" (the same with 15 paper: a bale is carried off the
 // belt and sold), "machine-bought-check", "buy-machine-and-leave" (leaves with the delivery
 // under way) and "delivery-resume-check" (the delivery carries on after the restart).
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/autoplay/chain.h"
 #include "game/autoplay/script.h"
+#include "game/items/material.h"
 
 namespace engine {
 class SceneObject;
@@ -48,16 +50,22 @@ void AddSortedAsGiven(Script& s, int paperUnits);
 void AddPressAndSell(Script& s);
 void AddBuyShredder(Script& s);
 void MachineBoughtCheck(Script& s);
-// Their parts: the laptop opened from wherever the player stands (and closed again); the
-// paper box emptied into the shredder and the shredder run until it has pressed what it can;
-// every row with stock sold from the Market page (already shown); one thing carried into the
-// storage area at its n-th spot; the bales lying on the paper shredder's belt.
-void AddOpenLaptop(Script& s);
-void AddCloseLaptop(Script& s);
-void AddPressPaper(Script& s);
+// Their parts: every row with stock sold from the Market page (already shown); one thing
+// carried into the storage area at its n-th spot; the bales lying on the paper shredder's belt.
 void AddSellEveryRow(Script& s);
 Round CarryIntoStorage(Pilot& p, engine::SceneObject& o, const std::string& what, int n);
 std::vector<engine::SceneObject*> PaperBales(Pilot& p);
+
+// The parts, for other runs to put together:
+// the paper box into the paper shredder, the shredder started (or its refusal below a bale's
+// worth) and run until it has pressed what it can;
+void AddPressPaper(Script& s);
+// every bale off the shredder's belt and every box at the baskets into the storage area;
+void AddCarryStock(Script& s);
+// on the open laptop: sell every Market row with stock but the kinds `keep` holds back;
+// `sold` hears the cash and energy of each sale.
+void AddSellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,
+                 std::function<void(float cash, float energy)> sold = {});
 
 void RegisterPressScenarios();
 

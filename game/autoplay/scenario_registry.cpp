@@ -31,6 +31,11 @@ void RegisterWithTutorial(const std::string& name, ScenarioBuilder builder, cons
   Registry()[name].tutorial = true;
 }
 
+void RegisterCounted(const std::string& name, CountedScenarioBuilder builder, const std::string& scene) {
+  Register(name, {}, scene);
+  Registry()[name].buildCounted = std::move(builder);
+}
+
 const Scenario* FindScenario(const std::string& name) {
   auto& r = Registry();
   auto it = r.find(name);

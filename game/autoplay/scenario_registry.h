@@ -12,6 +12,8 @@
 namespace game::autoplay {
 
 using ScenarioBuilder = std::function<void(Script&, engine::Scene&)>;
+// A scenario that plays a unit of work a given number of times (`--autoplay days 10`).
+using CountedScenarioBuilder = std::function<void(Script&, engine::Scene&, int count)>;
 
 struct Scenario {
   std::string name;
@@ -25,6 +27,9 @@ struct Scenario {
   // registered and "IsTutorialCompleted" is left as it is), so the tutorial-time behaviour
   // of the other parts that it tests stays as it is and nothing covers its steps.
   bool tutorial = false;
+  // Set for a scenario that needs a count: it is built with `count` instead of `build`.
+  CountedScenarioBuilder buildCounted;
+  int count = 0;
 };
 
 // Registers (or replaces, with a warning) the scenario `name`.
@@ -33,6 +38,8 @@ void Register(const std::string& name, ScenarioBuilder builder, const std::strin
 void RegisterWithTutorial(const std::string& name, ScenarioBuilder builder, const std::string& scene = "Gameplay");
 // The same, for a scenario that plays with ads.
 void RegisterWithAds(const std::string& name, ScenarioBuilder builder, const std::string& scene = "Gameplay");
+// A scenario that needs a count after its name.
+void RegisterCounted(const std::string& name, CountedScenarioBuilder builder, const std::string& scene = "Gameplay");
 const Scenario* FindScenario(const std::string& name);
 // Sorted.
 std::vector<std::string> ScenarioNames();

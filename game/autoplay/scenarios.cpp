@@ -10,6 +10,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/ad_scenarios.h"
 #include "game/autoplay/contract_scenarios.h"
+#include "game/autoplay/days_scenarios.h"
 #include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/save_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
@@ -139,6 +140,7 @@ void RegisterBuiltInScenarios() {
   RegisterTutorialScenarios();
   RegisterContractScenarios();
   RegisterSaveScenarios();
+  RegisterDaysScenarios();
 }
 
 }  // namespace game::autoplay

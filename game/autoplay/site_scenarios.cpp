@@ -27,6 +27,7 @@
 #include "game/autoplay/ledger_check.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/warning_watch.h"
+#include "game/data/tuning.h"
 #include "game/flow/client_site.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_controller.h"
@@ -36,6 +37,7 @@
 #include "game/market/bargain.h"
 #include "game/market/laptop.h"
 #include "game/market/shop_deal.h"
+#include "game/market/shop_manager.h"
 #include "game/player/player_interaction_controller.h"
 #include "game/player/player_trash_pick_controller.h"
 #include "game/player/trash_bag.h"
@@ -69,6 +71,11 @@ constexpr float kFullChargeHold = 1.6f;  // a little over the 1.5 s full charge
 constexpr int kPickAttemptsPerItem = 3;
 constexpr int kThrowAttemptsPerBag = 5;
 constexpr float kSettleAfterThrow = 0.3f;  // seconds before a thrown bag may count as at rest
+constexpr const char* kRearDoors[] = {"DoorLeft", "DoorRight"};
+constexpr float kTooCloseToAim = 0.8f;  // horizontal metres: the view cannot look down that steeply
+// A bag further than this from a site's truck lies elsewhere (left in the hall): not this
+// site's to load.
+constexpr float kSiteReach = 80.f;
 
 }  // namespace
 
@@ -133,8 +140,11 @@ Quillmoor::PlayerInteractionController* Hands(Pilot& p) {
 
 bool Carrying(Pilot& p, const engine::SceneObject* o) {
   Quillmoor::PlayerInteractionController* hands = Hands(p);
-  return hands && hands->isItemPicked && hands->_currentPickedItem && o &&
-         &hands->_currentPickedItem->Owner() == o;
+  if (!hands || !o) return false;
+  if (hands->isItemPicked && hands->_currentPickedItem && &hands->_currentPickedItem->Owner() == o) return true;
+  // In the hands' holder is in the hands, however it got there.
+  const engine::SceneObject* holder = hands->moveableHolder.Get();
+  return holder && o->node().Parent() == &holder->node();
 }
 
 Step MakeStep(std::string name, float timeout, std::unique_ptr<Action> a) {
@@ -160,21 +170,64 @@ Step AimedAt(const engine::Ref<engine::SceneObject>& o, const std::string& what)
 
 namespace {
 
-// Walk up to a fixed part (a door, a cab), aim at it and press interact.
+// An action whose failure is no failure: a move worth trying that the next ones do not need.
+class OptionalAction : public Action {
+ public:
+  explicit OptionalAction(std::unique_ptr<Action> inner) : inner_(std::move(inner)) {}
+  void Begin(Pilot& p) override { inner_->Begin(p); }
+  StepResult Tick(Pilot& p) override {
+    StepResult r = inner_->Tick(p);
+    return r.state == StepResult::State::Failed ? StepResult::Done() : r;
+  }
+  void End(Pilot& p) override { inner_->End(p); }
+  std::string TimeoutReason(Pilot& p) const override { return inner_->TimeoutReason(p); }
+
+ private:
+  std::unique_ptr<Action> inner_;
+};
+
+std::unique_ptr<Action> Optional(std::unique_ptr<Action> a) { return std::make_unique<OptionalAction>(std::move(a)); }
+
+// Walk up to a fixed part (a door, a cab), aim at it and press interact. Where something
+// stands between the eye and the part (a truck's bed wall in front of its cab), the player
+// steps round it, a quarter of the way round the part each time.
 void UsePart(Script& s, const std::string& what, const std::string& path, float stop) {
+  constexpr int kSides = 3;
+  auto tries = std::make_shared<int>(0);
   s.WalkTo("walk to " + what, Target::Object(path), stop, 30.f)
       .LookAt("look at " + what, Target::Object(path), 5.f)
-      .WaitUntil(
-          "aim ray on " + what,
-          [path](Pilot& p) {
-            engine::SceneObject* o = p.Find(path);
-            return o && p.CentreRayHits(*o, 3.f) && engine::UiQuery::IsVisible(kInteract);
-          },
-          2.f,
-          [](Pilot& p) {
-            engine::SceneObject* hit = p.CentreRayHit(3.f);
-            return "the centre ray hits " + (hit ? "'" + hit->Name() + "'" : std::string("nothing"));
-          });
+      .Add("aim ray on " + what, 60.f, Chain([path, what, stop, tries](Pilot& p, const RoundOutcome& last) -> Round {
+             if (!last.first && last.failure.empty()) return Round::Done();
+             if (!last.first && ++*tries > kSides) return Round::Fail(last.failure);
+             engine::SceneObject* part = p.Find(path);
+             if (!part) return Round::Fail("no " + what);
+             Round r{"aim at " + what, {}, false, {}};
+             if (!last.first && p.Player()) {
+               const Vec3 at = part->node().Position();
+               Vec3 from = p.Player()->node().Position() - at;
+               from.y = 0.f;
+               from = glm::length(from) < 0.01f ? Vec3(1.f, 0.f, 0.f) : glm::normalize(from);
+               const float turn = glm::radians(90.f * static_cast<float>(*tries));
+               const Vec3 side(from.x * std::cos(turn) - from.z * std::sin(turn), 0.f,
+                               from.x * std::sin(turn) + from.z * std::cos(turn));
+               r.steps.push_back(MakeStep("step round " + what, 20.f,
+                                          Optional(WalkTo(Target::Point(at + side * stop), WalkOptions{0.4f}))));
+               r.steps.push_back(MakeStep("look at " + what, 5.f, LookAt(Target::Object(path))));
+             }
+             r.steps.push_back(MakeStep("aim ray on " + what, 2.f,
+                                        WaitUntil(
+                                            [path](Pilot& pl) {
+                                              engine::SceneObject* o = pl.Find(path);
+                                              return o && pl.CentreRayHits(*o, 3.f) &&
+                                                     engine::UiQuery::IsVisible(kInteract);
+                                            },
+                                            [](Pilot& pl) {
+                                              engine::SceneObject* hit = pl.CentreRayHit(3.f);
+                                              return "the centre ray hits " +
+                                                     (hit ? "'" + hit->Name() + "'" : std::string("nothing"));
+                                            })));
+             return r;
+           }));
 }
 
 // Walks to the cab of `path`, aims at it and uses it, expecting the refusal `warning`.
@@ -265,6 +318,7 @@ void WalkRoundOpenDoors(Script& s, int site, bool toRear) {
 
 // --- picking --------------------------------------------------------------------------------
 
+
 // Picks `count` items (or all that lie, with count < 0), nearest first. An item that cannot
 // be reached or aimed at is tried again later from wherever the player is then, at most
 // kPickAttemptsPerItem times. Every 10th pick must drop the bag at the player's feet.
@@ -310,12 +364,48 @@ Planner PickTrash(int count) {
     TrashableItem* next =
         *std::min_element(lying.begin(), lying.end(),
                           [&](TrashableItem* a, TrashableItem* b) { return missesOf(a) < missesOf(b); });
+    // The item just missed, if one was: a bag over it is carried off below.
+    const engine::SceneObject* missed = !last.first && !last.failure.empty() ? st->item.Get() : nullptr;
+    const Vec3 missedAt = missed ? missed->node().Position() : Vec3(0.f);
     st->item = &next->Owner();
     const int n = st->picked + 1;
     Round r;
     r.name = "pick " + std::to_string(n) + (count >= 0 ? "/" + std::to_string(count) : "") + " ('" +
              next->Owner().Name() + "' at " + Where(next->node().Position()) + ")";
     engine::Ref<engine::SceneObject> item = st->item;
+    // A bag lying over the item is in the way from every side: carry it off first.
+    engine::SceneObject* blocking = missed && last.failure.find("the centre ray hits 'TrashBag'") != std::string::npos
+                                        ? p.CentreRayHit(3.f)
+                                        : nullptr;
+    if (blocking && blocking->GetComponent<TrashBag>() && !Carrying(p, blocking)) {
+      engine::Ref<engine::SceneObject> bag = blocking;
+      const Vec3 at = missedAt;
+      Vec3 off = blocking->node().Position() - at;
+      off.y = 0.f;
+      off = glm::length(off) < 0.01f ? Vec3(1.f, 0.f, 0.f) : glm::normalize(off);
+      r.steps.push_back(AimedAt(bag, "the bag in the way"));
+      r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
+      r.steps.push_back(MakeStep("carrying the bag", 1.f, WaitUntil([bag](Pilot& pl) { return Carrying(pl, bag.Get()); })));
+      // As far aside as the way goes: anywhere clear of the item will do.
+      r.steps.push_back(
+          MakeStep("carry it aside", 15.f, Optional(WalkTo(Target::Point(at + off * 2.5f), WalkOptions{1.f}))));
+      r.steps.push_back(MakeStep("set it down", 2.f, Key("Drop")));
+      r.steps.push_back(MakeStep("it is down", 2.f, WaitUntil([bag](Pilot& pl) { return !Carrying(pl, bag.Get()); })));
+    }
+    if (const int misses = missesOf(next); misses > 0) {
+      // Something was in the way from where the player stood (a bag dropped on the pile):
+      // come at it from another side, a third of the way round for each miss.
+      const Vec3 at = next->node().Position();
+      Vec3 from = fpc->node().Position() - at;
+      from.y = 0.f;
+      if (glm::length(from) < 0.01f) from = Vec3(1.f, 0.f, 0.f);
+      const float turn = glm::radians(120.f * static_cast<float>(misses));
+      const Vec3 d = glm::normalize(from);
+      const Vec3 side(d.x * std::cos(turn) - d.z * std::sin(turn), 0.f, d.x * std::sin(turn) + d.z * std::cos(turn));
+      // A side behind a wall or a fence is given up at once: the walk to the item follows.
+      r.steps.push_back(MakeStep("walk round to another side", 25.f,
+                                 Optional(WalkTo(Target::Point(at + side * kItemStop), WalkOptions{0.4f}))));
+    }
     r.steps.push_back(MakeStep("walk to it", 25.f, WalkTo(Target::Of(*item.Get()), WalkOptions{kItemStop})));
     r.steps.push_back(MakeStep("look at it", 4.f, LookAt(Target::Of(*item.Get()))));
     r.steps.push_back(AimedAt(item, "the item"));
@@ -373,6 +463,15 @@ Planner LoadBags(int site) {
   return [st, site](Pilot& p, const RoundOutcome& last) -> Round {
     Quillmoor::TruckController* truck = ClientTruck(site);
     if (!truck || !truck->areaDetector) return Round::Fail("no client truck at site " + std::to_string(site));
+    // A bag in front of the one aimed at takes its turn: it is the one in reach.
+    if (!last.first && !last.failure.empty() && st->bag) {
+      engine::SceneObject* hit = p.CentreRayHit(3.f);
+      TrashBag* other = hit && hit != st->bag.Get() ? hit->GetComponent<TrashBag>() : nullptr;
+      if (other && !InLoadArea(truck, other) && !Carrying(p, st->bag.Get())) {
+        st->bag = hit;
+        st->tries = 0;
+      }
+    }
     engine::SceneObject* bag = st->bag.Get();
     if (!last.first && bag) {
       TrashBag* tb = bag->GetComponent<TrashBag>();
@@ -382,7 +481,8 @@ Planner LoadBags(int site) {
         st->tries = 0;
       } else if (st->tries >= kThrowAttemptsPerBag) {
         return Round::Fail(
-            "'" + bag->Name() + "' still not in the load area after " + std::to_string(st->tries) +
+            "'" + bag->Name() + "' (" + (bag->node().Parent() ? "under '" + bag->node().Parent()->Object()->Name() + "'" : std::string("loose")) + ", " +
+            std::to_string(tb && tb->inventory ? tb->inventory->GetTotalQuantity() : -1) + " units) still not in the load area after " + std::to_string(st->tries) +
             " throws; it lies at " + Where(bag->node().Position()) + "; the load area's box: centre " +
             Where(truck->areaDetector->BoxCenter()) + ", half sizes " +
             Where(truck->areaDetector->BoxHalfExtents()) +
@@ -391,10 +491,14 @@ Planner LoadBags(int site) {
       }
     }
     if (!st->bag) {
+      // The nearest first: the one nearest is seldom behind another.
+      const Vec3 from = p.Player() ? p.Player()->node().Position() : Vec3(0.f);
+      float best = std::numeric_limits<float>::max();
       for (TrashBag* b : LooseBags(p))
-        if (!InLoadArea(truck, b)) {
+        if (!InLoadArea(truck, b) && glm::distance(b->node().Position(), from) < best &&
+            glm::distance(b->node().Position(), truck->node().Position()) < kSiteReach) {
+          best = glm::distance(b->node().Position(), from);
           st->bag = &b->Owner();
-          break;
         }
       if (!st->bag) return Round::Done();
     }
@@ -411,12 +515,40 @@ Planner LoadBags(int site) {
     Round r;
     r.name = "load bag " + std::to_string(st->loaded + 1) + " ('" + b->Name() + "', throw " +
              std::to_string(st->tries) + ")";
-    r.steps.push_back(MakeStep("walk to the bag", 25.f, WalkTo(Target::Of(*b), WalkOptions{kItemStop})));
-    r.steps.push_back(MakeStep("look at the bag", 4.f, LookAt(Target::Of(*b))));
-    r.steps.push_back(AimedAt(ref, "the bag"));
-    r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
-    r.steps.push_back(
-        MakeStep("carrying the bag", 1.f, WaitUntil([ref](Pilot& p) { return Carrying(p, ref.Get()); })));
+    // From the throw spot the way to a bag beside or ahead of the truck runs into the open
+    // doors, which the walk's map does not see: step out clear of them on the bag's side.
+    const bool doorsOpen = std::any_of(std::begin(kRearDoors), std::end(kRearDoors), [&](const char* side) {
+      TruckDoor* d = Door(p, site, side);
+      return d && d->isOpen;
+    });
+    if (doorsOpen && p.Player()) {
+      const engine::Node& tn = truck->node();
+      const Vec3 me = tn.InverseTransformPoint(p.Player()->node().Position());
+      const Vec3 it = tn.InverseTransformPoint(b->node().Position());
+      if (me.z > 2.f && it.z < me.z - 1.f)
+        r.steps.push_back(MakeStep("step out clear of the open doors", 20.f,
+                                   WalkTo(Target::Point(tn.TransformPoint({it.x < 0.f ? -3.4f : 3.4f, 0.f, 5.f})),
+                                          WalkOptions{0.5f})));
+    }
+    const bool inHands = Carrying(p, b);
+    if (p.Player() && !inHands) {
+      // A bag made full drops at the player's feet, too close to look down at: step back.
+      const Vec3 me = p.Player()->node().Position(), at = b->node().Position();
+      Vec3 away(me.x - at.x, 0.f, me.z - at.z);
+      if (glm::length(away) < kTooCloseToAim) {
+        away = glm::length(away) < 0.01f ? Vec3(1.f, 0.f, 0.f) : glm::normalize(away);
+        r.steps.push_back(MakeStep("step back from the bag", 10.f,
+                                   WalkTo(Target::Point(at + away * kItemStop), WalkOptions{0.3f})));
+      }
+    }
+    if (!inHands) {
+      r.steps.push_back(MakeStep("walk to the bag", 25.f, WalkTo(Target::Of(*b), WalkOptions{kItemStop})));
+      r.steps.push_back(MakeStep("look at the bag", 4.f, LookAt(Target::Of(*b))));
+      r.steps.push_back(AimedAt(ref, "the bag"));
+      r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
+      r.steps.push_back(
+          MakeStep("carrying the bag", 1.f, WaitUntil([ref](Pilot& p) { return Carrying(p, ref.Get()); })));
+    }
     // The doors are opened with the bag in hand, on the way to the throw.
     for (const char* side : {"DoorLeft", "DoorRight"})
       if (TruckDoor* d = Door(p, site, side); d && !d->isOpen)
@@ -489,8 +621,8 @@ void AddPickTrash(Script& s, const std::string& name, int count, float timeout) 
   s.Add(name, timeout, Chain(PickTrash(count)));
 }
 
-void AddLoadBags(Script& s, int site) {
-  s.Add("load every bag into the truck", 240.f, Chain(LoadBags(site)))
+void AddLoadBags(Script& s, int site, float timeout) {
+  s.Add("load every bag into the truck", timeout, Chain(LoadBags(site)))
       .WaitUntil(
           "the truck is full",
           [] { return LevelController::instance && LevelController::instance->truckFill == 1.f; }, 2.f,
@@ -511,8 +643,11 @@ void AddCloseAndBoard(Script& s, int site) {
   s.Press("board the client truck", kInteract);
 }
 
-void AddCleanSite(Script& s, int site) {
+void AddCleanSite(Script& s, int site, int items) {
   const std::string cab = SitePath(site, "Cab");
+  // A pick takes a few seconds, a bag's throw several: the time allowed grows with the deal.
+  const float picking = std::max(240.f, 6.f * static_cast<float>(items));
+  const float loading = std::max(240.f, 3.f * static_cast<float>(items));
   // One item in, the bag is being filled: the cab sends the player back to make it.
   AddPickTrash(s, "pick the first item", 1, 60.f);
   s.WaitUntil(
@@ -524,8 +659,22 @@ void AddCleanSite(Script& s, int site) {
           1.f,
           [] { return "the gauge says \"" + engine::UiQuery::TextOf("HUD/TrashBagGauge/Label") + "\""; });
   RefusedAtCab(s, "the client cab", cab, "Make Trash Bag.");
-  AddPickTrash(s, "pick every other item", -1, 240.f);
-  s.WaitUntil(
+  AddPickTrash(s, "pick every other item", -1, picking);
+  // A deal that is not a whole number of bags leaves one being filled: make it by hand.
+  s.Add("make the last bag", 5.f, Chain([](Pilot&, const RoundOutcome& last) -> Round {
+          if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          Quillmoor::PlayerTrashPickController* picker = Quillmoor::PlayerTrashPickController::instance.Get();
+          if (!picker || !picker->trashBag) return Round::Done();
+          Round r{"make the bag", {}, false, {}};
+          r.steps.push_back(MakeStep("press make bag", 2.f, Key("Bag")));
+          r.steps.push_back(MakeStep("the bag is made", 2.f, WaitUntil([](Pilot&) {
+                                       Quillmoor::PlayerTrashPickController* pc =
+                                           Quillmoor::PlayerTrashPickController::instance.Get();
+                                       return pc && !pc->trashBag;
+                                     })));
+          return r;
+        }))
+      .WaitUntil(
           "every item picked, no bag being filled",
           [](Pilot& p) {
             Quillmoor::PlayerTrashPickController* picker =
@@ -542,41 +691,53 @@ void AddCleanSite(Script& s, int site) {
                          : std::string("no level");
           });
   RefusedAtCab(s, "the client cab", cab, "Pickup All Trash First");
-  AddLoadBags(s, site);
+  AddLoadBags(s, site, loading);
   AddCloseAndBoard(s, site);
 }
 
 namespace {
 
+// The loose bags but those `older` names (bags that lay in the hall before the trip).
+std::vector<TrashBag*> BagsOfTheTrip(Pilot& p, const std::vector<engine::Ref<engine::SceneObject>>* older) {
+  std::vector<TrashBag*> bags = LooseBags(p);
+  if (older)
+    std::erase_if(bags, [older](TrashBag* b) {
+      return std::any_of(older->begin(), older->end(), [b](const auto& r) { return r.Get() == &b->Owner(); });
+    });
+  return bags;
+}
+
 // Back at the warehouse, every bag made at the site lies in the warehouse truck's load area.
-bool HomeWithTheBags(Pilot& p) {
+bool HomeWithTheBags(Pilot& p, const std::vector<engine::Ref<engine::SceneObject>>* older = nullptr) {
   GameManager* gm = GameManager::instance.Get();
   if (!gm || gm->currentSite || !gm->WareHouseSpawnPoint || !p.Player()) return false;
   if (glm::distance(p.Player()->node().Position(), gm->WareHouseSpawnPoint->node().Position()) > 1.f)
     return false;
   Quillmoor::TruckController* truck = gm->warehouseTruckContainer.Get();
-  const std::vector<TrashBag*> bags = LooseBags(p);
+  const std::vector<TrashBag*> bags = BagsOfTheTrip(p, older);
   if (!truck || bags.empty()) return false;
   for (TrashBag* b : bags)
     if (!InLoadArea(truck, b)) return false;
   return true;
 }
 
-std::string WhyNotHome(Pilot& p) {
+std::string WhyNotHome(Pilot& p, const std::vector<engine::Ref<engine::SceneObject>>* older = nullptr) {
   GameManager* gm = GameManager::instance.Get();
   if (!gm) return "no game manager";
   std::string why =
       std::string("current site: ") + (gm->currentSite ? gm->currentSite->Owner().Name() : "none");
-  for (TrashBag* b : LooseBags(p)) why += "; '" + b->Owner().Name() + "' at " + Where(b->node().Position());
+  for (TrashBag* b : BagsOfTheTrip(p, older)) why += "; '" + b->Owner().Name() + "' at " + Where(b->node().Position());
   return why;
 }
 
 }  // namespace
 
-void AddRideHome(Script& s) {
-  s.WaitUntil("home at the warehouse with the bags in its truck", HomeWithTheBags, 6.f, WhyNotHome)
+void AddRideHome(Script& s, std::shared_ptr<const std::vector<engine::Ref<engine::SceneObject>>> older) {
+  auto home = [older](Pilot& p) { return HomeWithTheBags(p, older.get()); };
+  auto why = [older](Pilot& p) { return WhyNotHome(p, older.get()); };
+  s.WaitUntil("home at the warehouse with the bags in its truck", home, 6.f, why)
       .Wait("the bags settle", 1.5f)
-      .WaitUntil("the bags rest in the warehouse truck", HomeWithTheBags, 0.5f, WhyNotHome);
+      .WaitUntil("the bags rest in the warehouse truck", home, 0.5f, why);
 }
 
 namespace {
@@ -592,6 +753,8 @@ void CleanSite(Script& s, engine::Scene&) {
 constexpr const char* kLaptop = "Laptop";
 constexpr const char* kDealCard = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/Deal1";
 constexpr const char* kBargain = "HUD/BargainPanel";
+// A card's rest after its trip, with a margin: the longest wait for one.
+float LongestCoolDown() { return static_cast<float>(game::ShippedTuning().dealCoolDownSeconds) + 60.f; }
 
 // What the purchase took, to check the wallet against at the end.
 struct Purchase {
@@ -714,7 +877,7 @@ void AddFirstTrip(Script& s) {
           if (!InLoadArea(truck, b)) return false;
         return true;
       },
-      1.f, WhyNotHome);
+      1.f, [](Pilot& p) { return WhyNotHome(p); });
   // For whoever watches: step back behind the open truck and look in at the bags.
   s.Add("step back behind the truck", 20.f, Chain([](Pilot& p, const RoundOutcome& last) -> Round {
           if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
@@ -756,6 +919,7 @@ void AddFirstTrip(Script& s) {
                (st.HasKey(bought->dealName + Quillmoor::ShopDeal::kRemainingTimeSuffix) ? "set" : "missing");
       });
 }
+
 
 namespace {
 
@@ -908,6 +1072,87 @@ std::vector<Step> OpenOrCloseDoor(Pilot& p, TruckDoor& door, const Vec3& back, b
 
 void AddBuyDealOnLaptop(Script& s) {
   BuyFirstDealOnLaptop(s, std::make_shared<Purchase>());
+}
+
+// The cheapest card on the laptop that the cash pays for and is offered now, or null.
+const Quillmoor::ShopDeal* CheapestOffer() {
+  Quillmoor::ShopManager* shop = Quillmoor::ShopManager::instance.Get();
+  if (!shop) return nullptr;
+  const float cash = Wallet("Cash");
+  const Quillmoor::ShopDeal* pick = nullptr;
+  for (const engine::Ref<Quillmoor::ShopDeal>& ref : shop->shopDeals) {
+    const Quillmoor::ShopDeal* c = ref.Get();
+    if (!c || !c->buyButton || !c->buyButton->interactable || c->isTimerRunning || !c->isDealEnable || c->price > cash)
+      continue;
+    if (!pick || c->price < pick->price) pick = c;
+  }
+  return pick;
+}
+
+void AddBuyOfferedDeal(Script& s) {
+  UsePart(s, "the laptop", kLaptop, 1.3f);
+  s.Press("open the laptop", kInteract)
+      .WaitUntil(
+          "the laptop's screen is on",
+          [](Pilot& p) {
+            engine::SceneObject* o = p.Find(kLaptop);
+            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
+            return laptop && laptop->canvasRaycaster && laptop->canvasRaycaster->interactable &&
+                   engine::UiQuery::IsVisible("LaptopScreen/Desktop/Window/Tabs/Deals");
+          },
+          4.f)
+      .Press("open the deals page", "LaptopScreen/Desktop/Window/Tabs/Deals");
+  // Every card may still rest after its trip (three cards, one a day, and a card bought
+  // before the days began): then the player waits at the laptop for the first to come back.
+  auto waited = std::make_shared<bool>(false);
+  s.Add("buy the cheapest deal on offer", LongestCoolDown() + 60.f,
+        Chain([waited](Pilot&, const RoundOutcome& last) -> Round {
+          if (!last.first && (!last.failure.empty() || !*waited))
+            return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
+          *waited = false;
+          const Quillmoor::ShopDeal* pick = CheapestOffer();
+          if (!pick && last.first) {
+            *waited = true;
+            Round wait{"wait for a card to come off its rest", {}, false, {}};
+            wait.steps.push_back(MakeStep("a deal on offer for the cash there is", LongestCoolDown(),
+                                          WaitUntil([](Pilot&) { return CheapestOffer() != nullptr; })));
+            return wait;
+          }
+          if (!pick) return Round::Fail("no deal on offer for the cash there is ($" + F2(Wallet("Cash")) + ")");
+          const std::string card = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/" + pick->Owner().Name();
+          Script part;
+          part.Press("buy " + pick->dealName + " ($" + F2(pick->price) + ")", card + "/Buy")
+              .WaitUntil(
+                  "the bargain panel is open", [] { return engine::UiQuery::IsVisible(kBargain); }, 2.f);
+          // The panel opens halfway down the price for 20 energy; with less, a smaller bargain
+          // or none (the far right is the list price, for nothing).
+          const float energy = Wallet("Energy");
+          if (energy < 20.f)
+            part.Drag("drag the price up to what the energy pays for", std::string(kBargain) + "/Slider",
+                      {0.5f, 0.5f}, {energy < 10.f ? 1.f : 0.8f, 0.5f}, 0.3f);
+          part.WaitUntil(
+                  "the price's energy is at hand",
+                  [energy] {
+                    engine::SceneObject* o = engine::UiQuery::Find(kBargain);
+                    Bargain* b = o ? o->GetComponent<Bargain>() : nullptr;
+                    return b && b->CalculateConsumptionRate() <= energy;
+                  },
+                  2.f)
+              .Press("confirm the price", std::string(kBargain) + "/Confirm")
+              .WaitUntil(
+                  "the deal is bought",
+                  [] { return GameManager::instance && GameManager::instance->HaveDeal(); }, 2.f);
+          return Round{"buy a deal", part.Take(), false, {}};
+        }));
+  s.Press("close the laptop", "LaptopScreen/Desktop/Window/TitleBar/Close")
+      .WaitUntil(
+          "back from the laptop",
+          [](Pilot& p) {
+            engine::SceneObject* o = p.Find(kLaptop);
+            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
+            return laptop && !laptop->IsLaptopOn();
+          },
+          4.f);
 }
 
 void RegisterSiteScenarios() {

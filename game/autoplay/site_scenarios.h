@@ -31,13 +31,16 @@ namespace game::autoplay {
 
 void AddWarehouseDeparture(Script& s, bool refusedWithoutDeal, bool buyDealAsSetUp);
 void AddArrival(Script& s, int site);
-void AddCleanSite(Script& s, int site);
+// `items`: how many the deal spread there (the time allowed grows with it).
+void AddCleanSite(Script& s, int site, int items = 20);
 // Its parts: `count` items picked (all that lie with count < 0), nearest first; every loose
 // bag thrown into the client truck until it is full; the doors closed and the cab boarded.
 void AddPickTrash(Script& s, const std::string& name, int count, float timeout);
-void AddLoadBags(Script& s, int site);
+void AddLoadBags(Script& s, int site, float timeout = 240.f);
 void AddCloseAndBoard(Script& s, int site);
-void AddRideHome(Script& s);
+// `older`: bags that lay in the hall before the trip (left in the truck out of reach), not
+// the trip's to bring home.
+void AddRideHome(Script& s, std::shared_ptr<const std::vector<engine::Ref<engine::SceneObject>>> older = nullptr);
 // Opens (or closes) those of the warehouse truck's rear doors that are not so already.
 void AddWarehouseTruckDoors(Script& s, bool open);
 void AddFirstTrip(Script& s);
@@ -58,6 +61,9 @@ void AddUsePart(Script& s, const std::string& what, const std::string& path, flo
 std::vector<Step> OpenOrCloseDoor(Pilot& p, Quillmoor::TruckDoor& door, const engine::Vec3& back, bool open);
 // Open the laptop, buy its first deal with a bargain, close the laptop again.
 void AddBuyDealOnLaptop(Script& s);
+// Open the laptop, buy the cheapest deal on offer that the cash pays for, with as much of a
+// bargain as the energy pays for (none without energy), close the laptop again.
+void AddBuyOfferedDeal(Script& s);
 
 void RegisterSiteScenarios();
 

@@ -91,6 +91,9 @@ struct SortPlan {
   int missed = 0;
   bool wrongInFlight = false;  // the wrong drop is the drag under way
   bool oneWrong = true;        // drop the first item into a wrong basket on purpose
+  // Every item into its own basket as it comes, none left to ride: a day's work, not a test
+  // of the machine's refusals.
+  bool clean = false;
 };
 
 int Bagged(const SortPlan& plan) {
@@ -107,11 +110,33 @@ int RotationIndex(InventoryItemType t) {
 
 // --- carrying the bags -------------------------------------------------------------------
 
+// What a bag holds, added to (or taken from) what the run expects in the machine.
+void AddContents(SortPlan& plan, const engine::SceneObject* bag, int sign) {
+  const Quillmoor::TrashBag* tb = bag ? bag->GetComponent<Quillmoor::TrashBag>() : nullptr;
+  if (!tb || !tb->inventory) return;
+  for (const auto& e : tb->inventory->items)
+    if (e.item)
+      if (int i = RotationIndex(e.item->InventoryItemType); i >= 0) plan.bagged[static_cast<size_t>(i)] += sign * e.quantity;
+}
+void PlanContents(SortPlan& plan, const engine::SceneObject* bag) { AddContents(plan, bag, 1); }
+void UnplanContents(SortPlan& plan, const engine::SceneObject* bag) { AddContents(plan, bag, -1); }
+
+bool InWarehouseTruck(const engine::SceneObject* bag) {
+  Quillmoor::GameManager* gm = Quillmoor::GameManager::instance.Get();
+  Quillmoor::TruckController* load = gm ? gm->warehouseTruckContainer.Get() : nullptr;
+  if (!bag || !load || !load->areaDetector) return false;
+  for (Quillmoor::TrashBag* t : load->areaDetector->DetectObjectOfType<Quillmoor::TrashBag>())
+    if (&t->Owner() == bag) return true;
+  return false;
+}
+
 Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
   struct State {
     engine::Ref<engine::SceneObject> bag;
     int tries = 0;
     int fed = 0;
+    // Bags the walk could not come within reach of (deep in the warehouse truck): left there.
+    std::vector<engine::Ref<engine::SceneObject>> outOfReach;
   };
   auto st = std::make_shared<State>();
   return [st, plan](Pilot& p, const RoundOutcome& last) -> Round {
@@ -119,6 +144,33 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
     engine::SceneObject* hopper = p.Find("Warehouse/SortingMachine/Hopper");
     engine::SceneObject* root = p.Find("Warehouse/SortingMachine");
     if (!machine || !hopper || !root) return Round::Fail("no sorting machine in the warehouse");
+    // Another bag in front of the one aimed at (further in the truck) takes its turn.
+    bool switched = false;
+    if (plan->clean && !last.first && st->bag && !Carrying(p, st->bag.Get()) &&
+        last.failure.find("'aim ray on the bag' failed") != std::string::npos) {
+      engine::SceneObject* hit = p.CentreRayHit(3.f);
+      Quillmoor::TrashBag* other = hit && hit != st->bag.Get() ? hit->GetComponent<Quillmoor::TrashBag>() : nullptr;
+      const bool known = other && std::ranges::any_of(st->outOfReach, [hit](const auto& r) { return r.Get() == hit; });
+      if (other && !known && !Carrying(p, hit)) {
+        UnplanContents(*plan, st->bag.Get());
+        st->bag = hit;
+        st->tries = 0;
+        PlanContents(*plan, hit);
+        switched = true;
+      }
+    }
+    if (plan->clean && !switched && !last.first && st->bag && !Carrying(p, st->bag.Get()) &&
+        (last.failure.find("'walk to the bag' failed") != std::string::npos ||
+         last.failure.find("'aim ray on the bag' failed") != std::string::npos)) {
+      engine::Log::Warning("autoplay: '" + st->bag->Name() + "' at " + Where(st->bag->node().Position()) +
+                           (InWarehouseTruck(st->bag.Get()) ? " lies beyond reach in the warehouse truck"
+                                                            : " lies beyond reach") +
+                           "; left there");
+      UnplanContents(*plan, st->bag.Get());
+      st->outOfReach.push_back(st->bag);
+      st->bag = nullptr;
+      st->tries = 0;
+    }
     if (!last.first && st->tries > 0) {
       if (!st->bag) {
         ++st->fed;  // the hopper took it in and the bag is gone
@@ -131,6 +183,9 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
     }
     if (!st->bag) {
       std::vector<Quillmoor::TrashBag*> bags = LooseBags(p);
+      std::erase_if(bags, [&](Quillmoor::TrashBag* b) {
+        return std::ranges::any_of(st->outOfReach, [b](const auto& r) { return r.Get() == &b->Owner(); });
+      });
       if (bags.empty()) return st->fed > 0 ? Round::Done() : Round::Fail("no bags to carry");
       // The nearest first: in the truck's bed it lies in front of the others.
       const Vec3 from = p.Player() ? p.Player()->node().Position() : Vec3(0.f);
@@ -138,11 +193,7 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
         return glm::distance(x->node().Position(), from) < glm::distance(y->node().Position(), from);
       });
       st->bag = &b->Owner();
-      if (const Quillmoor::Inventory* inv = b->inventory.Get())
-        for (const auto& e : inv->items)
-          if (e.item)
-            if (int i = RotationIndex(e.item->InventoryItemType); i >= 0)
-              plan->bagged[static_cast<size_t>(i)] += e.quantity;
+      PlanContents(*plan, &b->Owner());
     }
     const Throw how = kThrows[static_cast<size_t>(st->tries)];
     ++st->tries;
@@ -171,8 +222,14 @@ Planner CarryBags(const std::shared_ptr<SortPlan>& plan) {
         const Vec3 stand = Vec3(c.x, 0.f, c.z) + back * (load->areaDetector->BoxHalfExtents().z + 1.5f);
         r.steps.push_back(
             MakeStep("walk behind the truck", 30.f, WalkTo(Target::Point(stand), WalkOptions{0.4f})));
+        if (plan->clean)
+          // Up to the tail on its centre line, clear of the open doors: every bag near the
+          // tail is in the aim ray's reach from there, and one further in is not from anywhere.
+          r.steps.push_back(MakeStep("step up to the tail", 10.f,
+                                     WalkTo(Target::Point(stand - back * 0.6f), WalkOptions{0.3f})));
       }
-      r.steps.push_back(MakeStep("walk to the bag", 30.f, WalkTo(Target::Of(*b), WalkOptions{2.8f})));
+      if (!(plan->clean && truck && inTruck))
+        r.steps.push_back(MakeStep("walk to the bag", 30.f, WalkTo(Target::Of(*b), WalkOptions{2.8f})));
       r.steps.push_back(MakeStep("look at the bag", 4.f, LookAt(Target::Of(*b))));
       r.steps.push_back(AimedAt(ref, "the bag"));
       r.steps.push_back(MakeStep("pick the bag up", 2.f, Press(kInteract)));
@@ -266,8 +323,9 @@ Planner SortTheBelt(const std::shared_ptr<SortPlan>& plan) {
     plan->wrongInFlight = false;
     SortingMachine* m = Machine(p);
     if (!m) return Round::Fail("no sorting machine");
-    if (++plan->rounds > kMaxSortRounds) return Round::Fail("the run did not end");
+    if (++plan->rounds > (plan->clean ? 8 : 1) * kMaxSortRounds) return Round::Fail("the run did not end");
     std::vector<TrashableItem*> items = m->GetTrashableItems();
+    if (plan->clean) plan->riderChosen = plan->riderReturned = true;
     if (!plan->riderChosen && !items.empty()) {
       plan->riderChosen = true;
       plan->rider = &items.front()->Owner();
@@ -288,7 +346,7 @@ Planner SortTheBelt(const std::shared_ptr<SortPlan>& plan) {
     Quillmoor::Baskets* basket = m->BasketFor(item->type);
     if (!basket) return Round::Fail("no basket takes " + std::string(Quillmoor::ToString(item->type)));
     std::string what = "into its basket";
-    if (plan->oneWrong && plan->wrongRotation < 0) {
+    if (plan->oneWrong && !plan->clean && plan->wrongRotation < 0) {
       // The first drag goes into the next material's basket, on purpose.
       const int i = RotationIndex(item->type);
       plan->wrongRotation = i;
@@ -313,12 +371,25 @@ int BasketUnits(Pilot& p, InventoryItemType t) {
   return b && b->myInventory ? b->myInventory->GetTotalQuantity() : -1;
 }
 
+// The machine is empty and the player back in their own view.
+std::string BackFromSorting(Pilot& p, SortingMachine& m) {
+  std::string off;
+  if (m.TotalQuantity() != 0) off += "the machine still holds " + std::to_string(m.TotalQuantity()) + "; ";
+  engine::FirstPersonController* player = p.Player();
+  if (!player || !player->Owner().ActiveInHierarchy()) off += "the player is not back; ";
+  if (!engine::UiQuery::IsVisible("HUD/Crosshair")) off += "the HUD is not back; ";
+  if (engine::SceneObject* cam = p.Find(kSortCamera); cam && cam->ActiveInHierarchy())
+    off += "the sorting camera still shows; ";
+  return off;
+}
+
 // The run as planned: every bagged unit in its basket but the one dropped wrong, a box waiting
 // at every basket, nothing left in the machine, and the store saying the same.
 std::string WhatIsOff(Pilot& p, const SortPlan& plan) {
   SortingMachine* m = Machine(p);
   if (!m) return "no sorting machine";
   std::string off;
+  if (plan.clean) return BackFromSorting(p, *m);
   int total = 0;
   engine::Settings& store = engine::Settings::Current();
   for (size_t i = 0; i < SortingMachine::kSpawnRotation.size(); ++i) {
@@ -340,14 +411,8 @@ std::string WhatIsOff(Pilot& p, const SortPlan& plan) {
   }
   const int sorted = Bagged(plan) - (plan.wrongRotation >= 0 ? 1 : 0);
   if (total != sorted) off += std::to_string(total) + " units in the baskets, not " + std::to_string(sorted) + "; ";
-  if (m->TotalQuantity() != 0) off += "the machine still holds " + std::to_string(m->TotalQuantity()) + "; ";
   if (!plan.riderReturned) off += "no item rode back from the belt end; ";
-  engine::FirstPersonController* player = p.Player();
-  if (!player || !player->Owner().ActiveInHierarchy()) off += "the player is not back; ";
-  if (!engine::UiQuery::IsVisible("HUD/Crosshair")) off += "the HUD is not back; ";
-  if (engine::SceneObject* cam = p.Find(kSortCamera); cam && cam->ActiveInHierarchy())
-    off += "the sorting camera still shows; ";
-  return off;
+  return off + BackFromSorting(p, *m);
 }
 
 void AddSortRun(Script& s, const std::shared_ptr<SortPlan>& plan);
@@ -412,7 +477,8 @@ void AddSortRun(Script& s, const std::shared_ptr<SortPlan>& plan) {
             return m && m->IsRunning() && cam && cam->ActiveInHierarchy();
           },
           2.f);
-  s.Add("sort the belt", 300.f, Chain(SortTheBelt(plan)));
+  // A day's deal is several times the first one; the belt lets an item out every two seconds.
+  s.Add("sort the belt", plan->clean ? 900.f : 300.f, Chain(SortTheBelt(plan)));
   s.WaitUntil(
        "the result panel has counted up", [] { return engine::UiQuery::IsVisible(kResultOk); }, 10.f)
       .Press("close the result panel", kResultOk)
@@ -441,6 +507,22 @@ void SortStock(Script& s, engine::Scene& scene) {
 }
 
 }  // namespace
+
+void AddSortBags(Script& s) {
+  auto plan = std::make_shared<SortPlan>();
+  plan->clean = true;
+  s.Add("carry the bags into the sorting machine", 600.f, Chain(CarryBags(plan)));
+  s.WaitUntil(
+      "the machine holds the bags' contents",
+      [plan](Pilot& p) {
+        SortingMachine* m = Machine(p);
+        int bagged = 0;
+        for (int n : plan->bagged) bagged += n;
+        return m && bagged > 0 && m->TotalQuantity() == bagged;
+      },
+      2.f);
+  AddSortRun(s, plan);
+}
 
 void RegisterSortingScenarios() {
   Register("sort-first-deal", SortFirstDeal);

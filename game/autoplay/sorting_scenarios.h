@@ -16,6 +16,10 @@ void AddSortFirstDeal(Script& s);
 void AddSortBagsFromTruck(Script& s, int units, bool oneWrong,
                           const std::function<void(Script&)>& beforeTheKey = {});
 
+// The bags lying in the hall (in the warehouse truck) carried into the sorting machine, the
+// key turned, every item dragged into its own basket and the sorting view left again.
+void AddSortBags(Script& s);
+
 void RegisterSortingScenarios();
 
 }  // namespace game::autoplay

@@ -292,7 +292,7 @@ void PlayTutorial(Script& s, Hold hold) {
 
   // 18-20: the paper shredder.
   Objective(s, "ShopOpen3", "Time to <color=yellow><b>Buy Paper Shredder</b></color>.");
-  AddOpenLaptop(s);
+  OpenLaptop(s);
   StepStarts(s, "BuyMachineSelectPanel");
   s.Wait("the tab comes to the front", 0.2f).Press("open the machines page", std::string(kWindow) + "Tabs/Machines");
   StepStarts(s, "BuyMachineTutorial");
@@ -316,7 +316,7 @@ void PlayTutorial(Script& s, Hold hold) {
 
   // 28-33: selling and the contract.
   Objective(s, "ShopOpen2", "Now sell all trash.");
-  AddOpenLaptop(s);
+  OpenLaptop(s);
   StepStarts(s, "SellPaperTutorialStart");
   s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
   StepStarts(s, "SellPaperBeforeHireWorker");
@@ -326,7 +326,7 @@ void PlayTutorial(Script& s, Hold hold) {
   StepStarts(s, "BuyContract");
   AcceptAContract(s);
   StepStarts(s, "ShopClose2");
-  AddCloseLaptop(s);
+  CloseLaptop(s);
 
   // 34-37: the worker, the night, the second deal.
   Objective(s, "HireWorker", "Now <color=yellow><b>Hire Worker</b></color>.");
@@ -343,7 +343,7 @@ void PlayTutorial(Script& s, Hold hold) {
       4.f);
   BuyAnOfferedDeal(s);
   StepDone(s, "SecondDeal");
-  AddCloseLaptop(s);
+  CloseLaptop(s);
   Objective(s, "GoToClientSiteTutorialEnd",
             "Let's go to <color=yellow><b>Truck</b></color> and travel to <color=yellow><b>Client</b></color> site.");
   UseAndPress(s, "the warehouse cab", kWarehouseCab, 2.2f);

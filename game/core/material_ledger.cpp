@@ -14,6 +14,10 @@ namespace {
 
 constexpr const char* kOpenedKey = "LedgerOpened";
 constexpr double kCashTolerance = 0.005;  // the wallet keeps floats
+// The wallet and each counter round every sum to a float's 24 bits: their difference grows
+// with the money that has passed through, a few millionths of it (a real fault is at least a
+// price, dollars).
+constexpr double kCashToleranceOfTurnover = 4e-6;
 
 bool IsCash(LedgerCount c) { return static_cast<int>(c) >= static_cast<int>(LedgerCount::CashStart); }
 
@@ -100,7 +104,9 @@ int MaterialLedger::UnitsLyingAround() const {
   return n;
 }
 
-bool MaterialLedger::Report::CashBalances() const { return std::abs(cashExpected - cash) <= kCashTolerance; }
+bool MaterialLedger::Report::CashBalances() const {
+  return std::abs(cashExpected - cash) <= kCashTolerance + kCashToleranceOfTurnover * cashTurnover;
+}
 
 std::string MaterialLedger::Report::Describe() const {
   std::string s = "units " + std::to_string(unitsBought) + (UnitsBalance() ? " = " : " != ") +
@@ -136,6 +142,9 @@ MaterialLedger::Report MaterialLedger::Check() const {
                    Read(LedgerCount::CashHires) + Read(LedgerCount::CashSales) + Read(LedgerCount::CashContracts) +
                    Read(LedgerCount::CashRewards);
   r.cash = cash ? cash() : 0.f;
+  for (LedgerCount c : {LedgerCount::CashStart, LedgerCount::CashDeals, LedgerCount::CashMachines, LedgerCount::CashHires,
+                        LedgerCount::CashSales, LedgerCount::CashContracts, LedgerCount::CashRewards})
+    r.cashTurnover += std::abs(Read(c));
   return r;
 }
 

@@ -47,6 +47,7 @@ class MaterialLedger : public engine::Behaviour {
     int unitsAccounted = 0;  // where they lie + sold + delivered + wasted + left behind
     double cashExpected = 0.0;
     double cash = 0.0;
+    double cashTurnover = 0.0;  // every cash flow's size added up, the start included
     std::vector<Line> units;  // every term, for the inspector and the log
     bool UnitsBalance() const { return unitsBought == unitsAccounted; }
     bool CashBalances() const;

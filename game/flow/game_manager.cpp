@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/required.h"
 #include "engine/core/time.h"
+#include "engine/physics/primitive_colliders.h"
 #include "engine/text/format.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
@@ -17,6 +18,7 @@
 #include "game/core/data_save_manager.h"
 #include "game/core/material_ledger.h"
 #include "game/core/show.h"
+#include "game/flow/area_detector.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/travel_with_truck.h"
 #include "game/flow/ui_manager.h"
@@ -397,13 +399,47 @@ void GameManager::MoveObjectsToTruck() {
   TruckController* truck = clientTruck.Get();
   engine::SceneObject* container = wareHouseTruckContainer.Get();
   if (truck && container) {
-    const engine::Vec3 to = container->node().Position();
-    for (engine::SceneObject* o : truck->ObjectsInTruck()) {
-      o->node().SetPosition(to);
+    const std::vector<engine::SceneObject*> load = truck->ObjectsInTruck();
+    // What the warehouse truck still holds keeps its place; the load is laid after it.
+    TruckController* home = warehouseTruckContainer.Get();
+    const int held = home ? static_cast<int>(home->ObjectsInTruck().size()) : 0;
+    for (size_t i = 0; i < load.size(); ++i) {
+      engine::SceneObject* o = load[i];
+      o->node().SetPosition(SlotInWarehouseTruck(held + static_cast<int>(i), *o, container->node().Position()));
       if (auto* bag = o->GetComponent<TrashBag>()) bag->StopHighlighter();
     }
   }
   Show(progressPanel.Get(), false);
+}
+
+engine::Vec3 GameManager::SlotInWarehouseTruck(int index, const engine::SceneObject& o, const engine::Vec3& fallback) {
+  // The load is laid in the bed from the tail inwards, side by side and a layer up: put
+  // all at one point, a truckful of bags bursts apart and sends some to the headboard, out of
+  // a person's reach from the tail, or over the side.
+  TruckController* home = warehouseTruckContainer.Get();
+  const AreaDetector* area = home ? home->areaDetector.Get() : nullptr;
+  const auto* box = o.GetComponent<engine::BoxCollider>();
+  if (!area || !box || index < 0) return fallback;
+  constexpr float kGap = 0.04f;
+  const engine::Vec3 half = area->BoxHalfExtents();
+  const engine::Vec3 size = box->Size() + engine::Vec3(kGap);
+  const int across = std::max(1, static_cast<int>(2.f * half.x / size.x));
+  const int along = std::max(1, static_cast<int>(2.f * half.z / size.z));
+  const int layers = std::max(1, static_cast<int>(2.f * half.y / size.y));
+  const engine::Quat rot = area->BoxRotation();
+  const engine::Vec3 centre = area->BoxCenter();
+  // The tail is the end of the box away from the cab.
+  float tail = 1.f;
+  if (const TravelWithTruck* cab = warehouseTruck ? warehouseTruck->travelWithTruck.Get() : nullptr)
+    tail = (glm::inverse(rot) * (cab->node().Position() - centre)).z > 0.f ? -1.f : 1.f;
+  // Rows fill up to the top before the next row in: the load stays near the tail.
+  const int column = index % across;
+  const int layer = (index / across) % layers;
+  const int row = (index / (across * layers)) % along;
+  const engine::Vec3 local{(static_cast<float>(column) - 0.5f * static_cast<float>(across - 1)) * size.x,
+                           -half.y + size.y * (static_cast<float>(layer) + 0.5f),
+                           tail * (half.z - size.z * (static_cast<float>(row) + 0.5f))};
+  return centre + rot * local;
 }
 
 void GameManager::LeaveBehindWhatStaysOut() {

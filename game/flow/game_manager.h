@@ -116,6 +116,9 @@ class GameManager : public engine::Behaviour {
   void OnApplicationQuit() override { EndDeparture(); }
 
   void SetDeal(const Deal& deal);
+  // Where the `index`-th object brought home lies in the warehouse truck's bed (the bed's
+  // grid from the tail inwards, by the object's box collider); `fallback` without one.
+  engine::Vec3 SlotInWarehouseTruck(int index, const engine::SceneObject& o, const engine::Vec3& fallback);
   bool HaveDeal() const { return currentDeal.totalItems() != 0; }
   void ResetCurrentDeal();
   // Drops the deal without counting its units anywhere: whoever takes them counts them.

@@ -153,4 +153,31 @@ TEST(CommandLineTest, ReplayRefusesOptionsThatWouldStartTheRunDifferently) {
 }
 
 }  // namespace
+// `--autoplay NAME [N]`: the count after the name is taken for scenarios that play a count of
+// days; it is range-checked like every other number, and the next option still starts after it.
+TEST(CommandLineTest, AutoplayTakesACountAfterTheName) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string name;
+    int count;
+  } taken[] = {
+      {{"--autoplay", "first-trip", "--seed", "4"}, "first-trip", 0},
+      {{"--autoplay", "days", "10", "--data-dir", "d"}, "days", 10},
+      {{"--autoplay", "days", "100000"}, "days", 100000},
+  };
+  for (const Case& c : taken) {
+    ParsedCommandLine p = Parse(c.args);
+    ASSERT_FALSE(p.exitCode) << p.message;
+    EXPECT_EQ(p.options.autoplay, c.name);
+    EXPECT_EQ(p.options.autoplayCount, c.count);
+  }
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--autoplay", "days", "0"}, {"--autoplay", "days", "100001"}, {"--autoplay", "days", "-3"},
+           {"--autoplay", "days", "1x"}, {"--autoplay", "days", "3", "4"}}) {
+    ParsedCommandLine p = Parse(args);
+    EXPECT_EQ(p.exitCode, 2) << args[2];
+    EXPECT_EQ(p.message.find('\n'), std::string::npos);
+  }
+}
+
 }  // namespace sortyard

@@ -568,9 +568,18 @@ TEST_F(GameManagerTest, BagsInTheClientTrucksLoadAreaEndUpInTheWarehouseTruckOth
   world.Step(2);
   gm->SitInTruck(TruckType::ClientSide);
   world.RunFor(kW);
-  const Vec3 to = container->node().Position();
-  EXPECT_EQ(in1->node().Position(), to);
-  EXPECT_EQ(in2->node().Position(), to);
+  // Each is laid in the warehouse truck's load area, a bag's width from the other (one point
+  // for all sent a truckful flying).
+  const Quillmoor::AreaDetector* home = gm->warehouseTruckContainer->areaDetector.Get();
+  ASSERT_NE(home, nullptr);
+  for (engine::SceneObject* o : {in1, in2}) {
+    const Vec3 local = glm::inverse(home->BoxRotation()) * (o->node().Position() - home->BoxCenter());
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(local), home->BoxHalfExtents())))
+        << o->node().Position().x << ", " << o->node().Position().y << ", " << o->node().Position().z;
+  }
+  const auto* box = in1->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_GE(glm::distance(in1->node().Position(), in2->node().Position()), box->Size().x);
   EXPECT_EQ(out->node().Position(), outside);
 }
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/debug_tools.h"
 #include "engine/input/input_system.h"
@@ -170,6 +173,38 @@ TEST_F(ContractTest, DeliveringTheExactQuantityTakesItPaysThePriceAndRemovesTheC
   EXPECT_EQ(c->time->GetText(), "");
   world.RunFor(3.1f);
   EXPECT_FALSE(card) << "removed 3 s after delivery";
+}
+
+// A card made after another has gone takes a slot and a name of its own: placed by the page's
+// count it landed on a card still there and covered its buttons, under that card's name.
+TEST_F(ContractTest, ACardMadeAfterAnotherWentCoversNoneAndSharesNoName) {
+  ASSERT_NE(manager, nullptr);
+  manager->maxOpenCards = 100;
+  Paper(5);
+  std::vector<engine::Ref<Contract>> cards;
+  for (int i = 0; i < 3; ++i) cards.push_back(PaperContract(5, 80.f));
+  // The middle one is delivered and goes 3 s later; then another is made.
+  cards[1]->GetContract();
+  ASSERT_TRUE(cards[1]->Deliver());
+  world.RunFor(3.1f);
+  ASSERT_FALSE(cards[1]);
+  cards.push_back(PaperContract(5, 80.f));
+  world.Step();
+  std::vector<float> xs, widths;
+  std::vector<std::string> names;
+  for (engine::Node* n : manager->spawnParent->node().Children()) {
+    SceneObject* o = n->Object();
+    if (!o || o->IsDestroying() || !o->GetComponent<Contract>()) continue;
+    xs.push_back(o->GetComponent<engine::RectNode>()->anchoredPosition.x);
+    widths.push_back(o->GetComponent<engine::RectNode>()->sizeDelta.x);
+    names.push_back(o->Name());
+  }
+  ASSERT_GE(xs.size(), 3u);
+  for (size_t i = 0; i < xs.size(); ++i)
+    for (size_t j = i + 1; j < xs.size(); ++j) {
+      EXPECT_GE(std::abs(xs[i] - xs[j]), std::max(widths[i], widths[j])) << names[i] << " and " << names[j] << " overlap";
+      EXPECT_NE(names[i], names[j]);
+    }
 }
 
 TEST_F(ContractTest, NoMoreThanTheOpenCardLimitArePiledUp) {

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/template.h"
 #include "engine/core/time.h"
+#include "game/flow/area_detector.h"
 #include "game/flow/bed_interaction.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_controller.h"
+#include "game/flow/travel_with_truck.h"
+#include "game/flow/truck_controller.h"
 #include "game/flow/ui_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/player/player_trash_pick_controller.h"
@@ -48,6 +53,46 @@ TEST(WarehouseTruckCargo, ABagPutAtTheContainerPointRestsInsideTheLoadArea) {
       << "the bag lies at (" << o->node().Position().x << ", " << o->node().Position().y << ", "
       << o->node().Position().z << ")";
   EXPECT_GT(o->node().Position().y, 0.9f) << "on the cargo floor, not under the truck";
+  ResetGlobals();
+}
+
+// A truckful brought home (ten bags) is laid in the bed from the tail: every bag comes to rest
+// in the load area and within a person's reach of the tail, where the doors open. All put at
+// the container point, they burst apart, and some ended at the headboard or over the side.
+TEST(WarehouseTruckCargo, ATruckfulOfBagsRestsInTheLoadAreaWithinReachOfTheTail) {
+  ResetGlobals();
+  testing_support::TestWorld world;
+  game::RegisterScenes(world.Engine().Scenes());
+  world.Engine().Scenes().Load(game::kGameplayScene);
+  world.Step(1);
+  Quillmoor::GameManager* gm = Quillmoor::GameManager::instance.Get();
+  Quillmoor::PlayerTrashPickController* picker = Quillmoor::PlayerTrashPickController::instance.Get();
+  ASSERT_TRUE(gm && picker && picker->TrashBagPrefab && gm->warehouseTruck && gm->warehouseTruck->travelWithTruck);
+  const Quillmoor::AreaDetector* area = gm->warehouseTruckContainer->areaDetector.Get();
+  const engine::Vec3 at = gm->wareHouseTruckContainer->node().Position();
+  std::vector<engine::SceneObject*> bags;
+  for (int i = 0; i < 10; ++i) {
+    engine::SceneObject* o = engine::Instantiate(picker->TrashBagPrefab, at, engine::QuatIdentity());
+    ASSERT_NE(o, nullptr);
+    auto* bag = o->GetComponent<Quillmoor::TrashBag>();
+    bag->SetBagInvisible();
+    bag->CreateBag();
+    o->node().SetPosition(gm->SlotInWarehouseTruck(i, *o, at));
+    bags.push_back(o);
+  }
+  world.RunFor(3.f);
+  // The tail: the end of the load area farther from the cab.
+  const engine::Vec3 c = area->BoxCenter();
+  const engine::Vec3 along = area->BoxRotation() * engine::Vec3(0.f, 0.f, area->BoxHalfExtents().z);
+  const engine::Vec3 cab = gm->warehouseTruck->travelWithTruck->node().Position();
+  const engine::Vec3 tail = glm::distance(c + along, cab) > glm::distance(c - along, cab) ? c + along : c - along;
+  std::vector<Quillmoor::TrashBag*> found = area->DetectObjectOfType<Quillmoor::TrashBag>();
+  for (engine::SceneObject* o : bags) {
+    const engine::Vec3 p = o->node().Position();
+    EXPECT_NE(std::find(found.begin(), found.end(), o->GetComponent<Quillmoor::TrashBag>()), found.end())
+        << "a bag lies at (" << p.x << ", " << p.y << ", " << p.z << ")";
+    EXPECT_LT(std::hypot(p.x - tail.x, p.z - tail.z), 2.5f) << "out of reach from the tail";
+  }
   ResetGlobals();
 }
 
