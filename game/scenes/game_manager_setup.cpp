@@ -47,7 +47,7 @@ engine::Image* BuildTravelFade(engine::Scene& s, const HudRefs& hud) {
 
 // "HUD/SleepWarning": a hidden banner under the clock, shown at night.
 SceneObject* BuildSleepWarning(engine::Scene& s, const HudRefs& hud, SceneObject* travelFade) {
-  SceneObject* banner = ui::MakePanel(s, "SleepWarning", hud.root, {0.5f, 1.f}, {0.f, -168.f}, {820.f, 76.f});
+  SceneObject* banner = ui::MakePanel(s, "SleepWarning", hud.root, {0.5f, 1.f}, {0.f, ui::kCentreBandTop}, {820.f, 76.f});
   banner->GetComponent<engine::Image>()->raycastTarget = false;
   ui::MakeText(s, "Text", banner, {0.5f, 0.5f}, {0.f, 0.f}, {790.f, 64.f},
                "<color=#F29E38><b>It's night.</b></color> Sleep in the bed to start a new day.",

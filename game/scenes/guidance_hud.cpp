@@ -16,14 +16,15 @@
 #include "game/guidance/objective_manager.h"
 #include "game/guidance/warning_spawner.h"
 #include "game/presentation/icons.h"
+#include "game/scenes/ui_style.h"
 #include "game/scenes/widgets_templates.h"
 
 namespace game {
 
 namespace {
 // Banner layout (reference units, top left anchored).
-constexpr engine::Vec2 kBannerSize{780.f, 96.f};
-constexpr float kBannerTop = -150.f;
+constexpr engine::Vec2 kBannerSize{780.f, ui::kObjectiveBannerHeight};
+constexpr float kBannerTop = ui::kObjectiveBannerTop;
 constexpr float kBannerShownX = 36.f;
 // Parked past the left edge of the screen, not only of the safe area: a phone's notch inset
 // (up to a third of the screen) must not leave its end showing in the strip beside the notch.

@@ -25,7 +25,7 @@ constexpr float kRowLeft = 28.f;
 constexpr float kLabelWidth = 130.f;
 constexpr float kBarHeight = 22.f;
 constexpr Vec2 kOverallSize{660.f, 64.f};
-constexpr float kOverallTop = -166.f;
+constexpr float kOverallTop = ui::kCentreBandTop;
 constexpr float kRowPitch = 52.f;
 
 // A dark well with a horizontal fill of `color`, starting empty.

@@ -39,6 +39,14 @@ inline constexpr float kHudSize = 44.f;
 inline constexpr float kPanelRadius = 22.f;
 inline constexpr float kButtonRadius = 16.f;
 
+// The HUD's top band (reference units from the top): the objective banner at the top left
+// spans kObjectiveBannerTop down by its height; the centred bars and banners below the clock
+// (the site's overall fill, the night's sleep warning) start under it, so neither covers the
+// other at any aspect ratio.
+inline constexpr float kObjectiveBannerTop = -150.f;
+inline constexpr float kObjectiveBannerHeight = 96.f;
+inline constexpr float kCentreBandTop = kObjectiveBannerTop - kObjectiveBannerHeight - 16.f;
+
 // A screen-space canvas at the root of the scene.
 engine::SceneObject* MakeCanvas(engine::Scene& s, const std::string& name, int sortOrder = 0);
 // A UI element anchored (and pivoted) at `anchor` of its parent, `pos` from there.
