@@ -8,25 +8,7 @@ if(NOT DAYS)
   set(DAYS 2)
 endif()
 
-function(store_value key out)
-  execute_process(COMMAND "${SQLITE3}" "${DATA_DIR}/settings.db" "SELECT value FROM settings WHERE key = '${key}';"
-                  RESULT_VARIABLE sq OUTPUT_VARIABLE v ERROR_VARIABLE sqerr)
-  if(NOT sq EQUAL 0)
-    message(FATAL_ERROR "sqlite3 failed: ${sqerr}")
-  endif()
-  string(STRIP "${v}" v)
-  set(${out} "${v}" PARENT_SCOPE)
-endfunction()
-
-function(run)
-  execute_process(COMMAND "${SORTYARD}" --headless --autoplay ${ARGN} --data-dir "${DATA_DIR}"
-                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(all "${out}${err}" PARENT_SCOPE)
-  list(GET ARGN 0 scenario)
-  if(NOT code EQUAL 0 OR NOT "${out}${err}" MATCHES "scenario '${scenario}' passed")
-    message(FATAL_ERROR "${ARGN} exited with ${code}\n${out}${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/scenario_check.cmake)
 
 if(NOT SEEDED)
   file(REMOVE_RECURSE "${DATA_DIR}")
@@ -45,7 +27,7 @@ if(dayBefore STREQUAL "")
   set(dayBefore 1)
 endif()
 
-run(days ${DAYS})
+run("days;${DAYS}")
 # One line a day, each at a site from 1 to 3, the books balanced after each.
 string(REGEX MATCHALL "days: day [0-9]+: cash \\$[0-9.]+, energy [0-9.e+-]+, [0-9]+ units sold, [0-9]+ contracts done, site [0-9]+"
        lines "${all}")
@@ -85,9 +67,11 @@ if(NOT dayAfter EQUAL want)
   message(FATAL_ERROR "store: DayCount ${dayAfter}, expected ${want} (${dayBefore} + ${DAYS} nights)")
 endif()
 store_value(Cash cash)
-# The store keeps a float as the integer of its bits; whole dollars are enough here.
-math(EXPR exp "((${cash} >> 23) & 255) - 127")
-math(EXPR dollars "((${cash} & 8388607) + 8388608) >> (23 - ${exp})")
-if(NOT dollars EQUAL to)
-  message(FATAL_ERROR "store: Cash ${dollars} dollars, the run ended with ${to}")
+float_cents(${cash} stored)
+cents("${to}" ran)
+# Whole dollars are enough here: the run's last line gives the cents rounded.
+math(EXPR storedDollars "${stored} / 100")
+math(EXPR ranDollars "${ran} / 100")
+if(NOT storedDollars EQUAL ranDollars)
+  message(FATAL_ERROR "store: Cash ${storedDollars} dollars, the run ended with ${to}")
 endif()

@@ -5,7 +5,9 @@
 # Plays `scenario` headless on DATA_DIR (extra arguments go to the game, or with XVFB_RUN set
 # to a path the run is in a window on Xvfb); fails unless it exits 0 and logs its pass. The
 # run's whole log is left in `all`.
+# `scenario` may carry its count ("days;3" plays `--autoplay days 3`).
 function(run scenario)
+  list(GET scenario 0 name)
   if(XVFB_RUN)
     set(cmd "${XVFB_RUN}" -a -s "-screen 0 1280x720x24" "${SORTYARD}" --autoplay ${scenario} --data-dir "${DATA_DIR}" ${ARGN})
   else()
@@ -16,7 +18,7 @@ function(run scenario)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "${scenario} exited with ${code}\n${out}${err}")
   endif()
-  if(NOT "${out}${err}" MATCHES "scenario '${scenario}' passed")
+  if(NOT "${out}${err}" MATCHES "scenario '${name}' passed")
     message(FATAL_ERROR "${scenario} did not pass\n${out}${err}")
   endif()
 endfunction()

@@ -23,6 +23,7 @@
 #include "game/flow/client_site.h"
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/game_manager.h"
+#include "game/guidance/tutorial_manager.h"
 #include "game/items/currency_manager.h"
 #include "game/market/contract.h"
 #include "game/market/laptop.h"
@@ -319,7 +320,7 @@ void PlayDays(Script& s, engine::Scene&, int count) {
   s.Wait("settle", 0.5f)
       .WaitUntil(
           "the tutorial is behind us",
-          [] { return engine::Settings::Current().GetInt(DayNightCycle::kTutorialKey) == 1; }, 1.f,
+          [] { return engine::Settings::Current().GetInt(TutorialManager::kTutorialCompletedKey) == 1; }, 1.f,
           [] { return std::string("\"IsTutorialCompleted\" is not 1: play the tutorial first"); })
       .Do("note where the days start", [st] {
         st->startCash = Wallet("Cash");
