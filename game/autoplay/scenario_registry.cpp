@@ -18,7 +18,10 @@ void Register(const std::string& name, ScenarioBuilder builder, const std::strin
   auto& r = Registry();
   if (r.count(name))
     engine::Log::Warning("autoplay: scenario '" + name + "' registered again; the new one wins");
-  r[name] = Scenario{name, scene, std::move(builder)};
+  Scenario& entry = r[name] = Scenario{};
+  entry.name = name;
+  entry.scene = scene;
+  entry.build = std::move(builder);
 }
 
 void RegisterWithAds(const std::string& name, ScenarioBuilder builder, const std::string& scene) {
