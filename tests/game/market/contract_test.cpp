@@ -282,7 +282,7 @@ TEST_F(ContractTest, TheCardKeyWorksOnlyWithTheDevelopersToolsAtHand) {
     input.ReleaseKey(engine::KeyCode::V);
     world.Step();
   };
-  const int before = manager->OpenCards();
+  [[maybe_unused]] const int before = manager->OpenCards();  // read only in a release build
   engine::debug::SetInspectorOpen(false);
   press();
 #ifdef NDEBUG
