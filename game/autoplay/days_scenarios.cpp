@@ -15,6 +15,7 @@
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
 #include "game/autoplay/press_scenarios.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
@@ -24,7 +25,6 @@
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/game_manager.h"
 #include "game/guidance/tutorial_manager.h"
-#include "game/items/currency_manager.h"
 #include "game/market/contract.h"
 #include "game/market/laptop.h"
 #include "game/market/shop_manager.h"
@@ -60,17 +60,6 @@ struct Days {
   std::shared_ptr<std::vector<engine::Ref<engine::SceneObject>>> hallBags =
       std::make_shared<std::vector<engine::Ref<engine::SceneObject>>>();
 };
-
-float Wallet(const char* name) {
-  Tessary::CurrencyManager* w = Tessary::CurrencyManager::instance.Get();
-  return w ? w->TotalCurrencyFor(name) : -1.f;
-}
-
-std::string Money(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
 
 DayNightCycle* Clock() { return DayNightCycle::instance.Get(); }
 
@@ -302,8 +291,9 @@ void AddDay(Script& s, const std::shared_ptr<Days>& st, int n, int count) {
   s.Do(day + ": the day's line", [st] {
     const double sold = MaterialLedger::Read(LedgerCount::UnitsSold) - st->soldAtMorning;
     char line[256];
-    std::snprintf(line, sizeof line, "days: day %d: cash $%s, energy %g, %d units sold, %d contracts done, site %d",
-                  st->day, Money(Wallet("Cash")).c_str(), static_cast<double>(Wallet("Energy")),
+    std::snprintf(line, sizeof line,
+                  "days: day %d: cash $%s, energy %g, %d units sold, %d contracts done, site %d", st->day,
+                  TwoDecimals(Wallet("Cash")).c_str(), static_cast<double>(Wallet("Energy")),
                   static_cast<int>(sold), st->contractsToday, st->site);
     std::string waiting;
     for (Contract* c : Cards())
@@ -325,8 +315,8 @@ void PlayDays(Script& s, engine::Scene&, int count) {
       .Do("note where the days start", [st] {
         st->startCash = Wallet("Cash");
         st->startRewards = MaterialLedger::Read(LedgerCount::CashRewards);
-        engine::Log::Info("days: from cash $" + Money(st->startCash) + ", energy " +
-                          Money(Wallet("Energy")));
+        engine::Log::Info("days: from cash $" + TwoDecimals(st->startCash) + ", energy " +
+                          TwoDecimals(Wallet("Energy")));
       });
   for (int n = 1; n <= count; ++n) AddDay(s, st, n, count);
   s.WaitUntil(
@@ -338,15 +328,17 @@ void PlayDays(Script& s, engine::Scene&, int count) {
       },
       1.f,
       [st] {
-        return "cash $" + Money(Wallet("Cash")) + " (from $" + Money(st->startCash) + "), rewards " +
-               Money(static_cast<float>(MaterialLedger::Read(LedgerCount::CashRewards) - st->startRewards));
+        return "cash $" + TwoDecimals(Wallet("Cash")) + " (from $" + TwoDecimals(st->startCash) +
+               "), rewards " +
+               TwoDecimals(
+                   static_cast<float>(MaterialLedger::Read(LedgerCount::CashRewards) - st->startRewards));
       });
   s.Do("the run's account", [st] {
     std::string sites;
     for (int i : st->sites) sites += std::to_string(i);
-    engine::Log::Info("days: " + std::to_string(st->sites.size()) + " days from $" + Money(st->startCash) +
-                      " to $" + Money(Wallet("Cash")) + ", " + std::to_string(st->contractsDone) +
-                      " contracts done, sites " + sites);
+    engine::Log::Info("days: " + std::to_string(st->sites.size()) + " days from $" +
+                      TwoDecimals(st->startCash) + " to $" + TwoDecimals(Wallet("Cash")) + ", " +
+                      std::to_string(st->contractsDone) + " contracts done, sites " + sites);
   });
 }
 

@@ -4,7 +4,6 @@
 #include "game/autoplay/press_scenarios.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,13 +17,13 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/autoplay/warning_watch.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/game_manager.h"
-#include "game/items/currency_manager.h"
 #include "game/items/material.h"
 #include "game/market/bargain.h"
 #include "game/market/buyable_item.h"
@@ -60,17 +59,6 @@ struct Ledger {
   float sales = 0.f, salesEnergy = 0.f;
   int sold = 0;
 };
-
-float Wallet(const char* name) {
-  Tessary::CurrencyManager* w = Tessary::CurrencyManager::instance.Get();
-  return w ? w->TotalCurrencyFor(name) : -1.f;
-}
-
-std::string F2(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
 
 }  // namespace
 
@@ -411,17 +399,19 @@ void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
       },
       2.f,
       [ledger] {
-        return "stock left: " + StockText() + "; cash " + F2(Wallet("Cash")) + " (was " + F2(ledger->cashBefore) +
-               ", shredder " + F2(ledger->shredder) + ", sales " + F2(ledger->sales) + " in " +
-               std::to_string(ledger->sold) + "), energy " + F2(Wallet("Energy")) + " (was " +
-               F2(ledger->energyBefore) + ", skip " + F2(ledger->skip) + ", sales " + F2(ledger->salesEnergy) + ")";
+        return "stock left: " + StockText() + "; cash " + TwoDecimals(Wallet("Cash")) + " (was " +
+               TwoDecimals(ledger->cashBefore) + ", shredder " + TwoDecimals(ledger->shredder) + ", sales " +
+               TwoDecimals(ledger->sales) + " in " + std::to_string(ledger->sold) + "), energy " +
+               TwoDecimals(Wallet("Energy")) + " (was " + TwoDecimals(ledger->energyBefore) + ", skip " +
+               TwoDecimals(ledger->skip) + ", sales " + TwoDecimals(ledger->salesEnergy) + ")";
       });
   s.Do("the wallet's account", [ledger] {
-    engine::Log::Info("press-and-sell: from cash " + F2(ledger->cashBefore) + ", energy " + F2(ledger->energyBefore) +
-                      ": shredder $" + F2(ledger->shredder) + ", skip " + F2(ledger->skip) +
-                      " energy, " + std::to_string(ledger->sold) + " sales for $" + F2(ledger->sales) + " and " +
-                      F2(ledger->salesEnergy) + " energy; cash " + F2(Wallet("Cash")) + ", energy " +
-                      F2(Wallet("Energy")));
+    engine::Log::Info("press-and-sell: from cash " + TwoDecimals(ledger->cashBefore) + ", energy " +
+                      TwoDecimals(ledger->energyBefore) + ": shredder $" + TwoDecimals(ledger->shredder) +
+                      ", skip " + TwoDecimals(ledger->skip) + " energy, " + std::to_string(ledger->sold) +
+                      " sales for $" + TwoDecimals(ledger->sales) + " and " +
+                      TwoDecimals(ledger->salesEnergy) + " energy; cash " + TwoDecimals(Wallet("Cash")) +
+                      ", energy " + TwoDecimals(Wallet("Energy")));
   });
 }
 
@@ -439,7 +429,10 @@ void BuyMachineAndLeave(Script& s, engine::Scene&) {
         return machine && !machine->ActiveSelf() && left > 5.f && left < 12.f;
       },
       1.f,
-      [](Pilot&) { return "saved " + F2(engine::Settings::Current().GetFloat("Shredder_PaperDeliveryTime", -1.f)); });
+      [](Pilot&) {
+        return "saved " +
+               TwoDecimals(engine::Settings::Current().GetFloat("Shredder_PaperDeliveryTime", -1.f));
+      });
 }
 
 // On the store buy-machine-and-leave left: the delivery carries on with the seconds it had
@@ -458,7 +451,7 @@ void DeliveryResumeCheck(Script& s, engine::Scene&) {
         *left = buyable->RemainingSeconds();
         return *left > 3.f && *left < 12.f && engine::UiQuery::IsVisible("HUD/Delivery/Timer");
       },
-      1.f, [left](Pilot&) { return "remaining " + F2(*left); });
+      1.f, [left](Pilot&) { return "remaining " + TwoDecimals(*left); });
   s.WaitUntil(
       "the shredder arrives when those seconds are over",
       [](Pilot& p) {

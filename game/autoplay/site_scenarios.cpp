@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -25,6 +24,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/warning_watch.h"
 #include "game/data/tuning.h"
@@ -33,7 +33,6 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
-#include "game/items/currency_manager.h"
 #include "game/market/bargain.h"
 #include "game/market/laptop.h"
 #include "game/market/shop_deal.h"
@@ -78,16 +77,6 @@ constexpr float kTooCloseToAim = 0.8f;  // horizontal metres: the view cannot lo
 constexpr float kSiteReach = 80.f;
 
 }  // namespace
-
-std::string F2(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
-
-std::string Where(const Vec3& p) {
-  return "(" + F2(p.x) + ", " + F2(p.y) + ", " + F2(p.z) + ")";
-}
 
 std::string SitePath(int site, const std::string& part) {
   return "ClientSite" + std::to_string(site) + "/ClientTruck" + (part.empty() ? "" : "/" + part);
@@ -612,8 +601,8 @@ void AddArrival(Script& s, int site) {
         GameManager* gm = GameManager::instance.Get();
         if (!gm) return std::string("no game manager");
         return std::string("current site: ") + (gm->currentSite ? gm->currentSite->Owner().Name() : "none") +
-               ", fade " + (gm->transitionImage ? F2(gm->transitionImage->color.w) : "?") + ", player at " +
-               (p.Player() ? Where(p.Player()->node().Position()) : "?");
+               ", fade " + (gm->transitionImage ? TwoDecimals(gm->transitionImage->color.w) : "?") +
+               ", player at " + (p.Player() ? Where(p.Player()->node().Position()) : "?");
       });
 }
 
@@ -627,8 +616,9 @@ void AddLoadBags(Script& s, int site, float timeout) {
           "the truck is full",
           [] { return LevelController::instance && LevelController::instance->truckFill == 1.f; }, 2.f,
           [] {
-            return "truckFill " +
-                   (LevelController::instance ? F2(LevelController::instance->truckFill) : std::string("?"));
+            return "truckFill " + (LevelController::instance
+                                       ? TwoDecimals(LevelController::instance->truckFill)
+                                       : std::string("?"));
           });
 }
 
@@ -762,11 +752,6 @@ struct Purchase {
   float price = 0.f, energy = 0.f;
   std::string dealName;
 };
-
-float Wallet(const char* name) {
-  Tessary::CurrencyManager* w = Tessary::CurrencyManager::instance.Get();
-  return w ? w->TotalCurrencyFor(name) : -1.f;
-}
 
 // From a new game: open the laptop, buy its first deal with a bargain (noting what it took
 // in `bought`) and close the laptop again.
@@ -911,11 +896,11 @@ void AddFirstTrip(Script& s) {
         engine::Settings& st = engine::Settings::Current();
         return "PurchasedDeal " + std::to_string(st.GetInt("PurchasedDeal")) + ", IsFirstDeal " +
                std::to_string(st.GetInt("IsFirstDeal")) + ", HasSavedDeal " +
-               std::to_string(st.GetInt("HasSavedDeal")) + ", Cash " + F2(st.GetFloat("Cash")) + " (was " +
-               F2(bought->cashBefore) + ", paid " + F2(bought->price) + "), Energy " +
-               F2(st.GetFloat("Energy")) + " (was " + F2(bought->energyBefore) + ", cost " +
-               F2(bought->energy) + "), cool-down key '" + bought->dealName +
-               Quillmoor::ShopDeal::kRemainingTimeSuffix + "' " +
+               std::to_string(st.GetInt("HasSavedDeal")) + ", Cash " + TwoDecimals(st.GetFloat("Cash")) +
+               " (was " + TwoDecimals(bought->cashBefore) + ", paid " + TwoDecimals(bought->price) +
+               "), Energy " + TwoDecimals(st.GetFloat("Energy")) + " (was " +
+               TwoDecimals(bought->energyBefore) + ", cost " + TwoDecimals(bought->energy) +
+               "), cool-down key '" + bought->dealName + Quillmoor::ShopDeal::kRemainingTimeSuffix + "' " +
                (st.HasKey(bought->dealName + Quillmoor::ShopDeal::kRemainingTimeSuffix) ? "set" : "missing");
       });
 }
@@ -1118,10 +1103,12 @@ void AddBuyOfferedDeal(Script& s) {
                                           WaitUntil([](Pilot&) { return CheapestOffer() != nullptr; })));
             return wait;
           }
-          if (!pick) return Round::Fail("no deal on offer for the cash there is ($" + F2(Wallet("Cash")) + ")");
+          if (!pick)
+            return Round::Fail("no deal on offer for the cash there is ($" + TwoDecimals(Wallet("Cash")) +
+                               ")");
           const std::string card = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/" + pick->Owner().Name();
           Script part;
-          part.Press("buy " + pick->dealName + " ($" + F2(pick->price) + ")", card + "/Buy")
+          part.Press("buy " + pick->dealName + " ($" + TwoDecimals(pick->price) + ")", card + "/Buy")
               .WaitUntil(
                   "the bargain panel is open", [] { return engine::UiQuery::IsVisible(kBargain); }, 2.f);
           // The panel opens halfway down the price for 20 energy; with less, a smaller bargain

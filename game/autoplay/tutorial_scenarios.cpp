@@ -3,7 +3,6 @@
 // of the first trip, the sort, the shredder and the hire), and the next step is waited for.
 #include "game/autoplay/tutorial_scenarios.h"
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
 #include "game/autoplay/press_scenarios.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
@@ -26,7 +26,6 @@
 #include "game/flow/game_manager.h"
 #include "game/guidance/tutorial_controller.h"
 #include "game/guidance/tutorial_manager.h"
-#include "game/items/currency_manager.h"
 #include "game/items/material.h"
 #include "game/market/contract.h"
 #include "game/market/laptop.h"
@@ -159,11 +158,6 @@ void AcceptAContract(Script& s) {
         }));
 }
 
-float Cash() {
-  Tessary::CurrencyManager* w = Tessary::CurrencyManager::instance.Get();
-  return w ? w->TotalCurrencyFor("Cash") : 0.f;
-}
-
 // The cheapest deal card on offer: its buy button, the bargain panel's price brought down as
 // far as the energy allows when the cash is short, confirmed.
 void BuyAnOfferedDeal(Script& s) {
@@ -178,14 +172,15 @@ void BuyAnOfferedDeal(Script& s) {
             if (!cheapest || deal->price < cheapest->price) cheapest = deal;
           }
           if (!cheapest) return Round::Fail("no deal on offer");
-          engine::Log::Info("tutorial: deals on offer:" + offers + "; cash $" + std::to_string(Cash()));
+          engine::Log::Info("tutorial: deals on offer:" + offers + "; cash $" +
+                            std::to_string(Wallet("Cash")));
           Round r{"buy " + cheapest->dealName, {}, false, {}};
           r.steps.push_back(MakeStep("press buy", 3.f, Press(cheapest->buyButton->Owner().Path())));
           r.steps.push_back(MakeStep("the bargain panel is open", 2.f,
                                      WaitUntil([](Pilot&) { return engine::UiQuery::IsVisible(kBargain); })));
           // The full price costs no energy; up to a tenth off costs 10 (what the first deal's
           // bargain left).
-          const bool full = cheapest->price <= Cash();
+          const bool full = cheapest->price <= Wallet("Cash");
           r.steps.push_back(MakeStep(full ? "drag the price up to the list price" : "drag the price a tenth down", 3.f,
                                      Drag(std::string(kBargain) + "/Slider", {0.5f, 0.5f}, {full ? 1.f : 0.72f, 0.5f},
                                           0.3f)));
