@@ -24,6 +24,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
+#include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/warning_watch.h"
@@ -34,7 +35,6 @@
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
 #include "game/market/bargain.h"
-#include "game/market/laptop.h"
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
 #include "game/player/player_interaction_controller.h"
@@ -740,7 +740,6 @@ void CleanSite(Script& s, engine::Scene&) {
   AddRideHome(s);
 }
 
-constexpr const char* kLaptop = "Laptop";
 constexpr const char* kDealCard = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/Deal1";
 constexpr const char* kBargain = "HUD/BargainPanel";
 // A card's rest after its trip, with a margin: the longest wait for one.
@@ -756,17 +755,10 @@ struct Purchase {
 // From a new game: open the laptop, buy its first deal with a bargain (noting what it took
 // in `bought`) and close the laptop again.
 void BuyFirstDealOnLaptop(Script& s, const std::shared_ptr<Purchase>& bought) {
-  UsePart(s, "the laptop", kLaptop, 1.3f);
-  s.Press("open the laptop", kInteract)
-      .WaitUntil(
-          "the shop is on the laptop's screen",
-          [](Pilot& p) {
-            engine::SceneObject* o = p.Find(kLaptop);
-            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
-            return laptop && laptop->canvasRaycaster && laptop->canvasRaycaster->interactable &&
-                   engine::UiQuery::IsVisible(std::string(kDealCard) + "/Buy");
-          },
-          4.f)
+  OpenLaptop(s);
+  s.WaitUntil(
+       "the first deal's card is on the screen",
+       [] { return engine::UiQuery::IsVisible(std::string(kDealCard) + "/Buy"); }, 4.f)
       .Do("note the wallet and the card",
           [bought] {
             bought->cashBefore = Wallet("Cash");
@@ -793,16 +785,8 @@ void BuyFirstDealOnLaptop(Script& s, const std::shared_ptr<Purchase>& bought) {
       .Press("confirm the price", std::string(kBargain) + "/Confirm")
       .WaitUntil(
           "the deal is bought", [] { return GameManager::instance && GameManager::instance->HaveDeal(); },
-          2.f)
-      .Press("close the laptop", "LaptopScreen/Desktop/Window/TitleBar/Close")
-      .WaitUntil(
-          "back from the laptop",
-          [](Pilot& p) {
-            engine::SceneObject* o = p.Find(kLaptop);
-            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
-            return laptop && !laptop->IsLaptopOn();
-          },
-          4.f);
+          2.f);
+  CloseLaptop(s);
 }
 
 // From a new game: buy the first deal on the laptop and ride out to the tutorial site.
@@ -1075,17 +1059,10 @@ const Quillmoor::ShopDeal* CheapestOffer() {
 }
 
 void AddBuyOfferedDeal(Script& s) {
-  UsePart(s, "the laptop", kLaptop, 1.3f);
-  s.Press("open the laptop", kInteract)
-      .WaitUntil(
-          "the laptop's screen is on",
-          [](Pilot& p) {
-            engine::SceneObject* o = p.Find(kLaptop);
-            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
-            return laptop && laptop->canvasRaycaster && laptop->canvasRaycaster->interactable &&
-                   engine::UiQuery::IsVisible("LaptopScreen/Desktop/Window/Tabs/Deals");
-          },
-          4.f)
+  OpenLaptop(s);
+  s.WaitUntil(
+       "the laptop's screen is on",
+       [] { return engine::UiQuery::IsVisible("LaptopScreen/Desktop/Window/Tabs/Deals"); }, 4.f)
       .Press("open the deals page", "LaptopScreen/Desktop/Window/Tabs/Deals");
   // Every card may still rest after its trip (three cards, one a day, and a card bought
   // before the days began): then the player waits at the laptop for the first to come back.
@@ -1131,15 +1108,7 @@ void AddBuyOfferedDeal(Script& s) {
                   [] { return GameManager::instance && GameManager::instance->HaveDeal(); }, 2.f);
           return Round{"buy a deal", part.Take(), false, {}};
         }));
-  s.Press("close the laptop", "LaptopScreen/Desktop/Window/TitleBar/Close")
-      .WaitUntil(
-          "back from the laptop",
-          [](Pilot& p) {
-            engine::SceneObject* o = p.Find(kLaptop);
-            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
-            return laptop && !laptop->IsLaptopOn();
-          },
-          4.f);
+  CloseLaptop(s);
 }
 
 void RegisterSiteScenarios() {
