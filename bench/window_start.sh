@@ -7,31 +7,9 @@
 # counted. Given a second binary, the runs alternate between the two so both see the same
 # machine load. Median, min and max of RUNS (default 10) in ms. Goal: first frame <= 200 ms.
 #   bench/window_start.sh NEW [OLD] [RUNS]
-set -uo pipefail
-new=${1:?usage: window_start.sh NEW [OLD] [RUNS]}
-old=${2:-}
-runs=${3:-10}
-assets=$(cd "$(dirname "$0")/.." && pwd)/assets
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds, no fork
-
-display=
-for n in $(seq 90 120); do
-  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp > /dev/null 2>&1 &
-  xvfb_pid=$!
-  display=":$n"
-  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
-  break
-done
-[[ -n $display ]] || { echo "no free display for Xvfb" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+bench_args "window_start.sh NEW [OLD] [RUNS]" 10 "$@"
+start_xvfb || { echo "no free display for Xvfb" >&2; exit 1; }
 
 # One start; prints "first_us scene_us" (scene_us is "-" when the binary has no such line).
 start_once() {
