@@ -187,6 +187,8 @@ class GameManager : public engine::Behaviour {
   bool BeginDeparture(TruckController* truck);
   // Puts the truck, its load and the player's view back as they were (under the fade).
   void EndDeparture();
+  void ParkTruckLoad(TruckController* truck);
+  void ReleaseParkedLoad();
   // Turns the player to look at `point` from where it stands, the pitch kept within
   // [minPitch, maxPitch] degrees (a level look at the truck, a look down over a yard).
   void LookAt(const engine::Vec3& point, float minPitch, float maxPitch);
@@ -226,6 +228,8 @@ class GameManager : public engine::Behaviour {
     engine::Ref<PlayerInteractionController> hands;  // put away for the shot, back after
   };
   std::optional<Departure> departure_;
+  // What lies in the warehouse truck while it is away, held still (see ParkTruckLoad).
+  std::vector<CarriedLoad> parked_;
   engine::SequenceId travel_ = 0;   // the travel sequence started last
   std::optional<bool> nightShown_;  // what DayOrNight last switched the panels to
 };
