@@ -11,6 +11,7 @@
 #include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/market/buyable_item.h"
 
 namespace game::autoplay {
@@ -21,7 +22,6 @@ constexpr const char* kClose = "AdOverlay/Panel/Close";
 constexpr const char* kCashOffer = "HUD/RewardedCash";
 constexpr float kRewardedCash = 500.f;
 constexpr const char* kSkipOffer = "HUD/Delivery/rewardBtn";
-constexpr const char* kShredder = "Warehouse/Shredder_Paper";
 constexpr const char* kShredderWaitKey = "Shredder_PaperDeliveryTime";
 constexpr float kLongestSkippedWait = 15.f;  // the tutorial machine's delivery
 

@@ -17,6 +17,7 @@
 #include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/core/material_ledger.h"
@@ -39,7 +40,6 @@ using Quillmoor::InventoryItemType;
 
 namespace {
 
-constexpr const char* kInteract = "HUD/InteractButton";
 constexpr const char* kCards = "LaptopScreen/Desktop/Window/Pages/Contracts/Cards/";
 constexpr const char* kBed = "Warehouse/RestCorner/Bed/SleepVolume";
 constexpr const char* kPaperShredder = "Warehouse/Shredder_Paper";

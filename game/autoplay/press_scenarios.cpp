@@ -19,6 +19,7 @@
 #include "game/autoplay/ledger_check.h"
 #include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/autoplay/warning_watch.h"
@@ -44,11 +45,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr const char* kInteract = "HUD/InteractButton";
-constexpr const char* kLaptop = "Laptop";
-constexpr const char* kWindow = "LaptopScreen/Desktop/Window/";
-constexpr const char* kBargain = "HUD/BargainPanel";
-constexpr const char* kShredder = "Warehouse/Shredder_Paper";
 constexpr const char* kMachineRow = "LaptopScreen/Desktop/Window/Pages/Machines/Shredder_Paper";
 constexpr float kItemStop = 1.3f;
 
@@ -154,13 +150,13 @@ void OpenLaptop(Script& s) {
             engine::SceneObject* o = p.Find(kLaptop);
             Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
             return laptop && laptop->canvasRaycaster && laptop->canvasRaycaster->interactable &&
-                   engine::UiQuery::IsVisible(std::string(kWindow) + "Tabs/Machines");
+                   engine::UiQuery::IsVisible(std::string(kLaptopWindow) + "Tabs/Machines");
           },
           4.f);
 }
 
 void CloseLaptop(Script& s) {
-  s.Press("close the laptop", std::string(kWindow) + "TitleBar/Close")
+  s.Press("close the laptop", std::string(kLaptopWindow) + "TitleBar/Close")
       .WaitUntil(
           "back from the laptop",
           [](Pilot& p) {
@@ -175,10 +171,10 @@ namespace {
 
 void BuyAndSkip(Script& s, const std::shared_ptr<Ledger>& ledger) {
   OpenLaptop(s);
-  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
+  s.Press("open the machines page", std::string(kLaptopWindow) + "Tabs/Machines")
       .WaitUntil(
-          "the paper shredder is for sale", [] { return engine::UiQuery::IsVisible(std::string(kMachineRow) + "/Buy"); },
-          2.f)
+          "the paper shredder is for sale",
+          [] { return engine::UiQuery::IsVisible(std::string(kMachineRow) + "/Buy"); }, 2.f)
       .Do("note the wallet",
           [ledger] {
             ledger->cashBefore = Wallet("Cash");
@@ -212,7 +208,8 @@ void BuyAndSkip(Script& s, const std::shared_ptr<Ledger>& ledger) {
           "the shredder stands in the hall",
           [ledger](Pilot& p) {
             engine::SceneObject* machine = p.Find(kShredder);
-            if (!machine || !machine->ActiveSelf() || engine::UiQuery::IsVisible("HUD/Delivery")) return false;
+            if (!machine || !machine->ActiveSelf() || engine::UiQuery::IsVisible("HUD/Delivery"))
+              return false;
             ledger->skip -= Wallet("Energy");
             return true;
           },
@@ -347,7 +344,7 @@ void SellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,
             Quillmoor::ShopSellItem* row = ref.Get();
             if (!row || !row->sellButton || !row->sellButton->interactable) continue;
             if (keep && row->inventoryItem && keep(row->inventoryItem->InventoryItemType)) continue;
-            const std::string path = std::string(kWindow) + "Pages/Market/Rows/" + row->Owner().Name();
+            const std::string path = std::string(kLaptopWindow) + "Pages/Market/Rows/" + row->Owner().Name();
             Round r{"sell " + row->Owner().Name(), {}, false, {}};
             st->row = path;
             r.steps.push_back(MakeStep("note the wallet", 1.f, WaitUntil([st](Pilot&) {
@@ -381,7 +378,7 @@ void SellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,
 // Sells everything in the storage area and checks the wallet against what the run paid.
 void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
   OpenLaptop(s);
-  s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
+  s.Press("open the market page", std::string(kLaptopWindow) + "Tabs/Market");
   SellRows(s, {}, [ledger](float cash, float energy) {
     ledger->sales += cash;
     ledger->salesEnergy += energy;
@@ -511,13 +508,14 @@ void MachineBoughtCheck(Script& s) {
       },
       1.f);
   OpenLaptop(s);
-  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
+  s.Press("open the machines page", std::string(kLaptopWindow) + "Tabs/Machines")
       .WaitUntil(
           "bought, with no buy button",
           [] {
             return engine::UiQuery::IsVisible(std::string(kMachineRow) + "/Purchased") &&
                    !engine::UiQuery::IsVisible(std::string(kMachineRow) + "/Buy") &&
-                   engine::UiQuery::IsVisible(std::string(kWindow) + "Pages/Machines/Shredder_Plastic/Price");
+                   engine::UiQuery::IsVisible(std::string(kLaptopWindow) +
+                                              "Pages/Machines/Shredder_Plastic/Price");
           },
           1.f);
   CloseLaptop(s);
@@ -525,7 +523,7 @@ void MachineBoughtCheck(Script& s) {
 
 void AddBuyShredder(Script& s) {
   OpenLaptop(s);
-  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
+  s.Press("open the machines page", std::string(kLaptopWindow) + "Tabs/Machines")
       .Press("buy the paper shredder", std::string(kMachineRow) + "/Buy")
       .WaitUntil(
           "the delivery counts down", [] { return engine::UiQuery::IsVisible("HUD/Delivery/Timer"); }, 2.f);
@@ -558,7 +556,7 @@ void AddPressPaper(Script& s) { PressPaper(s); }
 void AddCarryStock(Script& s) { CarryStock(s); }
 void AddSellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,
                  std::function<void(float, float)> sold) {
-  s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
+  s.Press("open the market page", std::string(kLaptopWindow) + "Tabs/Market");
   SellRows(s, std::move(keep), std::move(sold));
 }
 

@@ -14,6 +14,7 @@
 #include "game/autoplay/readout.h"
 #include "game/autoplay/save_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/autoplay/tutorial_scenarios.h"
@@ -21,8 +22,6 @@
 
 namespace game::autoplay {
 namespace {
-
-constexpr const char* kLaptop = "Laptop";
 
 // From the warehouse spawn to the laptop desk, then aim at the laptop as a person about to
 // use it would.

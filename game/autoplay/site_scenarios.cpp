@@ -27,6 +27,7 @@
 #include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/warning_watch.h"
 #include "game/data/tuning.h"
 #include "game/flow/client_site.h"
@@ -52,10 +53,6 @@ using Quillmoor::TrashBag;
 using Quillmoor::TruckDoor;
 
 namespace {
-
-constexpr const char* kInteract = "HUD/InteractButton";
-constexpr const char* kThrow = "HUD/ThrowButton";
-constexpr const char* kWarehouseCab = "Warehouse/WarehouseTruck/Cab";
 
 // Reach: the aim ray is 3 m long; these leave room for the view down to the ground.
 constexpr float kItemStop = 1.3f;
@@ -741,7 +738,6 @@ void CleanSite(Script& s, engine::Scene&) {
 }
 
 constexpr const char* kDealCard = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/Deal1";
-constexpr const char* kBargain = "HUD/BargainPanel";
 // A card's rest after its trip, with a margin: the longest wait for one.
 float LongestCoolDown() { return static_cast<float>(game::ShippedTuning().dealCoolDownSeconds) + 60.f; }
 

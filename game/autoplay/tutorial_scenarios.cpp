@@ -20,6 +20,7 @@
 #include "game/autoplay/press_scenarios.h"
 #include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/autoplay/workers_scenarios.h"
@@ -41,14 +42,8 @@ namespace {
 using Quillmoor::GameManager;
 
 constexpr const char* kBanner = "HUD/ObjectiveBanner/Background/Objective";
-constexpr const char* kInteract = "HUD/InteractButton";
 constexpr const char* kMakeBag = "HUD/MakeBagButton";
-constexpr const char* kWindow = "LaptopScreen/Desktop/Window/";
-constexpr const char* kBargain = "HUD/BargainPanel";
-constexpr const char* kLaptop = "Laptop";
-constexpr const char* kWarehouseCab = "Warehouse/WarehouseTruck/Cab";
 constexpr const char* kBed = "Warehouse/RestCorner/Bed";
-constexpr const char* kShredder = "Warehouse/Shredder_Paper";
 
 std::string Running() {
   TutorialController* c = TutorialController::instance.Get();
@@ -289,10 +284,12 @@ void PlayTutorial(Script& s, Hold hold) {
   Objective(s, "ShopOpen3", "Time to <color=yellow><b>Buy Paper Shredder</b></color>.");
   OpenLaptop(s);
   StepStarts(s, "BuyMachineSelectPanel");
-  s.Wait("the tab comes to the front", 0.2f).Press("open the machines page", std::string(kWindow) + "Tabs/Machines");
+  s.Wait("the tab comes to the front", 0.2f)
+      .Press("open the machines page", std::string(kLaptopWindow) + "Tabs/Machines");
   StepStarts(s, "BuyMachineTutorial");
-  s.Press("buy the paper shredder", std::string(kWindow) + "Pages/Machines/Shredder_Paper/Buy")
-      .WaitUntil("the shop closes by itself", [] { return !LaptopOn(); }, 4.f)
+  s.Press("buy the paper shredder", std::string(kLaptopWindow) + "Pages/Machines/Shredder_Paper/Buy")
+      .WaitUntil(
+          "the shop closes by itself", [] { return !LaptopOn(); }, 4.f)
       .WaitUntil(
           "the shredder is delivered",
           [](Pilot& p) {
@@ -313,11 +310,12 @@ void PlayTutorial(Script& s, Hold hold) {
   Objective(s, "ShopOpen2", "Now sell all trash.");
   OpenLaptop(s);
   StepStarts(s, "SellPaperTutorialStart");
-  s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
+  s.Press("open the market page", std::string(kLaptopWindow) + "Tabs/Market");
   StepStarts(s, "SellPaperBeforeHireWorker");
   AddSellEveryRow(s);
   StepStarts(s, "SelectContract");
-  s.Wait("the tab comes to the front", 0.2f).Press("open the contracts page", std::string(kWindow) + "Tabs/Contracts");
+  s.Wait("the tab comes to the front", 0.2f)
+      .Press("open the contracts page", std::string(kLaptopWindow) + "Tabs/Contracts");
   StepStarts(s, "BuyContract");
   AcceptAContract(s);
   StepStarts(s, "ShopClose2");

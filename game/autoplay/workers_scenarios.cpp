@@ -24,6 +24,7 @@
 #include "game/autoplay/pilot.h"
 #include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/game_manager.h"
@@ -47,7 +48,6 @@ using Quillmoor::GameManager;
 
 namespace {
 
-constexpr const char* kInteract = "HUD/InteractButton";
 constexpr const char* kHireStation = "Warehouse/HireDesk/HireStation";
 constexpr const char* kHirePanel = "HUD/HireWorkerPanel/Panel";
 constexpr const char* kDispatchTruck = "Warehouse/DispatchBay/DispatchTruck";
