@@ -2,7 +2,8 @@
 #   source "$(dirname "$0")/lib.sh"
 #   bench_args "NAME.sh NEW [OLD] [RUNS]" DEFAULT_RUNS "$@"   # sets new, old, runs
 # Gives them `assets`, a scratch directory `work` removed on exit (with the Xvfb that
-# `start_xvfb` started, if any) and `now`, a microsecond clock.
+# `start_xvfb` started, if any), `now`, a microsecond clock, and `window_start_once`, one timed
+# cold start in a window.
 set -uo pipefail
 
 assets=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/assets
@@ -39,4 +40,36 @@ start_xvfb() {
     return 0
   done
   return 1
+}
+
+# One cold start of BIN in a window on the script's Xvfb (start_xvfb first), with a fresh data
+# directory; prints the microseconds from process start to the first presented frame and to the
+# first frame the splash scene draws: "first_us scene_us" (scene_us is "-" when the binary has
+# no such line). Fails when no frame is presented within 20 s.
+window_start_once() {
+  local bin=$1 dir="$work/data.$RANDOM$RANDOM" fifo="$work/fifo" t0 first="" scene="" line pid
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  t0=$(now)
+  DISPLAY=$display "$bin" --data-dir "$dir" --assets "$assets" --log-level debug > "$fifo" 2>&1 &
+  pid=$!
+  while IFS= read -r -t 20 line; do
+    if [[ -z $first && $line == *"window: first frame presented"* ]]; then
+      first=$(($(now) - t0))
+    fi
+    if [[ $line == *"window: first scene frame presented"* ]]; then
+      scene=$(($(now) - t0))
+      break
+    fi
+    # A build without the scene line: its first frame is the scene's.
+    if [[ -n $first && $line == *"window: first frame presented ("*"after the window was asked for)"* ]]; then
+      scene=$first
+      break
+    fi
+  done < "$fifo"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  rm -rf "$dir"
+  [[ -n $first ]] || return 1
+  echo "$first ${scene:--}"
 }

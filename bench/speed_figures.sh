@@ -35,23 +35,8 @@ run_once() {
 
 # Process start to the first presented window frame, in microseconds.
 splash_once() {
-  local bin=$1 dir="$work/data.$RANDOM$RANDOM" fifo="$work/fifo" t0 t1="" line pid
-  rm -f "$fifo"
-  mkfifo "$fifo"
-  t0=$(now)
-  DISPLAY=$display "$bin" --data-dir "$dir" --assets "$assets" --log-level debug > "$fifo" 2>&1 &
-  pid=$!
-  while IFS= read -r -t 20 line; do
-    if [[ $line == *"window: first frame presented"* ]]; then
-      t1=$(now)
-      break
-    fi
-  done < "$fifo"
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  rm -rf "$dir"
-  [[ -n $t1 ]] || return 1
-  echo $((t1 - t0))
+  local first scene
+  read -r first scene < <(window_start_once "$1") && echo "$first"
 }
 
 # median min max of the numbers on stdin
