@@ -42,7 +42,6 @@ namespace {
 
 constexpr const char* kCards = "LaptopScreen/Desktop/Window/Pages/Contracts/Cards/";
 constexpr const char* kBed = "Warehouse/RestCorner/Bed/SleepVolume";
-constexpr const char* kPaperShredder = "Warehouse/Shredder_Paper";
 // From morning to nightfall is twelve game hours of a minute each.
 constexpr float kDaySeconds = 12.f * 60.f;
 
@@ -64,7 +63,7 @@ struct Days {
 DayNightCycle* Clock() { return DayNightCycle::instance.Get(); }
 
 bool LaptopOff(Pilot& p) {
-  engine::SceneObject* o = p.Find("Laptop");
+  engine::SceneObject* o = p.Find(kLaptop);
   Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
   return laptop && !laptop->IsLaptopOn();
 }
@@ -172,7 +171,7 @@ void AddVisit(Script& s, const std::shared_ptr<Days>& st, const std::string& day
 void AddPress(Script& s, const std::string& day) {
   s.Add(day + ": press the paper", 300.f, Chain([day](Pilot& p, const RoundOutcome& last) -> Round {
           if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
-          engine::SceneObject* shredder = p.Find(kPaperShredder);
+          engine::SceneObject* shredder = p.Find(kShredder);
           engine::SceneObject* drop = p.Find("Warehouse/SortingMachine/Basket_Paper/Drop");
           auto* basket = drop ? drop->GetComponent<Quillmoor::Baskets>() : nullptr;
           const int paper = basket && basket->myInventory ? basket->myInventory->GetTotalQuantity() : 0;
