@@ -307,6 +307,10 @@ bool GameManager::BeginDeparture(TruckController* truck) {
     d.hands = hands;
   }
   if (InteractionUIController* prompts = interactionUI.Get()) prompts->SetPromptsHidden(true);
+  if (engine::SceneObject* dot = crosshair.Get(); dot && dot->ActiveSelf()) {
+    dot->SetActive(false);
+    d.crosshair = dot;
+  }
 
   // Pulling away: slow at first, then gone into the fade.
   engine::tw::Move(body, d.truckPosition + ahead * departureDistance, departureSeconds + TravelWait())
@@ -336,6 +340,7 @@ void GameManager::EndDeparture() {
   if (engine::Camera* own = d.playerCamera.Get()) own->SetEnabled(true);
   if (PlayerInteractionController* hands = d.hands.Get()) hands->SetEnabled(true);
   if (InteractionUIController* prompts = interactionUI.Get()) prompts->SetPromptsHidden(false);
+  if (engine::SceneObject* dot = d.crosshair.Get()) dot->SetActive(true);
 }
 
 void GameManager::ParkTruckLoad(TruckController* truck) {

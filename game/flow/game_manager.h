@@ -80,6 +80,7 @@ class GameManager : public engine::Behaviour {
   // The hands' on-screen buttons, put down for the departure shot: the player's own view is
   // not on screen then, so nothing of it is offered (no Use over the departing cab).
   engine::Ref<InteractionUIController> interactionUI;
+  engine::Ref<engine::SceneObject> crosshair;  // put away during the departure shot
   // The player's body when it has no interaction controller (yet): travel moves this one.
   // Either way a first-person controller on the moved object is turned to the point's heading.
   engine::Ref<engine::FirstPersonController> player;
@@ -226,6 +227,7 @@ class GameManager : public engine::Behaviour {
     std::vector<CarriedLoad> load;
     engine::Ref<engine::Camera> playerCamera;
     engine::Ref<PlayerInteractionController> hands;  // put away for the shot, back after
+    engine::Ref<engine::SceneObject> crosshair;         // the same
   };
   std::optional<Departure> departure_;
   // What lies in the warehouse truck while it is away, held still (see ParkTruckLoad).

@@ -328,6 +328,8 @@ TEST_F(GameManagerTest, BoardingShowsTheTruckPullAwayThenPutsTruckLoadAndViewBac
   TruckController* truck = gm->warehouseTruck.Get();
   const Vec3 truckAt = truck->Owner().node().Position();
   engine::SceneObject* bag = Bag(truck->areaDetector->node().Position());  // left in the truck
+  engine::SceneObject* crosshair = world.Scene().CreateObject("Crosshair");
+  gm->crosshair = crosshair;
   world.Step();
   const Vec3 bagAt = bag->node().Position();
 
@@ -335,6 +337,7 @@ TEST_F(GameManagerTest, BoardingShowsTheTruckPullAwayThenPutsTruckLoadAndViewBac
   gm->SitInTruck(TruckType::WarehouseSide);
   EXPECT_TRUE(gm->IsTravelling());
   EXPECT_EQ(engine::Camera::Main(), shot);
+  EXPECT_FALSE(crosshair->ActiveSelf()) << "the player's aim is not shown over the shot";
   // The shot stands back from the truck, not in its cab.
   EXPECT_GT(glm::distance(shot->Position(), truckAt), 6.f);
   world.RunFor(gm->departureSeconds * 0.9f);
@@ -351,6 +354,7 @@ TEST_F(GameManagerTest, BoardingShowsTheTruckPullAwayThenPutsTruckLoadAndViewBac
   EXPECT_TRUE(gm->currentSite);
   EXPECT_FALSE(shotObject->ActiveSelf());
   EXPECT_NE(engine::Camera::Main(), shot);
+  EXPECT_TRUE(crosshair->ActiveSelf());
   EXPECT_NEAR(glm::distance(truck->Owner().node().Position(), truckAt), 0.f, 1e-4f);
   EXPECT_NEAR(glm::distance(bag->node().Position(), bagAt), 0.f, 0.02f);
   EXPECT_EQ(bag->Parent(), nullptr);
