@@ -5,6 +5,7 @@
 #include "engine/services/haptics.h"
 #include "game/core/material_ledger.h"
 #include "game/player/trashable_item.h"
+#include "game/processing/sorting_box.h"
 
 namespace Quillmoor {
 
@@ -27,6 +28,11 @@ void Baskets::Drop(TrashableItem& item) {
   if (item.type == myType) {
     CreateSortingBox();
     if (Inventory* inv = myInventory.Get()) inv->AddItem(myType, 1);
+    // A box already taken off (it holds its count since) keeps mirroring the basket: what is
+    // sorted while it stands in storage is in storage with it, and its sale empties the basket
+    // of exactly what it was paid for.
+    if (SortingBox* box = sortingBox.Get(); box && box->myInventory && !box->myInventory->IsEmpty())
+      box->TakeBasketCount();
     if (combo) combo->AddCombos(basketId);
     PlayPlacementSound(true);
     engine::Haptics::Current().PlayEmphasis(1.f, 0.f);

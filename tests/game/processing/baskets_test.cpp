@@ -187,4 +187,32 @@ TEST_F(BasketsTest, TheBoxHoldsWhatItsBasketSortedHoweverOftenItIsPickedUp) {
   EXPECT_EQ(inventory->GetTotalQuantity(), 4) << "the basket keeps its count";
 }
 
+// Sorted after its box was carried off: the box in storage counts it too, so the storage shows
+// it and a sale (which empties the basket) pays for every unit it takes away.
+TEST_F(BasketsTest, WhatIsSortedWhileTheBoxIsAwayIsInTheBox) {
+  Load();
+  for (int i = 0; i < 3; ++i)
+    basket->Drop(*st::Item(world.Scene(), InventoryItemType::Metal, {5.f, 0.f, 0.f}));
+  SortingBox* box = basket->sortingBox.Get();
+  ASSERT_NE(box, nullptr);
+  box->Interact(nullptr);
+  box->Owner().node().SetParent(nullptr);
+  box->Owner().node().SetPosition({20.f, 0.f, 0.f});  // set down in storage
+  EXPECT_EQ(st::Quantity(box->myInventory.Get(), InventoryItemType::Metal), 3);
+  for (int i = 0; i < 2; ++i)
+    basket->Drop(*st::Item(world.Scene(), InventoryItemType::Metal, {5.f, 0.f, 0.f}));
+  EXPECT_EQ(boxesMade, 1);
+  EXPECT_EQ(st::Quantity(box->myInventory.Get(), InventoryItemType::Metal), 5);
+  EXPECT_EQ(inventory->GetTotalQuantity(), 5);
+}
+
+// Before its first pick-up the box at the basket stays empty: it takes the count when lifted.
+TEST_F(BasketsTest, ABoxNotYetPickedUpTakesNothingBeforeItIs) {
+  Load();
+  for (int i = 0; i < 2; ++i)
+    basket->Drop(*st::Item(world.Scene(), InventoryItemType::Metal, {5.f, 0.f, 0.f}));
+  ASSERT_NE(basket->sortingBox.Get(), nullptr);
+  EXPECT_TRUE(basket->sortingBox->myInventory->IsEmpty());
+}
+
 }  // namespace
