@@ -694,7 +694,7 @@ struct PhysicsWorld::Impl {
   void BuildVehicle(PhysicsObject& r, const btTransform& pose) {
     r.raycaster = std::make_unique<detail::VehicleRaycaster>(world.get(), &r, self);
     btRaycastVehicle::btVehicleTuning tuning;
-    r.vehicle = std::make_unique<btRaycastVehicle>(tuning, r.body.get(), r.raycaster.get());
+    r.vehicle = std::make_unique<detail::RestingVehicle>(tuning, r.body.get(), r.raycaster.get());
     r.vehicle->setCoordinateSystem(0, 1, 2);
     r.body->setActivationState(DISABLE_DEACTIVATION);
     world->addVehicle(r.vehicle.get());
@@ -714,7 +714,33 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // A vehicle sleeps on its own rule (see RestingVehicle): Bullet's would read the suspension's
+  // push as motion, and its islands never see the wheels' support.
+  void RestVehicle(PhysicsObject& r, float dt) {
+    detail::RestingVehicle& v = *r.vehicle;
+    btRigidBody* b = r.body.get();
+    if (r.parked || !b->isActive()) {
+      v.stillSeconds = 0.f;
+      return;
+    }
+    const bool driven = std::any_of(r.wheels.begin(), r.wheels.end(),
+                                    [](const WheelCollider* w) { return w->IsActiveAndEnabled() && w->motorTorque != 0.f; });
+    const bool still = !driven && v.movedLinear.length() < b->getLinearSleepingThreshold() &&
+                       v.movedAngular.length() < b->getAngularSleepingThreshold();
+    v.stillSeconds = still ? v.stillSeconds + dt : 0.f;
+    if (v.stillSeconds <= kRestSeconds || gDisableDeactivation) return;
+    v.stillSeconds = 0.f;
+    // The velocity stays: on waking, it meets the next step's gravity as it would have.
+    b->forceActivationState(ISLAND_SLEEPING);
+  }
+
   void UpdateVehicleControls(PhysicsObject& r, float dt) {
+    btRigidBody* b = r.body.get();
+    const bool driven = std::any_of(r.wheels.begin(), r.wheels.end(),
+                                    [](const WheelCollider* w) { return w->IsActiveAndEnabled() && w->motorTorque != 0.f; });
+    if (driven && !b->isActive()) detail::Wake(r);
+    // Awake, Bullet's own sleep test stays off it (RestVehicle decides).
+    if (b->isActive()) b->setActivationState(DISABLE_DEACTIVATION);
     const float mass = std::max(r.rigidbody->mass_, 1e-3f);
     for (size_t i = 0; i < r.wheels.size(); ++i) {
       WheelCollider* w = r.wheels[i];
@@ -1114,6 +1140,7 @@ void PhysicsWorld::FixedStep(float dt) {
   for (PhysicsObject* r : m.vehicles) m.UpdateVehicleControls(*r, dt);
   m.world->stepSimulation(dt, 0, dt);
   ++m.steps;
+  for (PhysicsObject* r : m.vehicles) m.RestVehicle(*r, dt);
   // Fresh static objects have met what rests against them: asleep from now on.
   std::vector<PhysicsObject*> settled;
   settled.swap(m.settle);

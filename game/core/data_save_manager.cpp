@@ -52,6 +52,19 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
+namespace {
+std::vector<SaveSpawnedObject*>& ExistingSavables() {
+  static std::vector<SaveSpawnedObject*> all;
+  return all;
+}
+}  // namespace
+
+SaveSpawnedObject::SaveSpawnedObject() { ExistingSavables().push_back(this); }
+
+SaveSpawnedObject::~SaveSpawnedObject() { std::erase(ExistingSavables(), this); }
+
+const std::vector<SaveSpawnedObject*>& SaveSpawnedObject::Existing() { return ExistingSavables(); }
+
 const char* ToString(SavableItemType type) {
   switch (type) {
     case SavableItemType::TrashBag: return "TrashBag";
@@ -118,9 +131,18 @@ void DataSaveManager::SaveOnTheWay(const std::vector<SaveSpawnedObject*>& object
 
 void DataSaveManager::ScanScene(std::vector<SaveSpawnedObject*>& out) const {
   out.clear();
-  if (const engine::Scene* scene = Owner().GetScene())
-    for (engine::SceneObject* obj : scene->Objects())
-      if (SaveSpawnedObject* o = obj->GetComponent<SaveSpawnedObject>()) out.push_back(o);
+  const engine::Scene* scene = Owner().GetScene();
+  if (!scene) return;
+  for (SaveSpawnedObject* o : SaveSpawnedObject::Existing()) {
+    const engine::SceneObject* obj = o->OwnerPtr();
+    if (!obj || obj->GetScene() != scene || obj->IsDestroying() || o->IsDestroying()) continue;
+    // One entry per object, as a look at each object's first such component gives.
+    if (obj->GetComponent<SaveSpawnedObject>() == o) out.push_back(o);
+  }
+  // The scene's order decides each object's index in the store.
+  std::sort(out.begin(), out.end(), [](const SaveSpawnedObject* a, const SaveSpawnedObject* b) {
+    return a->Owner().SceneOrder() < b->Owner().SceneOrder();
+  });
 }
 
 void DataSaveManager::SaveLooseObjects() {
@@ -293,9 +315,11 @@ std::vector<SaveSpawnedObject*> DataSaveManager::LooseObjectsOutside() const {
   const Quillmoor::AreaDetector* area = areaForSave.Get();
   const engine::Scene* scene = Owner().GetScene();
   if (!area || !scene) return outside;
-  for (engine::SceneObject* o : scene->Objects()) {
-    SaveSpawnedObject* s = o->GetComponent<SaveSpawnedObject>();
-    if (!s || o->IsDestroying() || o->Parent() || !o->ActiveInHierarchy()) continue;
+  std::vector<SaveSpawnedObject*> all;
+  ScanScene(all);
+  for (SaveSpawnedObject* s : all) {
+    const engine::SceneObject* o = s->OwnerPtr();
+    if (o->Parent() || !o->ActiveInHierarchy()) continue;
     if (!Inside(*area, o->node().Position())) outside.push_back(s);
   }
   return outside;
