@@ -146,15 +146,18 @@ void DataSaveManager::ScanScene(std::vector<SaveSpawnedObject*>& out) const {
 }
 
 void DataSaveManager::SaveLooseObjects() {
-  // One look through the scene for the whole pass (nothing is made or destroyed during it);
-  // every type's search reads it.
+  // One look through the savable objects and one query of each area for the whole pass
+  // (nothing is made, destroyed or moved during it); every type's search reads them.
   ScanScene(passScan_);
+  QueryAreas(passInArea_, passOwned_);
   inPass_ = true;
   struct EndPass {
     DataSaveManager* m;
     ~EndPass() {
       m->inPass_ = false;
       m->passScan_.clear();
+      m->passInArea_.clear();
+      m->passOwned_.clear();
     }
   } endPass{this};
   // Arrived (the area's query finds them) or gone: saved as they are from now on.
@@ -274,19 +277,29 @@ engine::Vec3 DataSaveManager::LoadRotation(const std::string& name) {
   return {read("rotaionX"), read("rotaionY"), read("rotaionZ")};
 }
 
+void DataSaveManager::QueryAreas(std::vector<SaveSpawnedObject*>& inArea, std::vector<SaveSpawnedObject*>& owned) const {
+  inArea.clear();
+  owned.clear();
+  const Quillmoor::AreaDetector* area = areaForSave.Get();
+  if (!area) return;
+  for (const engine::Ref<Quillmoor::AreaDetector>& other : areasSavedByTheirOwner)
+    if (const Quillmoor::AreaDetector* a = other.Get())
+      for (SaveSpawnedObject* o : a->DetectObjectOfType<SaveSpawnedObject>()) owned.push_back(o);
+  inArea = area->DetectObjectOfType<SaveSpawnedObject>();
+}
+
 std::vector<SaveSpawnedObject*> DataSaveManager::FindAllSpawnableObjects(SavableItemType type) const {
   std::vector<SaveSpawnedObject*> found;
   const Quillmoor::AreaDetector* area = areaForSave.Get();
   if (!area) return found;
-  std::vector<SaveSpawnedObject*> owned;
-  for (const engine::Ref<Quillmoor::AreaDetector>& other : areasSavedByTheirOwner)
-    if (const Quillmoor::AreaDetector* a = other.Get())
-      for (SaveSpawnedObject* o : a->DetectObjectOfType<SaveSpawnedObject>()) owned.push_back(o);
+  std::vector<SaveSpawnedObject*> queriedInArea, queriedOwned;
+  if (!inPass_) QueryAreas(queriedInArea, queriedOwned);
+  const std::vector<SaveSpawnedObject*>& owned = inPass_ ? passOwned_ : queriedOwned;
   auto keep = [&](SaveSpawnedObject* o) {
     return o->type == type && std::find(owned.begin(), owned.end(), o) == owned.end() &&
            std::find(found.begin(), found.end(), o) == found.end();
   };
-  for (SaveSpawnedObject* o : area->DetectObjectOfType<SaveSpawnedObject>())
+  for (SaveSpawnedObject* o : inPass_ ? passInArea_ : queriedInArea)
     if (keep(o)) found.push_back(o);
   // Put into the area this frame (a return home sets the bags down in the truck's bed): the
   // physics query sees them only after the next step, but this frame's save goes out with the

@@ -163,7 +163,10 @@ class DataSaveManager : public engine::Behaviour {
   const engine::Settings* savedStore_ = nullptr;
   uint64_t savedRevision_ = 0;
   std::vector<int> savedCounts_, counts_;
-  // During SaveLooseObjects: ScanScene's answer, which FindAllSpawnableObjects reads.
-  std::vector<SaveSpawnedObject*> passScan_;
+  // The savable objects the area's query finds, and those the areas saved by their owners find.
+  void QueryAreas(std::vector<SaveSpawnedObject*>& inArea, std::vector<SaveSpawnedObject*>& owned) const;
+
+  // During SaveLooseObjects: ScanScene's and QueryAreas' answers, which FindAllSpawnableObjects reads.
+  std::vector<SaveSpawnedObject*> passScan_, passInArea_, passOwned_;
   bool inPass_ = false;
 };
