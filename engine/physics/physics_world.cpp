@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -1382,6 +1383,54 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
             [](Collider* a, Collider* b) { return a->InstanceId() < b->InstanceId(); });
   hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
   return hits;
+}
+
+namespace {
+struct SnapshotCallback : btBroadphaseAabbCallback {
+  QueryFilter filter;
+  std::vector<PhysicsWorld::BoxEntry>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.Accepts(o)) return true;
+    PhysicsWorld::BoxEntry e;
+    e.object = o;
+    const btCollisionShape* shape = o->getCollisionShape();
+    e.shape = shape;
+    if (shape && shape->isCompound()) e.shapeRevision = static_cast<const btCompoundShape*>(shape)->getUpdateRevision();
+    e.layer = RecordOf(o)->layer;
+    e.flags = o->getCollisionFlags();
+    const btTransform& t = o->getWorldTransform();
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col) e.pose[row * 3 + col] = t.getBasis()[row][col];
+    for (int i = 0; i < 3; ++i) {
+      e.pose[9 + i] = t.getOrigin()[i];
+      e.bounds[i] = proxy->m_aabbMin[i];
+      e.bounds[3 + i] = proxy->m_aabbMax[i];
+    }
+    out->push_back(e);
+    return true;
+  }
+};
+}  // namespace
+
+void PhysicsWorld::SnapshotBox(const Vec3& min, const Vec3& max, uint32_t layerMask, const SceneObject* ignore,
+                               std::vector<BoxEntry>& out) {
+  out.clear();
+  Impl& m = *impl_;
+  m.Flush();
+  SnapshotCallback cb;
+  cb.filter.mask = layerMask;
+  cb.filter.ignoreTriggers = true;
+  if (ignore) {
+    auto it = m.byOwner.find(ignore);
+    if (it != m.byOwner.end()) cb.filter.ignore = it->second;
+  }
+  cb.out = &out;
+  m.world->getBroadphase()->aabbTest(ToBt(min), ToBt(max), cb);
+  // The broadphase's tree reshapes itself as it goes: its order says nothing.
+  std::sort(out.begin(), out.end(), [](const BoxEntry& a, const BoxEntry& b) {
+    return std::less<const void*>()(a.object, b.object);
+  });
 }
 
 std::optional<RaycastHit> PhysicsWorld::CapsuleCast(const Vec3& point1, const Vec3& point2, float radius,
