@@ -39,6 +39,8 @@ class SceneObject : public Object {
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   bool IsDestroying() const { return destroying_; }
+  // Where it stands in its scene's creation order (smaller = made earlier).
+  size_t SceneOrder() const { return sceneIndex_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args);

@@ -35,6 +35,7 @@ struct NavMesh::Impl {
   bool stale = true;  // the loaded scene's mesh is still to be built
   dtNavMeshQuery* query = nullptr;
   dtCrowd* crowd = nullptr;
+  std::vector<dtCrowdAgent*> resting;  // scratch for CrowdAtRest
   int polygons = 0;
   std::vector<NavAgent*> agents;  // registration order
   std::map<std::pair<int, int>, uint64_t> tileHash;  // what each built tile was made from
@@ -421,11 +422,49 @@ int NavMesh::UpdateTiles(const TileBox* only) {
   return static_cast<int>(changed.size());
 }
 
+namespace {
+
+bool IsZero(const float* v) { return v[0] == 0.f && v[1] == 0.f && v[2] == 0.f; }
+
+}  // namespace
+
+// Nobody has anywhere to go, nobody moves and nobody stands inside another: an update would
+// sample each agent's standstill, find it and leave every position as it is (the obstacle
+// sampling alone costs more than the rest of the frame). Only the replan clocks would run on,
+// which the caller keeps.
+bool NavMesh::CrowdAtRest(std::vector<dtCrowdAgent*>& walking) const {
+  dtCrowd& crowd = *impl_->crowd;
+  walking.clear();
+  for (const NavAgent* a : impl_->agents) {
+    if (a->index_ < 0) continue;
+    dtCrowdAgent* ag = crowd.getEditableAgent(a->index_);
+    if (!ag || !ag->active) continue;
+    if (ag->state == DT_CROWDAGENT_STATE_OFFMESH) return false;
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    if (ag->targetState != DT_CROWDAGENT_TARGET_NONE || !IsZero(ag->vel) || !IsZero(ag->dvel)) return false;
+    // Standing on a polygon that went away: the update places it afresh.
+    if (!crowd.getNavMeshQuery()->isValidPolyRef(ag->corridor.getFirstPoly(), crowd.getFilter(ag->params.queryFilterType)))
+      return false;
+    walking.push_back(ag);
+  }
+  for (size_t i = 0; i < walking.size(); ++i)
+    for (size_t j = i + 1; j < walking.size(); ++j) {
+      const float dx = walking[i]->npos[0] - walking[j]->npos[0], dz = walking[i]->npos[2] - walking[j]->npos[2];
+      const float reach = walking[i]->params.radius + walking[j]->params.radius;
+      if (dx * dx + dz * dz <= reach * reach) return false;  // the crowd would push them apart
+    }
+  return true;
+}
+
 void NavMesh::FixedStep(float dt) {
   if (!impl_->crowd) return;
   std::vector<NavAgent*> agents = impl_->agents;
   for (NavAgent* a : agents) a->BeforeCrowdUpdate(dt);
-  impl_->crowd->update(dt, nullptr);
+  if (CrowdAtRest(impl_->resting)) {
+    for (dtCrowdAgent* ag : impl_->resting) ag->targetReplanTime += dt;
+  } else {
+    impl_->crowd->update(dt, nullptr);
+  }
   for (NavAgent* a : agents) a->AfterCrowdUpdate();
 }
 

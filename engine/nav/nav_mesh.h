@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 class dtNavMeshQuery;
 
 namespace engine {
@@ -72,6 +73,9 @@ class NavMesh : public Subsystem {
 
  private:
   struct Impl;
+  // True when a crowd update would change nothing but the clocks; `walking` gets the agents
+  // whose clocks run.
+  bool CrowdAtRest(std::vector<dtCrowdAgent*>& walking) const;
   struct Geometry;
   struct TileBox {
     int x0, x1, z0, z1;  // inclusive

@@ -49,6 +49,26 @@ struct ColliderObject {
 class VehicleRaycaster;
 class DynamicsWorld;
 
+// Bullet's raycast vehicle, resting as other bodies do. Its suspension pushes after the step
+// has moved the chassis, so at rest the chassis keeps the next step's share of gravity as an
+// upward velocity (g * dt) and never reads as still: the velocity it moved with is the one
+// before that push. While the chassis sleeps, its wheels cast nothing and push nothing.
+class RestingVehicle : public btRaycastVehicle {
+ public:
+  using btRaycastVehicle::btRaycastVehicle;
+  void updateAction(btCollisionWorld* world, btScalar step) override {
+    btRigidBody* chassis = getRigidBody();
+    if (!chassis->isActive()) return;
+    movedLinear = chassis->getLinearVelocity();
+    movedAngular = chassis->getAngularVelocity();
+    btRaycastVehicle::updateAction(world, step);
+  }
+
+  btVector3 movedLinear{0, 0, 0};   // in the last step, before the suspension's push
+  btVector3 movedAngular{0, 0, 0};
+  float stillSeconds = 0.f;         // undriven and slower than its sleep thresholds this long
+};
+
 // Everything physics knows about one scene object.
 struct PhysicsObject {
   // Hot per-step fields first (the step walks every record).
@@ -83,7 +103,7 @@ struct PhysicsObject {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<Collider*> bodyColliders;  // compound child index -> collider
   std::unique_ptr<VehicleRaycaster> raycaster;
-  std::unique_ptr<btRaycastVehicle> vehicle;
+  std::unique_ptr<RestingVehicle> vehicle;
   std::vector<float> wheelSpin;
 
   // Interpolation between the last two steps.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -694,7 +695,7 @@ struct PhysicsWorld::Impl {
   void BuildVehicle(PhysicsObject& r, const btTransform& pose) {
     r.raycaster = std::make_unique<detail::VehicleRaycaster>(world.get(), &r, self);
     btRaycastVehicle::btVehicleTuning tuning;
-    r.vehicle = std::make_unique<btRaycastVehicle>(tuning, r.body.get(), r.raycaster.get());
+    r.vehicle = std::make_unique<detail::RestingVehicle>(tuning, r.body.get(), r.raycaster.get());
     r.vehicle->setCoordinateSystem(0, 1, 2);
     r.body->setActivationState(DISABLE_DEACTIVATION);
     world->addVehicle(r.vehicle.get());
@@ -714,7 +715,33 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // A vehicle sleeps on its own rule (see RestingVehicle): Bullet's would read the suspension's
+  // push as motion, and its islands never see the wheels' support.
+  void RestVehicle(PhysicsObject& r, float dt) {
+    detail::RestingVehicle& v = *r.vehicle;
+    btRigidBody* b = r.body.get();
+    if (r.parked || !b->isActive()) {
+      v.stillSeconds = 0.f;
+      return;
+    }
+    const bool driven = std::any_of(r.wheels.begin(), r.wheels.end(),
+                                    [](const WheelCollider* w) { return w->IsActiveAndEnabled() && w->motorTorque != 0.f; });
+    const bool still = !driven && v.movedLinear.length() < b->getLinearSleepingThreshold() &&
+                       v.movedAngular.length() < b->getAngularSleepingThreshold();
+    v.stillSeconds = still ? v.stillSeconds + dt : 0.f;
+    if (v.stillSeconds <= kRestSeconds || gDisableDeactivation) return;
+    v.stillSeconds = 0.f;
+    // The velocity stays: on waking, it meets the next step's gravity as it would have.
+    b->forceActivationState(ISLAND_SLEEPING);
+  }
+
   void UpdateVehicleControls(PhysicsObject& r, float dt) {
+    btRigidBody* b = r.body.get();
+    const bool driven = std::any_of(r.wheels.begin(), r.wheels.end(),
+                                    [](const WheelCollider* w) { return w->IsActiveAndEnabled() && w->motorTorque != 0.f; });
+    if (driven && !b->isActive()) detail::Wake(r);
+    // Awake, Bullet's own sleep test stays off it (RestVehicle decides).
+    if (b->isActive()) b->setActivationState(DISABLE_DEACTIVATION);
     const float mass = std::max(r.rigidbody->mass_, 1e-3f);
     for (size_t i = 0; i < r.wheels.size(); ++i) {
       WheelCollider* w = r.wheels[i];
@@ -1114,6 +1141,7 @@ void PhysicsWorld::FixedStep(float dt) {
   for (PhysicsObject* r : m.vehicles) m.UpdateVehicleControls(*r, dt);
   m.world->stepSimulation(dt, 0, dt);
   ++m.steps;
+  for (PhysicsObject* r : m.vehicles) m.RestVehicle(*r, dt);
   // Fresh static objects have met what rests against them: asleep from now on.
   std::vector<PhysicsObject*> settled;
   settled.swap(m.settle);
@@ -1355,6 +1383,54 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
             [](Collider* a, Collider* b) { return a->InstanceId() < b->InstanceId(); });
   hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
   return hits;
+}
+
+namespace {
+struct SnapshotCallback : btBroadphaseAabbCallback {
+  QueryFilter filter;
+  std::vector<PhysicsWorld::BoxEntry>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.Accepts(o)) return true;
+    PhysicsWorld::BoxEntry e;
+    e.object = o;
+    const btCollisionShape* shape = o->getCollisionShape();
+    e.shape = shape;
+    if (shape && shape->isCompound()) e.shapeRevision = static_cast<const btCompoundShape*>(shape)->getUpdateRevision();
+    e.layer = RecordOf(o)->layer;
+    e.flags = o->getCollisionFlags();
+    const btTransform& t = o->getWorldTransform();
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col) e.pose[row * 3 + col] = t.getBasis()[row][col];
+    for (int i = 0; i < 3; ++i) {
+      e.pose[9 + i] = t.getOrigin()[i];
+      e.bounds[i] = proxy->m_aabbMin[i];
+      e.bounds[3 + i] = proxy->m_aabbMax[i];
+    }
+    out->push_back(e);
+    return true;
+  }
+};
+}  // namespace
+
+void PhysicsWorld::SnapshotBox(const Vec3& min, const Vec3& max, uint32_t layerMask, const SceneObject* ignore,
+                               std::vector<BoxEntry>& out) {
+  out.clear();
+  Impl& m = *impl_;
+  m.Flush();
+  SnapshotCallback cb;
+  cb.filter.mask = layerMask;
+  cb.filter.ignoreTriggers = true;
+  if (ignore) {
+    auto it = m.byOwner.find(ignore);
+    if (it != m.byOwner.end()) cb.filter.ignore = it->second;
+  }
+  cb.out = &out;
+  m.world->getBroadphase()->aabbTest(ToBt(min), ToBt(max), cb);
+  // The broadphase's tree reshapes itself as it goes: its order says nothing.
+  std::sort(out.begin(), out.end(), [](const BoxEntry& a, const BoxEntry& b) {
+    return std::less<const void*>()(a.object, b.object);
+  });
 }
 
 std::optional<RaycastHit> PhysicsWorld::CapsuleCast(const Vec3& point1, const Vec3& point2, float radius,

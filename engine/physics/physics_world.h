@@ -53,6 +53,22 @@ class PhysicsWorld : public Subsystem {
   std::optional<RaycastHit> CapsuleCast(const Vec3& point1, const Vec3& point2, float radius,
                                         const Vec3& direction, float maxDistance, uint32_t layerMask,
                                         const SceneObject* ignore);
+  // One solid collision object reaching into a box, as queries see it.
+  struct BoxEntry {
+    const void* object = nullptr;
+    const void* shape = nullptr;
+    int shapeRevision = 0;  // a compound's children changed
+    int layer = 0;
+    int flags = 0;
+    float pose[12] = {};
+    float bounds[6] = {};
+    bool operator==(const BoxEntry&) const = default;
+  };
+  // Every solid collider (triggers and `ignore`'s own aside) whose bounds reach the axis-aligned
+  // box, with its pose and bounds, in a fixed order. While two snapshots are equal, a query
+  // that stays inside the box answers alike: a body standing still need not ask again.
+  void SnapshotBox(const Vec3& min, const Vec3& max, uint32_t layerMask, const SceneObject* ignore,
+                   std::vector<BoxEntry>& out);
   // True when the capsule overlaps a solid collider (other than `ignore`'s) by more than `skin`.
   bool CheckCapsule(const Vec3& point1, const Vec3& point2, float radius, uint32_t layerMask,
                     const SceneObject* ignore);

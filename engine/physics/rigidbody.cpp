@@ -94,7 +94,11 @@ void Rigidbody::SetMass(float mass) {
 Vec3 Rigidbody::Velocity() const {
   btRigidBody* b = BodyOf(record_);
   if (!b) return velocity_;
-  return record_->kind == detail::BodyKind::Dynamic ? ToGlm(b->getLinearVelocity()) : Vec3(0.f);
+  if (record_->kind != detail::BodyKind::Dynamic) return Vec3(0.f);
+  // A vehicle's chassis holds its suspension's push for the next step: what it moved with is
+  // read before that push (asleep, nothing).
+  if (record_->vehicle) return b->isActive() ? ToGlm(record_->vehicle->movedLinear) : Vec3(0.f);
+  return ToGlm(b->getLinearVelocity());
 }
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
@@ -112,7 +116,9 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
 Vec3 Rigidbody::AngularVelocity() const {
   btRigidBody* b = BodyOf(record_);
   if (!b) return angularVelocity_;
-  return record_->kind == detail::BodyKind::Dynamic ? ToGlm(b->getAngularVelocity()) : Vec3(0.f);
+  if (record_->kind != detail::BodyKind::Dynamic) return Vec3(0.f);
+  if (record_->vehicle) return b->isActive() ? ToGlm(record_->vehicle->movedAngular) : Vec3(0.f);
+  return ToGlm(b->getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& angularVelocity) {

@@ -89,10 +89,43 @@ void FirstPersonController::FixedUpdate() {
   jumpQueued_ = false;
 
   const Vec3 start = node().Position();
-  const Vec3 end = Move(start, velocity_ * dt);
+  Vec3 end;
+  if (!StandStill(start, end)) end = Move(start, velocity_ * dt);
   const Vec3 moved = end - start;
   walking_ = grounded_ && glm::length(Vec2(moved.x, moved.z)) > 1e-4f;
   if (end != start) node().SetPosition(end);
+}
+
+bool FirstPersonController::StandStill(const Vec3& start, Vec3& end) {
+  if (!grounded_ || velocity_ != Vec3(0.f)) {
+    standing_.valid = false;
+    return false;
+  }
+  // Move's reach when it stands: the cast down by the step height under the capsule, and the
+  // short ray past a step's edge beside it.
+  const float margin = 0.1f;
+  const Vec3 lo = start - Vec3(radius + margin, stepOffset + kSkin + margin, radius + margin);
+  const Vec3 hi = start + Vec3(radius + margin, height + margin, radius + margin);
+  PhysicsWorld& physics = PhysicsWorld::Get();
+  physics.SnapshotBox(lo, hi, LayerMask::kEverything, OwnerPtr(), scratch_);
+  Standing& s = standing_;
+  if (s.valid && s.start == start && s.radius == radius && s.height == height && s.stepOffset == stepOffset &&
+      s.slopeLimit == slopeLimit && s.world == scratch_) {
+    end = s.end;
+    grounded_ = s.grounded;
+    return true;
+  }
+  end = Move(start, Vec3(0.f));
+  s.valid = true;
+  s.start = start;
+  s.end = end;
+  s.grounded = grounded_;
+  s.radius = radius;
+  s.height = height;
+  s.stepOffset = stepOffset;
+  s.slopeLimit = slopeLimit;
+  s.world.swap(scratch_);
+  return true;
 }
 
 Vec3 FirstPersonController::Move(const Vec3& position, const Vec3& delta) {

@@ -4,8 +4,11 @@
 // around with the mouse/stick/touch look axes. Its object's node is at the feet; the camera
 // is a child at eye height. A kinematic Rigidbody on the capsule lets it push items and meet
 // triggers.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 
@@ -44,6 +47,20 @@ class FirstPersonController : public Behaviour {
 
  private:
   Vec3 Move(const Vec3& position, const Vec3& delta);
+  // Standing still on the ground: Move's answer for `start`, or none when the world under the
+  // feet changed since it was asked (or anything else it depends on).
+  bool StandStill(const Vec3& start, Vec3& end);
+
+  // The last stand-still answer and what it depended on.
+  struct Standing {
+    bool valid = false;
+    Vec3 start{0.f}, end{0.f};
+    bool grounded = false;
+    float radius = 0.f, height = 0.f, stepOffset = 0.f, slopeLimit = 0.f;
+    std::vector<PhysicsWorld::BoxEntry> world;
+  };
+  Standing standing_;
+  std::vector<PhysicsWorld::BoxEntry> scratch_;
 
   Vec3 velocity_{0.f};
   float yaw_ = 0.f;

@@ -52,6 +52,19 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
+namespace {
+std::vector<SaveSpawnedObject*>& ExistingSavables() {
+  static std::vector<SaveSpawnedObject*> all;
+  return all;
+}
+}  // namespace
+
+SaveSpawnedObject::SaveSpawnedObject() { ExistingSavables().push_back(this); }
+
+SaveSpawnedObject::~SaveSpawnedObject() { std::erase(ExistingSavables(), this); }
+
+const std::vector<SaveSpawnedObject*>& SaveSpawnedObject::Existing() { return ExistingSavables(); }
+
 const char* ToString(SavableItemType type) {
   switch (type) {
     case SavableItemType::TrashBag: return "TrashBag";
@@ -118,21 +131,33 @@ void DataSaveManager::SaveOnTheWay(const std::vector<SaveSpawnedObject*>& object
 
 void DataSaveManager::ScanScene(std::vector<SaveSpawnedObject*>& out) const {
   out.clear();
-  if (const engine::Scene* scene = Owner().GetScene())
-    for (engine::SceneObject* obj : scene->Objects())
-      if (SaveSpawnedObject* o = obj->GetComponent<SaveSpawnedObject>()) out.push_back(o);
+  const engine::Scene* scene = Owner().GetScene();
+  if (!scene) return;
+  for (SaveSpawnedObject* o : SaveSpawnedObject::Existing()) {
+    const engine::SceneObject* obj = o->OwnerPtr();
+    if (!obj || obj->GetScene() != scene || obj->IsDestroying() || o->IsDestroying()) continue;
+    // One entry per object, as a look at each object's first such component gives.
+    if (obj->GetComponent<SaveSpawnedObject>() == o) out.push_back(o);
+  }
+  // The scene's order decides each object's index in the store.
+  std::sort(out.begin(), out.end(), [](const SaveSpawnedObject* a, const SaveSpawnedObject* b) {
+    return a->Owner().SceneOrder() < b->Owner().SceneOrder();
+  });
 }
 
 void DataSaveManager::SaveLooseObjects() {
-  // One look through the scene for the whole pass (nothing is made or destroyed during it);
-  // every type's search reads it.
+  // One look through the savable objects and one query of each area for the whole pass
+  // (nothing is made, destroyed or moved during it); every type's search reads them.
   ScanScene(passScan_);
+  QueryAreas(passInArea_, passOwned_);
   inPass_ = true;
   struct EndPass {
     DataSaveManager* m;
     ~EndPass() {
       m->inPass_ = false;
       m->passScan_.clear();
+      m->passInArea_.clear();
+      m->passOwned_.clear();
     }
   } endPass{this};
   // Arrived (the area's query finds them) or gone: saved as they are from now on.
@@ -252,19 +277,29 @@ engine::Vec3 DataSaveManager::LoadRotation(const std::string& name) {
   return {read("rotaionX"), read("rotaionY"), read("rotaionZ")};
 }
 
+void DataSaveManager::QueryAreas(std::vector<SaveSpawnedObject*>& inArea, std::vector<SaveSpawnedObject*>& owned) const {
+  inArea.clear();
+  owned.clear();
+  const Quillmoor::AreaDetector* area = areaForSave.Get();
+  if (!area) return;
+  for (const engine::Ref<Quillmoor::AreaDetector>& other : areasSavedByTheirOwner)
+    if (const Quillmoor::AreaDetector* a = other.Get())
+      for (SaveSpawnedObject* o : a->DetectObjectOfType<SaveSpawnedObject>()) owned.push_back(o);
+  inArea = area->DetectObjectOfType<SaveSpawnedObject>();
+}
+
 std::vector<SaveSpawnedObject*> DataSaveManager::FindAllSpawnableObjects(SavableItemType type) const {
   std::vector<SaveSpawnedObject*> found;
   const Quillmoor::AreaDetector* area = areaForSave.Get();
   if (!area) return found;
-  std::vector<SaveSpawnedObject*> owned;
-  for (const engine::Ref<Quillmoor::AreaDetector>& other : areasSavedByTheirOwner)
-    if (const Quillmoor::AreaDetector* a = other.Get())
-      for (SaveSpawnedObject* o : a->DetectObjectOfType<SaveSpawnedObject>()) owned.push_back(o);
+  std::vector<SaveSpawnedObject*> queriedInArea, queriedOwned;
+  if (!inPass_) QueryAreas(queriedInArea, queriedOwned);
+  const std::vector<SaveSpawnedObject*>& owned = inPass_ ? passOwned_ : queriedOwned;
   auto keep = [&](SaveSpawnedObject* o) {
     return o->type == type && std::find(owned.begin(), owned.end(), o) == owned.end() &&
            std::find(found.begin(), found.end(), o) == found.end();
   };
-  for (SaveSpawnedObject* o : area->DetectObjectOfType<SaveSpawnedObject>())
+  for (SaveSpawnedObject* o : inPass_ ? passInArea_ : queriedInArea)
     if (keep(o)) found.push_back(o);
   // Put into the area this frame (a return home sets the bags down in the truck's bed): the
   // physics query sees them only after the next step, but this frame's save goes out with the
@@ -293,9 +328,11 @@ std::vector<SaveSpawnedObject*> DataSaveManager::LooseObjectsOutside() const {
   const Quillmoor::AreaDetector* area = areaForSave.Get();
   const engine::Scene* scene = Owner().GetScene();
   if (!area || !scene) return outside;
-  for (engine::SceneObject* o : scene->Objects()) {
-    SaveSpawnedObject* s = o->GetComponent<SaveSpawnedObject>();
-    if (!s || o->IsDestroying() || o->Parent() || !o->ActiveInHierarchy()) continue;
+  std::vector<SaveSpawnedObject*> all;
+  ScanScene(all);
+  for (SaveSpawnedObject* s : all) {
+    const engine::SceneObject* o = s->OwnerPtr();
+    if (o->Parent() || !o->ActiveInHierarchy()) continue;
     if (!Inside(*area, o->node().Position())) outside.push_back(s);
   }
   return outside;

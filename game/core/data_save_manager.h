@@ -53,6 +53,15 @@ class SaveSpawnedObject : public engine::Behaviour {
   SavableItemType type = SavableItemType::TrashBag;
   engine::Ref<Quillmoor::Inventory> inventory;  // the object's own
 
+  SaveSpawnedObject();
+  ~SaveSpawnedObject() override;
+  SaveSpawnedObject(const SaveSpawnedObject&) = delete;
+  SaveSpawnedObject& operator=(const SaveSpawnedObject&) = delete;
+
+  // Every instance that exists, in no particular order: each joins when it is made and leaves
+  // when it is freed, so the save pass reads the few savable objects, not the whole scene.
+  static const std::vector<SaveSpawnedObject*>& Existing();
+
   const char* TypeName() const override { return "SaveSpawnedObject"; }
 };
 
@@ -131,7 +140,8 @@ class DataSaveManager : public engine::Behaviour {
   static engine::Vec3 LoadRotation(const std::string& name);
   // Every type's loose objects, told in one line ("Saving 3 objects"; each at debug).
   void SaveLooseObjects();
-  // The scene's objects that carry a SaveSpawnedObject, in the scene's order.
+  // The scene's objects that carry a SaveSpawnedObject (as the first of its kind on them), in
+  // the scene's order.
   void ScanScene(std::vector<SaveSpawnedObject*>& out) const;
 
   // What the last save wrote of each type, with the pose it wrote. An object picked up since
@@ -153,7 +163,10 @@ class DataSaveManager : public engine::Behaviour {
   const engine::Settings* savedStore_ = nullptr;
   uint64_t savedRevision_ = 0;
   std::vector<int> savedCounts_, counts_;
-  // During SaveLooseObjects: ScanScene's answer, which FindAllSpawnableObjects reads.
-  std::vector<SaveSpawnedObject*> passScan_;
+  // The savable objects the area's query finds, and those the areas saved by their owners find.
+  void QueryAreas(std::vector<SaveSpawnedObject*>& inArea, std::vector<SaveSpawnedObject*>& owned) const;
+
+  // During SaveLooseObjects: ScanScene's and QueryAreas' answers, which FindAllSpawnableObjects reads.
+  std::vector<SaveSpawnedObject*> passScan_, passInArea_, passOwned_;
   bool inPass_ = false;
 };

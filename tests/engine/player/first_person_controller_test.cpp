@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/template.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/primitive_colliders.h"
 #include "support/physics_blocks.h"
@@ -120,6 +123,34 @@ TEST(FirstPersonController, FallsOffALedge) {
   w.engine.RunFor(1.5f);
   EXPECT_NEAR(w.Pos().y, 0.f, 0.03f);
   EXPECT_LT(w.Pos().z, -2.f);
+}
+
+// Standing still it need not sweep again while nothing under it changes; when something does,
+// it meets the change as a walking one would.
+TEST(FirstPersonController, StandingStillMeetsAChangeUnderItsFeet) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject&)> change;
+    float y;  // where the feet end up
+  };
+  const Case cases[] = {
+      {"ledge removed", [](SceneObject& ledge) { Destroy(&ledge, 0.f); }, 0.f},
+      {"ledge lowered", [](SceneObject& ledge) { ledge.node().SetPosition({0.f, 1.3f, 0.f}); }, 2.8f},
+      {"ledge slid away", [](SceneObject& ledge) { ledge.node().SetPosition({5.f, 1.5f, 0.f}); }, 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* ledge = nullptr;
+    World w([&ledge](Scene& s) { ledge = Block(s, "Ledge", {0.f, 1.5f, 0.f}, {2.f, 3.f, 2.f}); });
+    w.player->node().SetPosition({0.f, 3.01f, 0.f});
+    w.engine.RunFor(1.f);  // stands on it, asking nothing new
+    ASSERT_TRUE(w.player->IsGrounded());
+    ASSERT_NEAR(w.Pos().y, 3.f, 0.03f);
+    c.change(*ledge);
+    w.engine.RunFor(1.5f);
+    EXPECT_NEAR(w.Pos().y, c.y, 0.03f);
+    EXPECT_TRUE(w.player->IsGrounded());
+  }
 }
 
 TEST(FirstPersonController, LooksWithSensitivityAndPitchLimits) {

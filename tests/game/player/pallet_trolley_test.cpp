@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
 #include "game/player/pallet_trolley_template.h"
 #include "game/player/pallet_trolly_controller.h"
 #include "support/physics_blocks.h"
@@ -44,6 +45,24 @@ TEST(PalletTrolley, StandsOnItsWheelsAndDrivesForwardUpToItsTopSpeed) {
   EXPECT_LT(end.z - start.z, -5.f) << "forward is the forks' way (-z)";
   EXPECT_GT(top, game::kTrolleyTopSpeed * 0.9f);
   EXPECT_LT(top, game::kTrolleyTopSpeed + 0.15f) << "held above its top speed the motor keeps driving";
+  EXPECT_GT(t.Up().y, 0.99f);
+}
+
+TEST(PalletTrolley, AtRestItReadsStillAndSleepsUntilTheMotorDrivesIt) {
+  TrolleyWorld t;
+  auto* body = t.trolley.root->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  t.world.RunFor(1.f);
+  EXPECT_LT(glm::length(body->Velocity()), 0.01f) << "the suspension's push read as motion";
+  EXPECT_TRUE(body->IsSleeping()) << "a resting trolley keeps casting its wheels every step";
+  const engine::Vec3 rest = t.trolley.root->node().Position();
+  t.world.RunFor(10.f);
+  EXPECT_EQ(t.trolley.root->node().Position(), rest) << "it drifts while it stands";
+  EXPECT_TRUE(t.c().rearWheel->IsGrounded());
+  t.c().Accelerate();
+  t.world.RunFor(1.f);
+  EXPECT_FALSE(body->IsSleeping());
+  EXPECT_LT(t.trolley.root->node().Position().z - rest.z, -0.3f) << "the motor did not wake it";
   EXPECT_GT(t.Up().y, 0.99f);
 }
 
