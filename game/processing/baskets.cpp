@@ -27,7 +27,12 @@ void Baskets::Drop(TrashableItem& item) {
   ComboTimer* combo = comboTimer.Get();
   if (item.type == myType) {
     CreateSortingBox();
-    if (Inventory* inv = myInventory.Get()) inv->AddItem(myType, 1);
+    // A full basket cannot take the unit: it is lost with the item, and booked so (the books
+    // would otherwise miss it).
+    if (Inventory* inv = myInventory.Get(); inv && !inv->AddItem(myType, 1)) {
+      MaterialLedger::Record(LedgerCount::UnitsWasted, 1);
+      engine::Log::Warning("Baskets: '" + Name() + "' is full; the item dropped in is lost");
+    }
     // A box already taken off (it holds its count since) keeps mirroring the basket: what is
     // sorted while it stands in storage is in storage with it, and its sale empties the basket
     // of exactly what it was paid for.

@@ -4,6 +4,7 @@
 
 #include "engine/core/template.h"
 #include "engine/services/haptics.h"
+#include "game/core/material_ledger.h"
 #include "game/processing/baskets.h"
 #include "game/processing/combo_timer.h"
 #include "game/processing/sorting_box.h"
@@ -204,6 +205,19 @@ TEST_F(BasketsTest, WhatIsSortedWhileTheBoxIsAwayIsInTheBox) {
   EXPECT_EQ(boxesMade, 1);
   EXPECT_EQ(st::Quantity(box->myInventory.Get(), InventoryItemType::Metal), 5);
   EXPECT_EQ(inventory->GetTotalQuantity(), 5);
+}
+
+// A right drop into a full basket is lost with the item, and the books say so.
+TEST_F(BasketsTest, ADropIntoAFullBasketIsBookedAsWasted) {
+  Load();
+  inventory->maxQuantity = 2;
+  const int wasted = MaterialLedger::Read(LedgerCount::UnitsWasted);
+  for (int i = 0; i < 3; ++i)
+    basket->Drop(*st::Item(world.Scene(), InventoryItemType::Metal, {5.f, 0.f, 0.f}));
+  EXPECT_EQ(inventory->GetTotalQuantity(), 2);
+  EXPECT_EQ(MaterialLedger::Read(LedgerCount::UnitsWasted), wasted + 1);
+  EXPECT_EQ(world.Log().Count("Baskets: 'Basket_Metal' is full; the item dropped in is lost"), 1);
+  EXPECT_TRUE(world.Log().Contains(engine::LogLevel::Warning, "Baskets: 'Basket_Metal' is full; the item dropped in is lost"));
 }
 
 // Before its first pick-up the box at the basket stays empty: it takes the count when lifted.
