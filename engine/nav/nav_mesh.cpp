@@ -7,9 +7,11 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -41,11 +43,13 @@ struct NavMesh::Impl {
   // Detour data of every tile built in this scene, by what it was made from (empty: nothing
   // walkable); only looked up, never walked, so its order cannot matter.
   std::unordered_map<uint64_t, std::vector<unsigned char>> tileCache;
+  std::unique_ptr<Bake> pending;  // the scene's mesh, baking
 };
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 
 NavMesh::~NavMesh() {
+  CancelPending();
   for (NavAgent* a : impl_->agents) a->index_ = -1;
 }
 
@@ -61,17 +65,24 @@ NavMesh* NavMesh::Find() {
 }
 
 void NavMesh::OnSceneLoaded(Scene&) {
-  // Once the whole scene is there (agents waking while it is built only register).
-  Build();
+  // Once the whole scene is there (agents waking while it is built only register). It bakes
+  // while the first frames run; whoever needs it first waits for the rest.
+  StartBuild();
 }
 
 bool NavMesh::EnsureBuilt() const {
   // Building fills a cache the const queries read; what they answer does not change.
   if (impl_->stale) const_cast<NavMesh*>(this)->Build();
+  FinishPending();
   return impl_->mesh != nullptr;
 }
 
+void NavMesh::FinishPending() const {
+  if (impl_->pending) const_cast<NavMesh*>(this)->FinishBuild();
+}
+
 void NavMesh::OnSceneUnloading(Scene&) {
+  CancelPending();
   for (NavAgent* a : impl_->agents) a->index_ = -1;
   impl_->Clear();
   impl_->tileHash.clear();
@@ -86,9 +97,11 @@ int NavMesh::PolygonCount() const {
   return impl_->polygons;
 }
 dtCrowd* NavMesh::Crowd() const {
+  FinishPending();
   return impl_->crowd;
 }
 dtNavMeshQuery* NavMesh::Query() const {
+  FinishPending();
   return impl_->query;
 }
 
@@ -125,6 +138,19 @@ uint64_t Bits(float f) {
   return u;
 }
 
+
+float TileWorldSize(const NavMeshSettings& s) {
+  return static_cast<float>(kTileCells) * s.cellSize;
+}
+
+float TileOrigin(const NavMeshSettings& s) {  // x and z where tile 0 starts
+  return -0.5f * TileWorldSize(s);
+}
+
+int BorderCells(const NavMeshSettings& s) {
+  return static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3;
+}
+
 }  // namespace
 
 // The static level geometry, binned by the tiles it touches (with the border each tile's
@@ -140,23 +166,11 @@ struct NavMesh::Geometry {
   std::map<std::pair<int, int>, Tile> tiles;
 };
 
-float NavMesh::TileWorldSize() const {
-  return static_cast<float>(kTileCells) * settings.cellSize;
-}
-
-float NavMesh::TileOrigin() const {
-  return -0.5f * TileWorldSize();
-}
-
-int NavMesh::BorderCells() const {
-  return static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize)) + 3;
-}
-
 NavMesh::Geometry NavMesh::GatherGeometry() const {
   Geometry g;
   for (Collider* c : PhysicsWorld::Get().StaticColliders()) c->AppendTriangles(g.vertices, g.indices);
-  const float tile = TileWorldSize(), origin = TileOrigin();
-  const float border = static_cast<float>(BorderCells()) * settings.cellSize;
+  const float tile = TileWorldSize(settings), origin = TileOrigin(settings);
+  const float border = static_cast<float>(BorderCells(settings)) * settings.cellSize;
   const int triangles = static_cast<int>(g.indices.size() / 3);
   for (int t = 0; t < triangles; ++t) {
     const Vec3& a = g.vertices[static_cast<size_t>(g.indices[static_cast<size_t>(3 * t)])];
@@ -190,31 +204,21 @@ NavMesh::Geometry NavMesh::GatherGeometry() const {
   return g;
 }
 
-bool NavMesh::AddTileData(const std::vector<unsigned char>& cached) {
-  if (cached.empty()) return true;  // nothing walkable there
-  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached.size()), DT_ALLOC_PERM));
-  if (!data) return false;
-  std::memcpy(data, cached.data(), cached.size());
-  if (dtStatusFailed(impl_->mesh->addTile(data, static_cast<int>(cached.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(data);
-    return false;
-  }
-  return true;
-}
+// One tile's Detour data as a bake left it.
+struct NavMesh::BakedTile {
+  int tx = 0, tz = 0;
+  bool ok = false;
+  std::vector<unsigned char> data;  // empty: nothing walkable there
+};
 
-bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
-  dtNavMesh* mesh = impl_->mesh;
-  if (const dtMeshTile* old = mesh->getTileAt(tx, tz, 0)) mesh->removeTile(mesh->getTileRef(old), nullptr, nullptr);
-  auto found = g.tiles.find({tx, tz});
-  if (found == g.tiles.end()) return true;
-  const Geometry::Tile& tl = found->second;
-  // A tile made from exactly this geometry before (the site visited again, the door back
-  // where it was) is not built twice.
-  if (auto hit = impl_->tileCache.find(tl.hash); hit != impl_->tileCache.end()) return AddTileData(hit->second);
-  std::vector<unsigned char>& cached = impl_->tileCache[tl.hash];
+namespace {
 
-  const NavMeshSettings& s = settings;
-  const float tile = TileWorldSize();
+// Recast's steps for one tile, from the geometry and settings alone: tiles bake on any
+// thread, in any order, to the same bytes.
+template <class Tile>
+bool BakeTile(const NavMeshSettings& s, const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+              const Tile& tl, int tx, int tz, std::vector<unsigned char>& out) {
+  const float tile = TileWorldSize(s);
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -230,11 +234,11 @@ bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
   cfg.detailSampleDist = cfg.cs * 6.f;
   cfg.detailSampleMaxError = cfg.ch;
   cfg.tileSize = kTileCells;
-  cfg.borderSize = BorderCells();
+  cfg.borderSize = BorderCells(s);
   cfg.width = cfg.tileSize + cfg.borderSize * 2;
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
   const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
-  const float origin = TileOrigin();
+  const float origin = TileOrigin(s);
   cfg.bmin[0] = origin + static_cast<float>(tx) * tile - pad;
   // Heights are cut into cells on one world-wide grid, so every tile (and every rebuild of
   // one) puts a floor in the same cell whatever else the tile holds.
@@ -247,9 +251,9 @@ bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
   std::vector<int> tris;
   tris.reserve(tl.triangles.size() * 3);
   for (int t : tl.triangles)
-    for (int k = 0; k < 3; ++k) tris.push_back(g.indices[static_cast<size_t>(3 * t + k)]);
-  const float* verts = &g.vertices[0].x;
-  const int nv = static_cast<int>(g.vertices.size());
+    for (int k = 0; k < 3; ++k) tris.push_back(indices[static_cast<size_t>(3 * t + k)]);
+  const float* verts = &vertices[0].x;
+  const int nv = static_cast<int>(vertices.size());
   const int nt = static_cast<int>(tris.size() / 3);
 
   RecastBuild b;
@@ -271,11 +275,9 @@ bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
          rcBuildPolyMeshDetail(&b.ctx, *b.pmesh, *b.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
                                *b.dmesh);
   }
-  if (!ok) {
-    impl_->tileCache.erase(tl.hash);
-    return false;
-  }
-  if (b.pmesh->npolys == 0) return true;  // nothing walkable here (cached as such)
+  if (!ok) return false;
+  out.clear();
+  if (b.pmesh->npolys == 0) return true;  // nothing walkable here
   for (int i = 0; i < b.pmesh->npolys; ++i) b.pmesh->flags[i] = b.pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
   dtNavMeshCreateParams params{};
@@ -305,12 +307,84 @@ bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) return false;
-  cached.assign(data, data + size);
-  if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+  out.assign(data, data + size);
+  dtFree(data);
+  return true;
+}
+
+}  // namespace
+
+// Tiles baking on worker threads. Each thread takes the next tile not yet taken; the one
+// who waits for the result bakes along. The geometry and settings are its own copies, so the
+// scene goes on while it runs.
+struct NavMesh::Bake {
+  NavMeshSettings settings;
+  Geometry geometry;
+  std::vector<BakedTile> tiles;  // in the mesh's tile order
+  std::atomic<size_t> next{0};
+  std::atomic<bool> cancelled{false};
+  std::vector<std::thread> workers;
+
+  Bake(const NavMeshSettings& s, Geometry g, std::vector<BakedTile> todo)
+      : settings(s), geometry(std::move(g)), tiles(std::move(todo)) {}
+  ~Bake() {
+    cancelled = true;
+    Join();
+  }
+  // `helpers` threads besides the caller's (none when there is at most one tile to bake).
+  void Start(unsigned helpers) {
+    const size_t extra = std::min<size_t>(helpers, tiles.size() > 0 ? tiles.size() - 1 : 0);
+    for (size_t i = 0; i < extra; ++i) workers.emplace_back([this] { Work(); });
+  }
+  void Work() {
+    for (size_t i = next++; i < tiles.size() && !cancelled; i = next++) {
+      BakedTile& t = tiles[i];
+      const Geometry::Tile& tl = geometry.tiles.at({t.tx, t.tz});
+      t.ok = BakeTile(settings, geometry.vertices, geometry.indices, tl, t.tx, t.tz, t.data);
+    }
+  }
+  void Join() {
+    for (std::thread& w : workers) w.join();
+    workers.clear();
+  }
+  void Finish() {
+    Work();
+    Join();
+  }
+  static unsigned Helpers() {
+    // A few threads: a scene's mesh is tens of tiles; the machine has other work (the frame).
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 1 ? std::min(n - 1, 3u) : 0u;
+  }
+};
+
+void NavMesh::CancelPending() {
+  impl_->pending.reset();
+}
+
+bool NavMesh::AddTileData(const std::vector<unsigned char>& cached) {
+  if (cached.empty()) return true;  // nothing walkable there
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached.size()), DT_ALLOC_PERM));
+  if (!data) return false;
+  std::memcpy(data, cached.data(), cached.size());
+  if (dtStatusFailed(impl_->mesh->addTile(data, static_cast<int>(cached.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
     dtFree(data);
     return false;
   }
   return true;
+}
+
+bool NavMesh::PlaceTile(const Geometry& g, int tx, int tz, BakedTile* baked) {
+  dtNavMesh* mesh = impl_->mesh;
+  if (const dtMeshTile* old = mesh->getTileAt(tx, tz, 0)) mesh->removeTile(mesh->getTileRef(old), nullptr, nullptr);
+  auto found = g.tiles.find({tx, tz});
+  if (found == g.tiles.end()) return true;
+  const Geometry::Tile& tl = found->second;
+  // A tile made from exactly this geometry before (the site visited again, the door back
+  // where it was) is not built twice.
+  if (auto hit = impl_->tileCache.find(tl.hash); hit != impl_->tileCache.end()) return AddTileData(hit->second);
+  if (!baked || !baked->ok) return false;
+  return AddTileData(impl_->tileCache[tl.hash] = std::move(baked->data));
 }
 
 void NavMesh::CountPolygons() {
@@ -324,6 +398,11 @@ void NavMesh::CountPolygons() {
 }
 
 bool NavMesh::Build() {
+  return StartBuild() && FinishBuild();
+}
+
+bool NavMesh::StartBuild() {
+  CancelPending();
   impl_->stale = false;
   for (NavAgent* a : impl_->agents) a->index_ = -1;
   impl_->Clear();
@@ -331,13 +410,26 @@ bool NavMesh::Build() {
   impl_->tileCache.clear();  // the settings may have changed
   Geometry g = GatherGeometry();
   if (g.tiles.empty()) return false;
+  std::vector<BakedTile> todo;
+  todo.reserve(g.tiles.size());
+  for (const auto& [key, tile] : g.tiles) todo.push_back({key.first, key.second, false, {}});
+  impl_->pending = std::make_unique<Bake>(settings, std::move(g), std::move(todo));
+  impl_->pending->Start(Bake::Helpers());
+  return true;
+}
 
-  const NavMeshSettings& s = settings;
+bool NavMesh::FinishBuild() {
+  if (!impl_->pending) return impl_->mesh != nullptr;
+  // Taken off first: what follows asks for the crowd, which must not wait for itself.
+  std::unique_ptr<Bake> bake = std::move(impl_->pending);
+  bake->Finish();
+  const Geometry& g = bake->geometry;
+  const NavMeshSettings& s = bake->settings;
   dtNavMeshParams np{};
   // Tile (0, 0) is centred on the world origin, where scenes tend to put their middle.
-  np.orig[0] = np.orig[2] = TileOrigin();
+  np.orig[0] = np.orig[2] = TileOrigin(s);
   np.orig[1] = 0.f;
-  np.tileWidth = np.tileHeight = TileWorldSize();
+  np.tileWidth = np.tileHeight = TileWorldSize(s);
   np.maxTiles = kMaxTiles;
   np.maxPolys = kMaxPolysPerTile;
   impl_->mesh = dtAllocNavMesh();
@@ -347,9 +439,9 @@ bool NavMesh::Build() {
     return false;
   }
   bool failed = false;
-  for (const auto& [key, tile] : g.tiles) {
-    if (!BuildTile(g, key.first, key.second)) failed = true;
-    impl_->tileHash[key] = tile.hash;
+  for (BakedTile& t : bake->tiles) {
+    if (!PlaceTile(g, t.tx, t.tz, &t)) failed = true;
+    impl_->tileHash[{t.tx, t.tz}] = g.tiles.at({t.tx, t.tz}).hash;
   }
   CountPolygons();
   Log::Debug("NavMesh: built " + std::to_string(impl_->tileHash.size()) + " tiles, " +
@@ -379,7 +471,8 @@ int NavMesh::Update() {
 
 int NavMesh::UpdateAround(const Vec3& a, const Vec3& b, float margin) {
   if (!IsFinite(a) || !IsFinite(b) || !std::isfinite(margin)) return UpdateTiles(nullptr);
-  const float tile = TileWorldSize(), origin = TileOrigin();
+  FinishPending();
+  const float tile = TileWorldSize(settings), origin = TileOrigin(settings);
   const auto index = [&](float v) { return static_cast<int>(std::floor((v - origin) / tile)); };
   const TileBox box{index(std::min(a.x, b.x) - margin), index(std::max(a.x, b.x) + margin),
                     index(std::min(a.z, b.z) - margin), index(std::max(a.z, b.z) + margin)};
@@ -387,6 +480,7 @@ int NavMesh::UpdateAround(const Vec3& a, const Vec3& b, float margin) {
 }
 
 int NavMesh::UpdateTiles(const TileBox* only) {
+  FinishPending();
   if (impl_->stale || !impl_->mesh) return Build() ? 1 : 0;
   Geometry g = GatherGeometry();
   const auto inside = [only](const std::pair<int, int>& key) {
@@ -402,13 +496,24 @@ int NavMesh::UpdateTiles(const TileBox* only) {
   for (const auto& [key, hash] : impl_->tileHash)
     if (inside(key) && !g.tiles.count(key)) changed.push_back(key);
   if (changed.empty()) return 0;
+  // What no earlier geometry made is baked now, in parallel, and waited for.
+  std::vector<BakedTile> todo;
+  for (const auto& key : changed)
+    if (auto t = g.tiles.find(key); t != g.tiles.end() && !impl_->tileCache.count(t->second.hash))
+      todo.push_back({key.first, key.second, false, {}});
+  Bake bake(settings, std::move(g), std::move(todo));
+  bake.Start(Bake::Helpers());
+  bake.Finish();
+  std::map<std::pair<int, int>, BakedTile*> baked;
+  for (BakedTile& t : bake.tiles) baked[{t.tx, t.tz}] = &t;
   // Agents stand on polygons of the old tiles: off the crowd while they change, then back.
   std::vector<NavAgent*> agents = impl_->agents;
   for (NavAgent* a : agents) a->RemoveFromCrowd();
   bool failed = false;
   for (const auto& key : changed) {
-    if (!BuildTile(g, key.first, key.second)) failed = true;
-    if (auto h = g.tiles.find(key); h != g.tiles.end())
+    auto b = baked.find(key);
+    if (!PlaceTile(bake.geometry, key.first, key.second, b == baked.end() ? nullptr : b->second)) failed = true;
+    if (auto h = bake.geometry.tiles.find(key); h != bake.geometry.tiles.end())
       impl_->tileHash[key] = h->second.hash;
     else
       impl_->tileHash.erase(key);
@@ -422,6 +527,9 @@ int NavMesh::UpdateTiles(const TileBox* only) {
 }
 
 void NavMesh::FixedStep(float dt) {
+  // A crowd without agents moves nothing: the mesh may bake on.
+  if (impl_->pending && impl_->agents.empty()) return;
+  FinishPending();
   if (!impl_->crowd) return;
   std::vector<NavAgent*> agents = impl_->agents;
   for (NavAgent* a : agents) a->BeforeCrowdUpdate(dt);

@@ -6,6 +6,10 @@
 // geometry differs from what they were made from; a tile made once from some geometry is kept
 // for the rest of the scene, so a site visited again or a door swung back costs no build.
 // The mesh is built once a scene has loaded, or when first needed by a navmesh made later.
+// A scene's mesh is baked on worker threads from the static geometry as it stood when the
+// scene had loaded, and put in place the first time anything asks for it (a query, an agent,
+// a crowd step with agents): start-up does not wait for it, and what every caller sees is
+// what a build at the load would have given.
 #include <memory>
 #include <vector>
 
@@ -66,22 +70,32 @@ class NavMesh : public Subsystem {
   // Agents (NavAgent registers itself).
   void Register(NavAgent* agent);
   void Unregister(NavAgent* agent);
-  // The built crowd and query, or null (these never build: see EnsureBuilt).
+  // The built crowd and query, or null. These put a mesh still baking in place, but never
+  // build one that is to be made (see EnsureBuilt).
   dtCrowd* Crowd() const;
   dtNavMeshQuery* Query() const;
 
  private:
   struct Impl;
   struct Geometry;
+  struct Bake;
+  struct BakedTile;
   struct TileBox {
     int x0, x1, z0, z1;  // inclusive
   };
   int UpdateTiles(const TileBox* only);
-  float TileWorldSize() const;
-  float TileOrigin() const;  // x and z where tile 0 starts
-  int BorderCells() const;
   Geometry GatherGeometry() const;
-  bool BuildTile(const Geometry& g, int tx, int tz);
+  // Starts baking the whole mesh from the static geometry as it stands now; false when
+  // there is none.
+  bool StartBuild();
+  // Waits for the bake under way and puts the mesh together from it; true when there is one.
+  bool FinishBuild();
+  // Waits for a bake under way, if any.
+  void FinishPending() const;
+  void CancelPending();
+  // Puts in the tile at (tx, tz): from the cache when it was made from this geometry before,
+  // else from `baked` (null or failed: not made).
+  bool PlaceTile(const Geometry& g, int tx, int tz, BakedTile* baked);
   bool AddTileData(const std::vector<unsigned char>& data);
   void CountPolygons();
   std::unique_ptr<Impl> impl_;
