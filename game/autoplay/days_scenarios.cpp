@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_memory.h"
 #include "engine/core/scene_object.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
@@ -311,6 +312,10 @@ void AddDay(Script& s, const std::shared_ptr<Days>& st, int n, int count) {
         waiting = "; a contract waits for " + std::to_string(c->quantity) + " " + Quillmoor::ToString(*KindOf(*c)) +
                   " (" + std::to_string(Stock(*KindOf(*c))) + " in storage" + (Addressable(*c) ? "" : ", card hidden") + ")";
     engine::Log::Info(line + waiting);
+    // A long run's growth shows day by day (the soak compares its last day with its tenth).
+    engine::Log::Info("days: day " + std::to_string(st->day) + ": memory " +
+                      std::to_string(engine::ResidentKilobytes()) + " kB, peak " +
+                      std::to_string(engine::PeakResidentKilobytes()) + " kB");
   });
   AddSleep(s, day);
 }
