@@ -167,3 +167,54 @@ TEST(NavMesh, UpdateRebuildsOnlyTheTilesWhoseGeometryChanged) {
   EXPECT_TRUE(nav.CalculatePath({-25.f, 0.f, 25.f}, {25.f, 0.f, -25.f}, corners));  // across tiles
   EXPECT_EQ(nav.Update(), 0);
 }
+
+// The mesh bakes while the first frames run and is put in place when first asked for; what it
+// answers is what a build at the load gave, however late the asking.
+TEST(NavMesh, AMeshAskedForLateIsTheOneTheLoadSaw) {
+  struct Run {
+    Engine engine;
+    SceneObject* wall = nullptr;
+    Run() {
+      engine.Scenes().Register("T", [&](Scene& s) {
+        Block(s, "Floor", {0.f, -0.5f, 0.f}, {40.f, 1.f, 40.f});
+        wall = Block(s, "Wall", {0.f, 1.f, -3.f}, {6.f, 2.f, 1.f});
+      });
+      NavMesh::Get();  // there at the load, as when the scene has agents
+      engine.Scenes().Load("T");
+    }
+  };
+  std::vector<Vec3> early, late;
+  int earlyPolygons = 0;
+  {
+    Run r;
+    earlyPolygons = NavMesh::Get().PolygonCount();
+    ASSERT_TRUE(NavMesh::Get().CalculatePath({0.f, 0.f, 0.f}, {0.f, 0.f, -6.f}, early));
+  }
+  Run r;
+  r.wall->node().SetPosition({15.f, 1.f, 15.f});  // moved before anyone asked
+  r.engine.Step(1);
+  NavMesh& nav = NavMesh::Get();
+  EXPECT_EQ(nav.PolygonCount(), earlyPolygons);
+  ASSERT_TRUE(nav.CalculatePath({0.f, 0.f, 0.f}, {0.f, 0.f, -6.f}, late));
+  ASSERT_EQ(late.size(), early.size());
+  for (size_t i = 0; i < late.size(); ++i) EXPECT_EQ(late[i], early[i]) << "corner " << i;
+  // The move is taken in by the update, as for any geometry that changed after the build.
+  EXPECT_GT(nav.Update(), 0);
+  ASSERT_TRUE(nav.CalculatePath({0.f, 0.f, 0.f}, {0.f, 0.f, -6.f}, late));
+  EXPECT_EQ(late.size(), 2u);  // straight through where the wall stood
+}
+
+// A scene left while its mesh still bakes: the next scene's mesh is its own.
+TEST(NavMesh, ASceneLeftWhileItsMeshBakesLeavesNothingBehind) {
+  Engine engine;
+  engine.Scenes().Register("Wide", [](Scene& s) { Block(s, "Floor", {0.f, -0.5f, 0.f}, {120.f, 1.f, 120.f}); });
+  engine.Scenes().Register("Small", [](Scene& s) { Block(s, "Floor", {100.f, -0.5f, 100.f}, {10.f, 1.f, 10.f}); });
+  NavMesh::Get();
+  engine.Scenes().Load("Wide");
+  engine.Scenes().Load("Small");
+  engine.Step(1);
+  NavMesh& nav = NavMesh::Get();
+  Vec3 p;
+  EXPECT_TRUE(nav.SamplePosition({100.f, 0.f, 100.f}, 0.5f, p));
+  EXPECT_FALSE(nav.SamplePosition({0.f, 0.f, 0.f}, 0.5f, p));  // the wide floor is gone
+}
