@@ -5,6 +5,7 @@
 # load changing in between.
 #
 #   bench/speed_figures.sh NEW [OLD] [RUNS]      (RUNS defaults to 5)
+#   FIGURES="firstframe splash" bench/speed_figures.sh ...   (only those figures)
 #
 # Figures (median, min and max of RUNS; "x" is game time over wall time):
 #   gameplay60   --headless --scene Gameplay --seconds 60           goal >= 1000x
@@ -110,13 +111,17 @@ frames_of_firsttrip() {  # the game time of the scripted trip, from its last lin
     sed -n 's/.*autoplay: ended at frame \([0-9]*\).*/\1/p' | tail -n 1
 }
 
-measure gameplay60 run_once BIN --headless --scene Gameplay --seconds 60 || exit 1
-measure firsttrip run_once BIN --headless --autoplay first-trip || exit 1
-measure firstframe run_once BIN --headless --scene Gameplay --frames 1 || exit 1
-if [[ -n $display ]]; then
+figures=" ${FIGURES:-gameplay60 firsttrip firstframe splash} "
+wanted() { [[ $figures == *" $1 "* ]]; }
+if wanted gameplay60; then measure gameplay60 run_once BIN --headless --scene Gameplay --seconds 60 || exit 1; fi
+if wanted firsttrip; then
+  measure firsttrip run_once BIN --headless --autoplay first-trip || exit 1
+  trip_frames=$(frames_of_firsttrip "$new")
+fi
+if wanted firstframe; then measure firstframe run_once BIN --headless --scene Gameplay --frames 1 || exit 1; fi
+if [[ -n $display ]] && wanted splash; then
   measure splash splash_once BIN || echo "no \"first frame presented\" line; splash skipped" >&2
 fi
-trip_frames=$(frames_of_firsttrip "$new")
 
 missed=0
 report() {  # figure kind(x|ms) goal-op goal game-seconds
