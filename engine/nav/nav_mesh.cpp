@@ -5,12 +5,19 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -44,6 +51,7 @@ struct NavMesh::Impl {
   // walkable); only looked up, never walked, so its order cannot matter.
   std::unordered_map<uint64_t, std::vector<unsigned char>> tileCache;
   std::unique_ptr<Bake> pending;  // the scene's mesh, baking
+  bool fromCache = false;         // the last whole build came from the cache file
 };
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
@@ -312,6 +320,42 @@ bool BakeTile(const NavMeshSettings& s, const std::vector<Vec3>& vertices, const
   return true;
 }
 
+// The cache file of a scene's mesh: the Detour data of every tile, under a key over all that
+// the bake reads (the settings, each tile's place and geometry, Detour's data version), with
+// a checksum over the whole. A file that does not match, to the last byte, is not used.
+constexpr char kCacheMagic[8] = {'S', 'Y', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr uint32_t kCacheFormat = 1;
+
+uint64_t Checksum(const unsigned char* p, size_t n) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+template <class T>
+void Put(std::vector<unsigned char>& out, T v) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&v);
+  out.insert(out.end(), p, p + sizeof v);
+}
+
+struct CacheReader {
+  const std::vector<unsigned char>& bytes;
+  size_t at = 0;
+  size_t end = 0;
+  bool ok = true;
+  template <class T>
+  T Get() {
+    T v{};
+    if (!ok || end - at < sizeof v) {
+      ok = false;
+      return v;
+    }
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    at += sizeof v;
+    return v;
+  }
+};
+
 }  // namespace
 
 // Tiles baking on worker threads. Each thread takes the next tile not yet taken; the one
@@ -322,8 +366,15 @@ struct NavMesh::Bake {
   Geometry geometry;
   std::vector<BakedTile> tiles;  // in the mesh's tile order
   std::atomic<size_t> next{0};
+  std::atomic<size_t> baked{0};
   std::atomic<bool> cancelled{false};
   std::vector<std::thread> workers;
+  // The cache: read by whoever works first, written by whoever bakes the last tile.
+  std::string cachePath;  // empty: none
+  uint64_t key = 0;
+  std::once_flag cacheRead;
+  bool fromCache = false;
+  std::string refused;  // why a cache file there was not used
 
   Bake(const NavMeshSettings& s, Geometry g, std::vector<BakedTile> todo)
       : settings(s), geometry(std::move(g)), tiles(std::move(todo)) {}
@@ -337,11 +388,91 @@ struct NavMesh::Bake {
     for (size_t i = 0; i < extra; ++i) workers.emplace_back([this] { Work(); });
   }
   void Work() {
+    if (!cachePath.empty()) std::call_once(cacheRead, [this] { ReadCache(); });
     for (size_t i = next++; i < tiles.size() && !cancelled; i = next++) {
       BakedTile& t = tiles[i];
       const Geometry::Tile& tl = geometry.tiles.at({t.tx, t.tz});
       t.ok = BakeTile(settings, geometry.vertices, geometry.indices, tl, t.tx, t.tz, t.data);
+      if (++baked == tiles.size()) WriteCache();
     }
+  }
+  void ReadCache() {
+    std::ifstream in(cachePath, std::ios::binary);
+    if (!in) return;  // none yet
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < sizeof kCacheMagic + sizeof(uint64_t) ||
+        std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0) {
+      refused = "not a navmesh cache";
+      return;
+    }
+    const size_t body = bytes.size() - sizeof(uint64_t);
+    uint64_t sum = 0;
+    std::memcpy(&sum, bytes.data() + body, sizeof sum);
+    if (sum != Checksum(bytes.data(), body)) {
+      refused = "damaged (checksum)";
+      return;
+    }
+    CacheReader r{bytes, sizeof kCacheMagic, body};
+    if (r.Get<uint32_t>() != kCacheFormat || r.Get<uint32_t>() != DT_NAVMESH_VERSION) {
+      refused = "another format";
+      return;
+    }
+    if (r.Get<uint64_t>() != key || r.Get<uint32_t>() != tiles.size() || !r.ok) {
+      refused = "made from other geometry or settings";
+      return;
+    }
+    std::vector<std::vector<unsigned char>> data(tiles.size());
+    for (size_t i = 0; i < tiles.size() && r.ok; ++i) {
+      const int32_t tx = r.Get<int32_t>(), tz = r.Get<int32_t>();
+      const uint64_t hash = r.Get<uint64_t>();
+      const uint32_t size = r.Get<uint32_t>();
+      if (!r.ok || tx != tiles[i].tx || tz != tiles[i].tz || hash != geometry.tiles.at({tx, tz}).hash ||
+          size > r.end - r.at) {
+        r.ok = false;
+        break;
+      }
+      data[i].assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(r.at + size));
+      r.at += size;
+    }
+    if (!r.ok || r.at != r.end) {
+      refused = "made from other geometry or settings";
+      return;
+    }
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      tiles[i].ok = true;
+      tiles[i].data = std::move(data[i]);
+    }
+    next = tiles.size();  // nothing left to bake
+    fromCache = true;
+  }
+  // A cache that cannot be written is only made again next time.
+  void WriteCache() {
+    if (cachePath.empty() || cancelled) return;
+    for (const BakedTile& t : tiles)
+      if (!t.ok) return;
+    std::vector<unsigned char> out(kCacheMagic, kCacheMagic + sizeof kCacheMagic);
+    Put(out, kCacheFormat);
+    Put(out, static_cast<uint32_t>(DT_NAVMESH_VERSION));
+    Put(out, key);
+    Put(out, static_cast<uint32_t>(tiles.size()));
+    for (const BakedTile& t : tiles) {
+      Put(out, static_cast<int32_t>(t.tx));
+      Put(out, static_cast<int32_t>(t.tz));
+      Put(out, geometry.tiles.at({t.tx, t.tz}).hash);
+      Put(out, static_cast<uint32_t>(t.data.size()));
+      out.insert(out.end(), t.data.begin(), t.data.end());
+    }
+    Put(out, Checksum(out.data(), out.size()));
+    // Whole or not at all: written aside, then renamed over the old one.
+    const std::string part = cachePath + ".part" + std::to_string(::getpid());  // two runs on one directory
+    {
+      std::ofstream f(part, std::ios::binary | std::ios::trunc);
+      if (!f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()))) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, cachePath, ec);
+    if (ec) std::filesystem::remove(part, ec);
   }
   void Join() {
     for (std::thread& w : workers) w.join();
@@ -412,10 +543,34 @@ bool NavMesh::StartBuild() {
   if (g.tiles.empty()) return false;
   std::vector<BakedTile> todo;
   todo.reserve(g.tiles.size());
-  for (const auto& [key, tile] : g.tiles) todo.push_back({key.first, key.second, false, {}});
+  uint64_t key = 0;
+  for (float v : {settings.cellSize, settings.cellHeight, settings.agentRadius, settings.agentHeight,
+                  settings.agentMaxClimb, settings.agentMaxSlope})
+    key = Mix(key, Bits(v));
+  key = Mix(key, kTileCells);
+  for (const auto& [at, tile] : g.tiles) {
+    todo.push_back({at.first, at.second, false, {}});
+    key = Mix(key, tile.hash);
+  }
   impl_->pending = std::make_unique<Bake>(settings, std::move(g), std::move(todo));
+  impl_->pending->key = key;
+  impl_->pending->cachePath = CachePath();
   impl_->pending->Start(Bake::Helpers());
   return true;
+}
+
+std::string NavMesh::CachePath() const {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e || e->Config().dataDir.empty()) return "";
+  std::string name;
+  for (char c : e->Scenes().ActiveName()) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  if (name.empty()) return "";
+  return (std::filesystem::path(e->Config().dataDir) / ("navmesh-" + name + ".cache")).string();
+}
+
+bool NavMesh::BuiltFromCache() const {
+  FinishPending();
+  return impl_->fromCache;
 }
 
 bool NavMesh::FinishBuild() {
@@ -423,6 +578,9 @@ bool NavMesh::FinishBuild() {
   // Taken off first: what follows asks for the crowd, which must not wait for itself.
   std::unique_ptr<Bake> bake = std::move(impl_->pending);
   bake->Finish();
+  impl_->fromCache = bake->fromCache;
+  if (!bake->refused.empty())
+    Log::Debug("NavMesh: the cache " + bake->cachePath + " was not used (" + bake->refused + "); baked afresh");
   const Geometry& g = bake->geometry;
   const NavMeshSettings& s = bake->settings;
   dtNavMeshParams np{};
@@ -445,7 +603,7 @@ bool NavMesh::FinishBuild() {
   }
   CountPolygons();
   Log::Debug("NavMesh: built " + std::to_string(impl_->tileHash.size()) + " tiles, " +
-             std::to_string(impl_->polygons) + " polygons");
+             std::to_string(impl_->polygons) + " polygons" + (impl_->fromCache ? " (from the cache)" : ""));
   if (failed) Log::Warning("NavMesh: building a tile failed");
   if (impl_->polygons == 0) {
     impl_->Clear();

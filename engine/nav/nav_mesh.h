@@ -9,8 +9,12 @@
 // A scene's mesh is baked on worker threads from the static geometry as it stood when the
 // scene had loaded, and put in place the first time anything asks for it (a query, an agent,
 // a crowd step with agents): start-up does not wait for it, and what every caller sees is
-// what a build at the load would have given.
+// what a build at the load would have given. With a data directory, the baked tiles are kept
+// in a cache file there (navmesh-<scene>.cache), keyed by everything the bake reads: a later
+// run over the same geometry takes them from it, and a stale or damaged file is baked afresh
+// and replaced.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/frame.h"
@@ -61,6 +65,8 @@ class NavMesh : public Subsystem {
   int UpdateAround(const Vec3& a, const Vec3& b, float margin);
   bool IsBuilt() const;
   int PolygonCount() const;
+  // The last whole build came from the cache file.
+  bool BuiltFromCache() const;
 
   // Nearest point on the mesh within `maxDistance` (horizontally; more vertically).
   bool SamplePosition(const Vec3& position, float maxDistance, Vec3& result) const;
@@ -93,6 +99,7 @@ class NavMesh : public Subsystem {
   // Waits for a bake under way, if any.
   void FinishPending() const;
   void CancelPending();
+  std::string CachePath() const;  // empty: no cache (no data directory)
   // Puts in the tile at (tx, tz): from the cache when it was made from this geometry before,
   // else from `baked` (null or failed: not made).
   bool PlaceTile(const Geometry& g, int tx, int tz, BakedTile* baked);
