@@ -100,8 +100,8 @@ class NavMesh : public Subsystem {
   void FinishPending() const;
   void CancelPending();
   std::string CachePath() const;  // empty: no cache (no data directory)
-  // Puts in the tile at (tx, tz): from the cache when it was made from this geometry before,
-  // else from `baked` (null or failed: not made).
+  // Puts in the tile at (tx, tz): as this scene made it before from the same geometry, else
+  // from `baked` (null or failed: not made).
   bool PlaceTile(const Geometry& g, int tx, int tz, BakedTile* baked);
   bool AddTileData(const std::vector<unsigned char>& data);
   void CountPolygons();
