@@ -397,7 +397,17 @@ void TutorialResume(Script& s, engine::Scene&) {
                           (gm && gm->currentSite ? " at the client site " + gm->currentSite->Owner().Name() +
                                                        " with " + std::to_string(*lying) + " items of trash"
                                                  : std::string(" in the warehouse")));
-      });
+      })
+      // The resumed step is led as a fresh one: the turn toward its target, then its objective.
+      .WaitUntil(
+          "the objective is back on the banner",
+          [](Pilot& p) {
+            return engine::UiQuery::IsVisible(kBanner) && !engine::UiQuery::TextOf(kBanner).empty() &&
+                   ControlsFree(p);
+          },
+          6.f, [](Pilot&) { return "the banner says \"" + engine::UiQuery::TextOf(kBanner) + "\""; })
+      .Do("say the objective",
+          [] { engine::Log::Info("tutorial objective: " + engine::UiQuery::TextOf(kBanner)); });
   AddLedgerCheck(s);
 }
 
