@@ -1,37 +1,48 @@
 #include "engine/core/process_memory.h"
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstring>
 
 namespace engine {
-namespace {
-
-// A "Name:   N kB" line of /proc/self/status. Both figures come from there, so the peak is
-// never below the resident figure read beside it.
-long StatusKilobytes(const char* name) {
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  const size_t n = std::strlen(name);
-  char line[256];
-  long kb = 0;
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, name, n) == 0 && line[n] == ':') {
-      std::sscanf(line + n + 1, "%ld", &kb);
-      break;
-    }
-  }
-  std::fclose(f);
-  return kb;
-}
-
-}  // namespace
 
 long ResidentKilobytes() {
-  return StatusKilobytes("VmRSS");
+  // statm's second field: resident pages.
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long size = 0, resident = 0;
+  const bool read = std::fscanf(f, "%ld %ld", &size, &resident) == 2;
+  std::fclose(f);
+  return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-long PeakResidentKilobytes() {
-  return StatusKilobytes("VmHWM");
+ResidentPeakWatch::ResidentPeakWatch(std::chrono::milliseconds interval) : interval_(interval) {
+  Sample();
+  thread_ = std::thread([this] {
+    while (!stop_) {
+      std::this_thread::sleep_for(interval_);
+      Sample();
+    }
+  });
+}
+
+ResidentPeakWatch::~ResidentPeakWatch() {
+  stop_ = true;
+  thread_.join();
+}
+
+void ResidentPeakWatch::Sample() {
+  const long now = ResidentKilobytes();
+  long seen = peak_.load();
+  while (now > seen && !peak_.compare_exchange_weak(seen, now)) {
+  }
+}
+
+long ResidentPeakWatch::TakePeakKilobytes() {
+  Sample();
+  const long peak = peak_.exchange(0);
+  Sample();  // the next stretch starts from what is held now
+  return peak;
 }
 
 }  // namespace engine
