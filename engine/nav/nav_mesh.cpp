@@ -399,6 +399,12 @@ struct NavMesh::Bake {
   void ReadCache() {
     std::ifstream in(cachePath, std::ios::binary);
     if (!in) return;  // none yet
+    // A scene's tiles are tens of kilobytes; anything far larger is not one of ours.
+    std::error_code ec;
+    if (std::filesystem::file_size(cachePath, ec) > (64u << 20)) {
+      refused = "far too large";
+      return;
+    }
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < sizeof kCacheMagic + sizeof(uint64_t) ||
         std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0) {
