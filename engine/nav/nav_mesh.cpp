@@ -51,6 +51,8 @@ struct NavMesh::Impl {
   // walkable); only looked up, never walked, so its order cannot matter.
   std::unordered_map<uint64_t, std::vector<unsigned char>> tileCache;
   std::unique_ptr<Bake> pending;  // the scene's mesh, baking
+  // The agents as they stood when the baking mesh's geometry was taken (looked up only).
+  std::unordered_map<NavAgent*, NavAgent::Standing> standing;
   bool fromCache = false;         // the last whole build came from the cache file
 };
 
@@ -497,6 +499,7 @@ struct NavMesh::Bake {
 
 void NavMesh::CancelPending() {
   impl_->pending.reset();
+  impl_->standing.clear();
 }
 
 bool NavMesh::AddTileData(const std::vector<unsigned char>& cached) {
@@ -558,6 +561,7 @@ bool NavMesh::StartBuild() {
     todo.push_back({at.first, at.second, false, {}});
     key = Mix(key, tile.hash);
   }
+  for (NavAgent* a : impl_->agents) impl_->standing[a] = a->Now();
   impl_->pending = std::make_unique<Bake>(settings, std::move(g), std::move(todo));
   impl_->pending->key = key;
   impl_->pending->cachePath = CachePath();
@@ -583,6 +587,8 @@ bool NavMesh::FinishBuild() {
   if (!impl_->pending) return impl_->mesh != nullptr;
   // Taken off first: what follows asks for the crowd, which must not wait for itself.
   std::unique_ptr<Bake> bake = std::move(impl_->pending);
+  const auto standing = std::move(impl_->standing);
+  impl_->standing.clear();
   bake->Finish();
   impl_->fromCache = bake->fromCache;
   if (!bake->refused.empty())
@@ -625,7 +631,12 @@ bool NavMesh::FinishBuild() {
     return false;
   }
   std::vector<NavAgent*> agents = impl_->agents;
-  for (NavAgent* a : agents) a->AddToCrowd();
+  for (NavAgent* a : agents) {
+    if (auto s = standing.find(a); s != standing.end())
+      a->AddToCrowd(s->second);
+    else
+      a->AddToCrowd();
+  }
   return true;
 }
 

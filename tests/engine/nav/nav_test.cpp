@@ -319,3 +319,19 @@ TEST(NavMeshCache, IsUsedOnlyWhenItMatchesWhatTheBakeWouldRead) {
   }
   fs::remove_all(dir);
 }
+
+// An agent there at the load joins the crowd where it stood then, however late the mesh is put
+// in place: a node moved meanwhile (not warped) is walked back as with a mesh built at the load.
+TEST(NavMesh, AgentsJoinTheCrowdAsTheyStoodAtTheLoad) {
+  std::vector<Vec3> seen;
+  for (const bool askAtOnce : {true, false}) {
+    Yard y;
+    if (askAtOnce) NavMesh::Get().IsBuilt();
+    y.agent->node().SetPosition({4.f, 0.f, 4.f});
+    y.engine.Step(10);
+    EXPECT_TRUE(y.agent->IsOnNavMesh());
+    seen.push_back(y.agent->node().Position());
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_LT(glm::length(seen[1]), 1.f);  // back where the crowd had it
+}
