@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -399,15 +397,27 @@ struct NavMesh::Bake {
     }
   }
   void ReadCache() {
-    std::ifstream in(cachePath, std::ios::binary);
-    if (!in) return;  // none yet
-    // A scene's tiles are tens of kilobytes; anything far larger is not one of ours.
     std::error_code ec;
-    if (std::filesystem::file_size(cachePath, ec) > (64u << 20)) {
-      refused = "far too large";
+    const auto status = std::filesystem::status(cachePath, ec);
+    if (!std::filesystem::exists(status)) return;  // none yet
+    if (!std::filesystem::is_regular_file(status)) {
+      refused = "not a file";
       return;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A scene's tiles are tens of kilobytes; anything far larger is not one of ours.
+    const auto size = std::filesystem::file_size(cachePath, ec);
+    if (ec || size > (64u << 20)) {
+      refused = ec ? "cannot be read" : "far too large";
+      return;
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    std::FILE* f = std::fopen(cachePath.c_str(), "rb");
+    const bool read = f && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) std::fclose(f);
+    if (!read) {
+      refused = "cannot be read";
+      return;
+    }
     if (bytes.size() < sizeof kCacheMagic + sizeof(uint64_t) ||
         std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0) {
       refused = "not a navmesh cache";
@@ -474,9 +484,13 @@ struct NavMesh::Bake {
     Put(out, Checksum(out.data(), out.size()));
     // Whole or not at all: written aside, then renamed over the old one.
     const std::string part = cachePath + ".part" + std::to_string(::getpid());  // two runs on one directory
-    {
-      std::ofstream f(part, std::ios::binary | std::ios::trunc);
-      if (!f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()))) return;
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) return;
+    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    if (std::fclose(f) != 0 || !written) {
+      std::error_code ec;
+      std::filesystem::remove(part, ec);
+      return;
     }
     std::error_code ec;
     std::filesystem::rename(part, cachePath, ec);

@@ -272,6 +272,7 @@ TEST(NavMeshCache, IsUsedOnlyWhenItMatchesWhatTheBakeWouldRead) {
     std::function<void()> spoil;  // done to the cache of the wall at x = 0
     float wallX;                  // the geometry of the run that meets it
     bool used;
+    bool replaced = true;  // a good file is there afterwards
   };
   const std::vector<Case> cases = {
       {"untouched", [] {}, 0.f, true},
@@ -286,6 +287,12 @@ TEST(NavMeshCache, IsUsedOnlyWhenItMatchesWhatTheBakeWouldRead) {
       {"cut short", [&] { Write(file, Read(file).substr(0, 100)); }, 0.f, false},
       {"empty", [&] { Write(file, ""); }, 0.f, false},
       {"another file", [&] { Write(file, std::string(4096, 'x')); }, 0.f, false},
+      {"a directory in its place",
+       [&] {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       0.f, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,9 +319,9 @@ TEST(NavMeshCache, IsUsedOnlyWhenItMatchesWhatTheBakeWouldRead) {
     if (c.wallX == 0.f) {
       EXPECT_EQ(fresh, baked);
     }
-    // Whatever was there, the file now serves the next run.
+    // Whatever was there, the file now serves the next run (where it can be written).
     CachedYard next(dir, c.wallX);
-    EXPECT_TRUE(NavMesh::Get().BuiltFromCache());
+    EXPECT_EQ(NavMesh::Get().BuiltFromCache(), c.replaced);
     EXPECT_EQ(next.Route(), fresh);
   }
   fs::remove_all(dir);
