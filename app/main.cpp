@@ -1,6 +1,8 @@
 // sortyard: the game's executable. Parses the command line, then runs the game in a window
 // or headless.
-#include <SDL.h>
+#ifdef __ANDROID__
+#include <SDL_main.h>  // SDL's activity calls SDL_main
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -13,11 +15,12 @@
 #include <vector>
 
 #include "command_line.h"
+#include "executable_directory.h"
+#include "window_front.h"
 #include "engine/ads_ui/ui_ad_presenter.h"
 #include "engine/ads_ui/ui_ad_views.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/wav_writer.h"
-#include "engine/audio_sdl/sdl_audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/entropy.h"
 #include "engine/core/log.h"
@@ -26,9 +29,7 @@
 #include "engine/core/wall_clock.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
-#include "engine/input_sdl/sdl_input.h"
 #include "engine/platform/run_windowed.h"
-#include "engine/platform/window.h"
 #include "engine/replay/recording.h"
 #include "engine/replay/replay.h"
 #include "engine/services/ad_service.h"
@@ -36,7 +37,6 @@
 #include "engine/services/http_get.h"
 #include "engine/services/app_services.h"
 #include "engine/services/services.h"
-#include "engine/services_sdl/sdl_rumble.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_system.h"
 #include "game/autoplay/autopilot.h"
@@ -62,13 +62,6 @@ std::string DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/sortyard";
   return ".sortyard";
-}
-
-std::string ExecutableDirectory() {
-  char* base = SDL_GetBasePath();  // needs no SDL_Init
-  std::string dir = base ? base : ".";
-  SDL_free(base);
-  return dir;
 }
 
 // A directory of its own for a replay's files (analytics, caches), removed when it ends: a
@@ -103,32 +96,6 @@ bool HaveDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
-}
-
-// Events a person plays with (as opposed to the window's own).
-bool IsPlayerInput(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL:
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
-    case SDL_CONTROLLERAXISMOTION:
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-    case SDL_JOYAXISMOTION:
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-    case SDL_JOYHATMOTION:
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -241,7 +208,7 @@ int main(int argc, char** argv) {
   // A window opens before anything else is set up and shows the splash's first picture at
   // once; the data, the store, the scene and the renderer follow while it shows.
   engine::RunWindowedOptions run;
-  std::unique_ptr<engine::Window> window;
+  sortyard::WindowFront* front = nullptr;
   if (!opt.headless && HaveDisplay()) {
     run.window.fullscreen = opt.fullscreen;
     if (opt.windowWidth > 0) {
@@ -252,14 +219,14 @@ int main(int argc, char** argv) {
     run.window.gles = opt.gles;
     run.screenshotPath = opt.screenshot;
     std::string error;
-    window = engine::OpenRunWindow(run, error);
-    if (!window) {
+    front = sortyard::LoadWindowFront(error);
+    if (!front || !front->OpenWindow(run, error)) {
       std::fprintf(stderr, "sortyard: %s\n", error.c_str());
       return 1;
     }
     const std::string first = !opt.scene.empty() ? opt.scene : scenario ? scenario->scene : game::DefaultScene();
     if (first == game::kSplashScene) {
-      engine::PresentBootFrame(*window, game::SplashBootFrame());
+      front->PresentBootFrame(game::SplashBootFrame());
       // Start-up is timed to this line (bench/speed_figures.sh).
       engine::Log::Debug("window: first frame presented (the splash's boot frame, " + started.Since() + " after start)");
     }
@@ -269,7 +236,7 @@ int main(int argc, char** argv) {
   std::string assets = opt.assets;
   if (assets.empty()) {
     std::vector<std::string> tried;
-    assets = game::FindAssetDirectory(ExecutableDirectory(), &tried);
+    assets = game::FindAssetDirectory(sortyard::ExecutableDirectory(), &tried);
     if (assets.empty()) {
       std::string list;
       for (auto& t : tried) list += (list.empty() ? "" : ", ") + t;
@@ -347,7 +314,7 @@ int main(int argc, char** argv) {
   if (opt.headless || !opt.screenshot.empty()) {
     engine::AudioSystem::Of(eng);  // silent device: playback advances by frame time
   } else {
-    eng.AddSubsystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::SdlAudioDevice>()));
+    eng.AddSubsystem(std::make_unique<engine::AudioSystem>(front->MakeAudioDevice()));
   }
   engine::ServicesConfig services;
   services.dataDir = opt.dataDir;
@@ -361,7 +328,7 @@ int main(int argc, char** argv) {
   // headless, so it sees the same network as its replay. --offline still takes it off line.
   if (!opt.offline && (opt.headless || !opt.autoplay.empty() || !opt.screenshot.empty() || recording))
     engine::App::Of(eng).ForceReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-  if (!opt.headless) engine::Haptics::Of(eng).SetBackend(std::make_unique<engine::SdlRumbleBackend>());
+  if (!opt.headless) engine::Haptics::Of(eng).SetBackend(front->MakeRumbleBackend());
   // A person is watching, or a scenario plays one: full-screen ads are drawn and closed by hand.
   bool adPresenter = !opt.headless || (scenario && scenario->ads);
   bool askAdConsent = !scenario || scenario->ads;
@@ -454,16 +421,9 @@ int main(int argc, char** argv) {
         return pilot->Finished() ||
                (watch && watch->Reached(pilot->CurrentPlace(), engine::Time::RealtimeSinceStartup()));
       };
-    run.onWindowReady = [pilot](engine::Window& window) {
-      engine::SdlInput::Init();
-      // While a scenario plays, the watcher's mouse, keys and controllers are left out so
-      // they cannot knock it off course; once it ends, the controls are theirs.
-      window.SetEventHandler([pilot](const SDL_Event& e) {
-        if (pilot && pilot->Running() && IsPlayerInput(e)) return;
-        engine::SdlInput::HandleEvent(e);
-      });
-    };
-    const int windowExit = engine::RunWindowed(eng, run, std::move(window));
+    // While a scenario plays, the watcher's mouse, keys and controllers are left out so they
+    // cannot knock it off course; once it ends, the controls are theirs.
+    const int windowExit = front->Run(eng, run, [pilot] { return pilot && pilot->Running(); });
     const int recordExit = writeRecording();
     const int scenarioExit = autoplayExit();
     return windowExit != 0 ? windowExit : recordExit != 0 ? recordExit : scenarioExit;

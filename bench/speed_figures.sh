@@ -5,11 +5,14 @@
 # load changing in between.
 #
 #   bench/speed_figures.sh NEW [OLD] [RUNS]      (RUNS defaults to 5)
+#   FIGURES="firstframe splash" bench/speed_figures.sh ...   (only those figures)
 #
 # Figures (median, min and max of RUNS; "x" is game time over wall time):
 #   gameplay60   --headless --scene Gameplay --seconds 60           goal >= 1000x
 #   firsttrip    --headless --autoplay first-trip                   goal >= 500x
 #   firstframe   --headless --scene Gameplay --frames 1 (start to the first frame, exit)  goal <= 30 ms
+#   restart      the same on a data directory an earlier run left (a player's later starts:
+#                the store there, the navmesh cache made)                     goal <= 30 ms
 #   splash       a window under Xvfb: process start to the "window: first frame presented"
 #                line (binaries that do not print it are skipped)              goal <= 200 ms
 # Exits 1 when NEW misses a goal.
@@ -25,6 +28,22 @@ run_once() {
   local rc=$?
   t1=$(now)
   rm -rf "$dir"
+  if [[ $rc -ne 0 ]]; then
+    echo "run failed ($rc): $*" >&2
+    cat "$work/out" >&2
+    return 1
+  fi
+  echo $((t1 - t0))
+}
+
+# The same on a data directory of the binary's own that an earlier run left.
+run_again() {
+  local dir="$work/again${1//\//_}" t0 t1
+  [[ -d $dir ]] || "$@" --data-dir "$dir" --assets "$assets" --log-level warning > /dev/null 2>&1
+  t0=$(now)
+  "$@" --data-dir "$dir" --assets "$assets" --log-level warning > "$work/out" 2>&1
+  local rc=$?
+  t1=$(now)
   if [[ $rc -ne 0 ]]; then
     echo "run failed ($rc): $*" >&2
     cat "$work/out" >&2
@@ -72,13 +91,18 @@ frames_of_firsttrip() {  # the game time of the scripted trip, from its last lin
     sed -n 's/.*autoplay: ended at frame \([0-9]*\).*/\1/p' | tail -n 1
 }
 
-measure gameplay60 run_once BIN --headless --scene Gameplay --seconds 60 || exit 1
-measure firsttrip run_once BIN --headless --autoplay first-trip || exit 1
-measure firstframe run_once BIN --headless --scene Gameplay --frames 1 || exit 1
-if [[ -n $display ]]; then
+figures=" ${FIGURES:-gameplay60 firsttrip firstframe restart splash} "
+wanted() { [[ $figures == *" $1 "* ]]; }
+if wanted gameplay60; then measure gameplay60 run_once BIN --headless --scene Gameplay --seconds 60 || exit 1; fi
+if wanted firsttrip; then
+  measure firsttrip run_once BIN --headless --autoplay first-trip || exit 1
+  trip_frames=$(frames_of_firsttrip "$new")
+fi
+if wanted firstframe; then measure firstframe run_once BIN --headless --scene Gameplay --frames 1 || exit 1; fi
+if wanted restart; then measure restart run_again BIN --headless --scene Gameplay --frames 1 || exit 1; fi
+if [[ -n $display ]] && wanted splash; then
   measure splash splash_once BIN || echo "no \"first frame presented\" line; splash skipped" >&2
 fi
-trip_frames=$(frames_of_firsttrip "$new")
 
 missed=0
 report() {  # figure kind(x|ms) goal-op goal game-seconds
@@ -108,5 +132,6 @@ echo "runs per figure: $runs; first-trip game time: ${trip_frames:-?} frames"
 report gameplay60 x ">=" 1000 60
 report firsttrip x ">=" 500 "$(awk -v f="${trip_frames:-0}" 'BEGIN {print f/60}')"
 report firstframe ms "<=" 30
+report restart ms "<=" 30
 report splash ms "<=" 200
 exit $missed

@@ -17,7 +17,8 @@ const float kSearchExtents[3] = {2.f, 4.f, 2.f};
 constexpr float kFollowMaxSpeed = 20.f;  // m/s; a following agent's own speed is its node's
 constexpr float kFollowJump = 2.f;       // m in one step: a teleport, placed afresh
 
-dtCrowdAgentParams ParamsFor(const NavAgent& a, float maxSpeed) {
+template <class Agent>
+dtCrowdAgentParams ParamsFor(const Agent& a, float maxSpeed) {
   dtCrowdAgentParams p{};
   p.radius = a.radius;
   p.height = a.height;
@@ -43,10 +44,23 @@ void NavAgent::OnDisable() {
   if (NavMesh* n = NavMesh::Find()) n->Unregister(this);
 }
 
+NavAgent::Standing NavAgent::Now() const {
+  return {node().Position(), radius, height, acceleration, separationWeight, maxSpeed_, followNode};
+}
+
+bool NavAgent::IsOnNavMesh() const {
+  if (NavMesh* nav = NavMesh::Find()) nav->Crowd();  // a mesh still baking takes it in
+  return index_ >= 0;
+}
+
 void NavAgent::AddToCrowd() {
+  AddToCrowd(Now());
+}
+
+void NavAgent::AddToCrowd(const Standing& as) {
   NavMesh* nav = NavMesh::Find();
   if (!nav || !nav->Crowd() || index_ >= 0) return;
-  const Vec3 p = node().Position();
+  const Vec3 p = as.position;
   if (!IsFinite(p)) {
     Log::Warning("NavAgent on '" + Name() + "': refused non-finite position");
     return;
@@ -56,11 +70,11 @@ void NavAgent::AddToCrowd() {
   float nearest[3];
   nav->Query()->findNearestPoly(&p.x, kSearchExtents, &filter, &ref, nearest);
   if (!ref) {
-    if (!followNode) Log::Warning("NavAgent on '" + Name() + "' is not near the navmesh");
+    if (!as.followNode) Log::Warning("NavAgent on '" + Name() + "' is not near the navmesh");
     return;
   }
-  dtCrowdAgentParams params = ParamsFor(*this, maxSpeed_);
-  if (followNode) {
+  dtCrowdAgentParams params = ParamsFor(as, as.maxSpeed);
+  if (as.followNode) {
     // Seen by the others, moved by nobody but its node.
     params.updateFlags = 0;
     params.maxSpeed = kFollowMaxSpeed;

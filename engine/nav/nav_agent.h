@@ -37,7 +37,7 @@ class NavAgent : public Behaviour {
   float MaxSpeed() const { return maxSpeed_; }
   void SetMaxSpeed(float speed);
   Vec3 Velocity() const;
-  bool IsOnNavMesh() const { return index_ >= 0; }
+  bool IsOnNavMesh() const;
   // Moves the agent (and node) without walking.
   bool Warp(const Vec3& position);
 
@@ -47,7 +47,16 @@ class NavAgent : public Behaviour {
 
  private:
   friend class NavMesh;
+  // What the crowd is given for the agent. A mesh still baking takes the agents in as they
+  // stood when its geometry was taken, as a build at that moment would have.
+  struct Standing {
+    Vec3 position{0.f};
+    float radius, height, acceleration, separationWeight, maxSpeed;
+    bool followNode;
+  };
+  Standing Now() const;
   void AddToCrowd();
+  void AddToCrowd(const Standing& as);
   void RemoveFromCrowd();
   void RequestMove();
   void AfterCrowdUpdate();

@@ -5,11 +5,18 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -42,11 +49,16 @@ struct NavMesh::Impl {
   // Detour data of every tile built in this scene, by what it was made from (empty: nothing
   // walkable); only looked up, never walked, so its order cannot matter.
   std::unordered_map<uint64_t, std::vector<unsigned char>> tileCache;
+  std::unique_ptr<Bake> pending;  // the scene's mesh, baking
+  // The agents as they stood when the baking mesh's geometry was taken (looked up only).
+  std::unordered_map<NavAgent*, NavAgent::Standing> standing;
+  bool fromCache = false;         // the last whole build came from the cache file
 };
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 
 NavMesh::~NavMesh() {
+  CancelPending();
   for (NavAgent* a : impl_->agents) a->index_ = -1;
 }
 
@@ -62,17 +74,24 @@ NavMesh* NavMesh::Find() {
 }
 
 void NavMesh::OnSceneLoaded(Scene&) {
-  // Once the whole scene is there (agents waking while it is built only register).
-  Build();
+  // Once the whole scene is there (agents waking while it is built only register). It bakes
+  // while the first frames run; whoever needs it first waits for the rest.
+  StartBuild();
 }
 
 bool NavMesh::EnsureBuilt() const {
   // Building fills a cache the const queries read; what they answer does not change.
   if (impl_->stale) const_cast<NavMesh*>(this)->Build();
+  FinishPending();
   return impl_->mesh != nullptr;
 }
 
+void NavMesh::FinishPending() const {
+  if (impl_->pending) const_cast<NavMesh*>(this)->FinishBuild();
+}
+
 void NavMesh::OnSceneUnloading(Scene&) {
+  CancelPending();
   for (NavAgent* a : impl_->agents) a->index_ = -1;
   impl_->Clear();
   impl_->tileHash.clear();
@@ -87,9 +106,11 @@ int NavMesh::PolygonCount() const {
   return impl_->polygons;
 }
 dtCrowd* NavMesh::Crowd() const {
+  FinishPending();
   return impl_->crowd;
 }
 dtNavMeshQuery* NavMesh::Query() const {
+  FinishPending();
   return impl_->query;
 }
 
@@ -126,6 +147,19 @@ uint64_t Bits(float f) {
   return u;
 }
 
+
+float TileWorldSize(const NavMeshSettings& s) {
+  return static_cast<float>(kTileCells) * s.cellSize;
+}
+
+float TileOrigin(const NavMeshSettings& s) {  // x and z where tile 0 starts
+  return -0.5f * TileWorldSize(s);
+}
+
+int BorderCells(const NavMeshSettings& s) {
+  return static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3;
+}
+
 }  // namespace
 
 // The static level geometry, binned by the tiles it touches (with the border each tile's
@@ -141,23 +175,11 @@ struct NavMesh::Geometry {
   std::map<std::pair<int, int>, Tile> tiles;
 };
 
-float NavMesh::TileWorldSize() const {
-  return static_cast<float>(kTileCells) * settings.cellSize;
-}
-
-float NavMesh::TileOrigin() const {
-  return -0.5f * TileWorldSize();
-}
-
-int NavMesh::BorderCells() const {
-  return static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize)) + 3;
-}
-
 NavMesh::Geometry NavMesh::GatherGeometry() const {
   Geometry g;
   for (Collider* c : PhysicsWorld::Get().StaticColliders()) c->AppendTriangles(g.vertices, g.indices);
-  const float tile = TileWorldSize(), origin = TileOrigin();
-  const float border = static_cast<float>(BorderCells()) * settings.cellSize;
+  const float tile = TileWorldSize(settings), origin = TileOrigin(settings);
+  const float border = static_cast<float>(BorderCells(settings)) * settings.cellSize;
   const int triangles = static_cast<int>(g.indices.size() / 3);
   for (int t = 0; t < triangles; ++t) {
     const Vec3& a = g.vertices[static_cast<size_t>(g.indices[static_cast<size_t>(3 * t)])];
@@ -191,31 +213,21 @@ NavMesh::Geometry NavMesh::GatherGeometry() const {
   return g;
 }
 
-bool NavMesh::AddTileData(const std::vector<unsigned char>& cached) {
-  if (cached.empty()) return true;  // nothing walkable there
-  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached.size()), DT_ALLOC_PERM));
-  if (!data) return false;
-  std::memcpy(data, cached.data(), cached.size());
-  if (dtStatusFailed(impl_->mesh->addTile(data, static_cast<int>(cached.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(data);
-    return false;
-  }
-  return true;
-}
+// One tile's Detour data as a bake left it.
+struct NavMesh::BakedTile {
+  int tx = 0, tz = 0;
+  bool ok = false;
+  std::vector<unsigned char> data;  // empty: nothing walkable there
+};
 
-bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
-  dtNavMesh* mesh = impl_->mesh;
-  if (const dtMeshTile* old = mesh->getTileAt(tx, tz, 0)) mesh->removeTile(mesh->getTileRef(old), nullptr, nullptr);
-  auto found = g.tiles.find({tx, tz});
-  if (found == g.tiles.end()) return true;
-  const Geometry::Tile& tl = found->second;
-  // A tile made from exactly this geometry before (the site visited again, the door back
-  // where it was) is not built twice.
-  if (auto hit = impl_->tileCache.find(tl.hash); hit != impl_->tileCache.end()) return AddTileData(hit->second);
-  std::vector<unsigned char>& cached = impl_->tileCache[tl.hash];
+namespace {
 
-  const NavMeshSettings& s = settings;
-  const float tile = TileWorldSize();
+// Recast's steps for one tile, from the geometry and settings alone: tiles bake on any
+// thread, in any order, to the same bytes.
+template <class Tile>
+bool BakeTile(const NavMeshSettings& s, const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+              const Tile& tl, int tx, int tz, std::vector<unsigned char>& out) {
+  const float tile = TileWorldSize(s);
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -231,11 +243,11 @@ bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
   cfg.detailSampleDist = cfg.cs * 6.f;
   cfg.detailSampleMaxError = cfg.ch;
   cfg.tileSize = kTileCells;
-  cfg.borderSize = BorderCells();
+  cfg.borderSize = BorderCells(s);
   cfg.width = cfg.tileSize + cfg.borderSize * 2;
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
   const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
-  const float origin = TileOrigin();
+  const float origin = TileOrigin(s);
   cfg.bmin[0] = origin + static_cast<float>(tx) * tile - pad;
   // Heights are cut into cells on one world-wide grid, so every tile (and every rebuild of
   // one) puts a floor in the same cell whatever else the tile holds.
@@ -248,9 +260,9 @@ bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
   std::vector<int> tris;
   tris.reserve(tl.triangles.size() * 3);
   for (int t : tl.triangles)
-    for (int k = 0; k < 3; ++k) tris.push_back(g.indices[static_cast<size_t>(3 * t + k)]);
-  const float* verts = &g.vertices[0].x;
-  const int nv = static_cast<int>(g.vertices.size());
+    for (int k = 0; k < 3; ++k) tris.push_back(indices[static_cast<size_t>(3 * t + k)]);
+  const float* verts = &vertices[0].x;
+  const int nv = static_cast<int>(vertices.size());
   const int nt = static_cast<int>(tris.size() / 3);
 
   RecastBuild b;
@@ -272,11 +284,9 @@ bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
          rcBuildPolyMeshDetail(&b.ctx, *b.pmesh, *b.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
                                *b.dmesh);
   }
-  if (!ok) {
-    impl_->tileCache.erase(tl.hash);
-    return false;
-  }
-  if (b.pmesh->npolys == 0) return true;  // nothing walkable here (cached as such)
+  if (!ok) return false;
+  out.clear();
+  if (b.pmesh->npolys == 0) return true;  // nothing walkable here
   for (int i = 0; i < b.pmesh->npolys; ++i) b.pmesh->flags[i] = b.pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
   dtNavMeshCreateParams params{};
@@ -306,12 +316,230 @@ bool NavMesh::BuildTile(const Geometry& g, int tx, int tz) {
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) return false;
-  cached.assign(data, data + size);
-  if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+  out.assign(data, data + size);
+  dtFree(data);
+  return true;
+}
+
+// The cache file of a scene's mesh: the Detour data of every tile, under a key over all that
+// the bake reads (the settings, each tile's place and geometry, Detour's data version), with
+// a checksum over the whole. A file that does not match, to the last byte, is not used.
+constexpr char kCacheMagic[8] = {'S', 'Y', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr uint32_t kCacheFormat = 1;
+
+uint64_t Checksum(const unsigned char* p, size_t n) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+template <class T>
+void Put(std::vector<unsigned char>& out, T v) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&v);
+  out.insert(out.end(), p, p + sizeof v);
+}
+
+struct CacheReader {
+  const std::vector<unsigned char>& bytes;
+  size_t at = 0;
+  size_t end = 0;
+  bool ok = true;
+  template <class T>
+  T Get() {
+    T v{};
+    if (!ok || end - at < sizeof v) {
+      ok = false;
+      return v;
+    }
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    at += sizeof v;
+    return v;
+  }
+};
+
+}  // namespace
+
+// Tiles baking on worker threads. Each thread takes the next tile not yet taken; the one
+// who waits for the result bakes along. The geometry and settings are its own copies, so the
+// scene goes on while it runs.
+struct NavMesh::Bake {
+  NavMeshSettings settings;
+  Geometry geometry;
+  std::vector<BakedTile> tiles;  // in the mesh's tile order
+  std::atomic<size_t> next{0};
+  std::atomic<size_t> baked{0};
+  std::atomic<bool> cancelled{false};
+  std::vector<std::thread> workers;
+  // The cache: read by whoever works first, written by whoever bakes the last tile.
+  std::string cachePath;  // empty: none
+  uint64_t key = 0;
+  std::once_flag cacheRead;
+  bool fromCache = false;
+  std::string refused;  // why a cache file there was not used
+
+  Bake(const NavMeshSettings& s, Geometry g, std::vector<BakedTile> todo)
+      : settings(s), geometry(std::move(g)), tiles(std::move(todo)) {}
+  ~Bake() {
+    cancelled = true;
+    Join();
+  }
+  // `helpers` threads besides the caller's (none when there is at most one tile to bake).
+  void Start(unsigned helpers) {
+    const size_t extra = std::min<size_t>(helpers, tiles.size() > 0 ? tiles.size() - 1 : 0);
+    for (size_t i = 0; i < extra; ++i) workers.emplace_back([this] { Work(); });
+  }
+  void Work() {
+    if (!cachePath.empty()) std::call_once(cacheRead, [this] { ReadCache(); });
+    for (size_t i = next++; i < tiles.size() && !cancelled; i = next++) {
+      BakedTile& t = tiles[i];
+      const Geometry::Tile& tl = geometry.tiles.at({t.tx, t.tz});
+      t.ok = BakeTile(settings, geometry.vertices, geometry.indices, tl, t.tx, t.tz, t.data);
+      if (++baked == tiles.size()) WriteCache();
+    }
+  }
+  void ReadCache() {
+    std::error_code ec;
+    const auto status = std::filesystem::status(cachePath, ec);
+    if (!std::filesystem::exists(status)) return;  // none yet
+    if (!std::filesystem::is_regular_file(status)) {
+      refused = "not a file";
+      return;
+    }
+    // A scene's tiles are tens of kilobytes; anything far larger is not one of ours.
+    const auto size = std::filesystem::file_size(cachePath, ec);
+    if (ec || size > (64u << 20)) {
+      refused = ec ? "cannot be read" : "far too large";
+      return;
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    std::FILE* f = std::fopen(cachePath.c_str(), "rb");
+    const bool read = f && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) std::fclose(f);
+    if (!read) {
+      refused = "cannot be read";
+      return;
+    }
+    if (bytes.size() < sizeof kCacheMagic + sizeof(uint64_t) ||
+        std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0) {
+      refused = "not a navmesh cache";
+      return;
+    }
+    const size_t body = bytes.size() - sizeof(uint64_t);
+    uint64_t sum = 0;
+    std::memcpy(&sum, bytes.data() + body, sizeof sum);
+    if (sum != Checksum(bytes.data(), body)) {
+      refused = "damaged (checksum)";
+      return;
+    }
+    CacheReader r{bytes, sizeof kCacheMagic, body};
+    if (r.Get<uint32_t>() != kCacheFormat || r.Get<uint32_t>() != DT_NAVMESH_VERSION) {
+      refused = "another format";
+      return;
+    }
+    if (r.Get<uint64_t>() != key || r.Get<uint32_t>() != tiles.size() || !r.ok) {
+      refused = "made from other geometry or settings";
+      return;
+    }
+    std::vector<std::vector<unsigned char>> data(tiles.size());
+    for (size_t i = 0; i < tiles.size() && r.ok; ++i) {
+      const int32_t tx = r.Get<int32_t>(), tz = r.Get<int32_t>();
+      const uint64_t hash = r.Get<uint64_t>();
+      const uint32_t size = r.Get<uint32_t>();
+      if (!r.ok || tx != tiles[i].tx || tz != tiles[i].tz || hash != geometry.tiles.at({tx, tz}).hash ||
+          size > r.end - r.at) {
+        r.ok = false;
+        break;
+      }
+      data[i].assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(r.at + size));
+      r.at += size;
+    }
+    if (!r.ok || r.at != r.end) {
+      refused = "made from other geometry or settings";
+      return;
+    }
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      tiles[i].ok = true;
+      tiles[i].data = std::move(data[i]);
+    }
+    next = tiles.size();  // nothing left to bake
+    fromCache = true;
+  }
+  // A cache that cannot be written is only made again next time.
+  void WriteCache() {
+    if (cachePath.empty() || cancelled) return;
+    for (const BakedTile& t : tiles)
+      if (!t.ok) return;
+    std::vector<unsigned char> out(kCacheMagic, kCacheMagic + sizeof kCacheMagic);
+    Put(out, kCacheFormat);
+    Put(out, static_cast<uint32_t>(DT_NAVMESH_VERSION));
+    Put(out, key);
+    Put(out, static_cast<uint32_t>(tiles.size()));
+    for (const BakedTile& t : tiles) {
+      Put(out, static_cast<int32_t>(t.tx));
+      Put(out, static_cast<int32_t>(t.tz));
+      Put(out, geometry.tiles.at({t.tx, t.tz}).hash);
+      Put(out, static_cast<uint32_t>(t.data.size()));
+      out.insert(out.end(), t.data.begin(), t.data.end());
+    }
+    Put(out, Checksum(out.data(), out.size()));
+    // Whole or not at all: written aside, then renamed over the old one.
+    const std::string part = cachePath + ".part" + std::to_string(::getpid());  // two runs on one directory
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) return;
+    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    if (std::fclose(f) != 0 || !written) {
+      std::error_code ec;
+      std::filesystem::remove(part, ec);
+      return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, cachePath, ec);
+    if (ec) std::filesystem::remove(part, ec);
+  }
+  void Join() {
+    for (std::thread& w : workers) w.join();
+    workers.clear();
+  }
+  void Finish() {
+    Work();
+    Join();
+  }
+  static unsigned Helpers() {
+    // A few threads: a scene's mesh is tens of tiles; the machine has other work (the frame).
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 1 ? std::min(n - 1, 3u) : 0u;
+  }
+};
+
+void NavMesh::CancelPending() {
+  impl_->pending.reset();
+  impl_->standing.clear();
+}
+
+bool NavMesh::AddTileData(const std::vector<unsigned char>& cached) {
+  if (cached.empty()) return true;  // nothing walkable there
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached.size()), DT_ALLOC_PERM));
+  if (!data) return false;
+  std::memcpy(data, cached.data(), cached.size());
+  if (dtStatusFailed(impl_->mesh->addTile(data, static_cast<int>(cached.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
     dtFree(data);
     return false;
   }
   return true;
+}
+
+bool NavMesh::PlaceTile(const Geometry& g, int tx, int tz, BakedTile* baked) {
+  dtNavMesh* mesh = impl_->mesh;
+  if (const dtMeshTile* old = mesh->getTileAt(tx, tz, 0)) mesh->removeTile(mesh->getTileRef(old), nullptr, nullptr);
+  auto found = g.tiles.find({tx, tz});
+  if (found == g.tiles.end()) return true;
+  const Geometry::Tile& tl = found->second;
+  // A tile made from exactly this geometry before (the site visited again, the door back
+  // where it was) is not built twice.
+  if (auto hit = impl_->tileCache.find(tl.hash); hit != impl_->tileCache.end()) return AddTileData(hit->second);
+  if (!baked || !baked->ok) return false;
+  return AddTileData(impl_->tileCache[tl.hash] = std::move(baked->data));
 }
 
 void NavMesh::CountPolygons() {
@@ -325,6 +553,11 @@ void NavMesh::CountPolygons() {
 }
 
 bool NavMesh::Build() {
+  return StartBuild() && FinishBuild();
+}
+
+bool NavMesh::StartBuild() {
+  CancelPending();
   impl_->stale = false;
   for (NavAgent* a : impl_->agents) a->index_ = -1;
   impl_->Clear();
@@ -332,13 +565,56 @@ bool NavMesh::Build() {
   impl_->tileCache.clear();  // the settings may have changed
   Geometry g = GatherGeometry();
   if (g.tiles.empty()) return false;
+  std::vector<BakedTile> todo;
+  todo.reserve(g.tiles.size());
+  uint64_t key = 0;
+  for (float v : {settings.cellSize, settings.cellHeight, settings.agentRadius, settings.agentHeight,
+                  settings.agentMaxClimb, settings.agentMaxSlope})
+    key = Mix(key, Bits(v));
+  key = Mix(key, kTileCells);
+  for (const auto& [at, tile] : g.tiles) {
+    todo.push_back({at.first, at.second, false, {}});
+    key = Mix(key, tile.hash);
+  }
+  for (NavAgent* a : impl_->agents) impl_->standing[a] = a->Now();
+  impl_->pending = std::make_unique<Bake>(settings, std::move(g), std::move(todo));
+  impl_->pending->key = key;
+  impl_->pending->cachePath = CachePath();
+  impl_->pending->Start(Bake::Helpers());
+  return true;
+}
 
-  const NavMeshSettings& s = settings;
+std::string NavMesh::CachePath() const {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e || e->Config().dataDir.empty()) return "";
+  std::string name;
+  for (char c : e->Scenes().ActiveName()) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  if (name.empty()) return "";
+  return (std::filesystem::path(e->Config().dataDir) / ("navmesh-" + name + ".cache")).string();
+}
+
+bool NavMesh::BuiltFromCache() const {
+  FinishPending();
+  return impl_->fromCache;
+}
+
+bool NavMesh::FinishBuild() {
+  if (!impl_->pending) return impl_->mesh != nullptr;
+  // Taken off first: what follows asks for the crowd, which must not wait for itself.
+  std::unique_ptr<Bake> bake = std::move(impl_->pending);
+  const auto standing = std::move(impl_->standing);
+  impl_->standing.clear();
+  bake->Finish();
+  impl_->fromCache = bake->fromCache;
+  if (!bake->refused.empty())
+    Log::Debug("NavMesh: the cache " + bake->cachePath + " was not used (" + bake->refused + "); baked afresh");
+  const Geometry& g = bake->geometry;
+  const NavMeshSettings& s = bake->settings;
   dtNavMeshParams np{};
   // Tile (0, 0) is centred on the world origin, where scenes tend to put their middle.
-  np.orig[0] = np.orig[2] = TileOrigin();
+  np.orig[0] = np.orig[2] = TileOrigin(s);
   np.orig[1] = 0.f;
-  np.tileWidth = np.tileHeight = TileWorldSize();
+  np.tileWidth = np.tileHeight = TileWorldSize(s);
   np.maxTiles = kMaxTiles;
   np.maxPolys = kMaxPolysPerTile;
   impl_->mesh = dtAllocNavMesh();
@@ -348,13 +624,13 @@ bool NavMesh::Build() {
     return false;
   }
   bool failed = false;
-  for (const auto& [key, tile] : g.tiles) {
-    if (!BuildTile(g, key.first, key.second)) failed = true;
-    impl_->tileHash[key] = tile.hash;
+  for (BakedTile& t : bake->tiles) {
+    if (!PlaceTile(g, t.tx, t.tz, &t)) failed = true;
+    impl_->tileHash[{t.tx, t.tz}] = g.tiles.at({t.tx, t.tz}).hash;
   }
   CountPolygons();
   Log::Debug("NavMesh: built " + std::to_string(impl_->tileHash.size()) + " tiles, " +
-             std::to_string(impl_->polygons) + " polygons");
+             std::to_string(impl_->polygons) + " polygons" + (impl_->fromCache ? " (from the cache)" : ""));
   if (failed) Log::Warning("NavMesh: building a tile failed");
   if (impl_->polygons == 0) {
     impl_->Clear();
@@ -370,7 +646,12 @@ bool NavMesh::Build() {
     return false;
   }
   std::vector<NavAgent*> agents = impl_->agents;
-  for (NavAgent* a : agents) a->AddToCrowd();
+  for (NavAgent* a : agents) {
+    if (auto s = standing.find(a); s != standing.end())
+      a->AddToCrowd(s->second);
+    else
+      a->AddToCrowd();
+  }
   return true;
 }
 
@@ -380,7 +661,8 @@ int NavMesh::Update() {
 
 int NavMesh::UpdateAround(const Vec3& a, const Vec3& b, float margin) {
   if (!IsFinite(a) || !IsFinite(b) || !std::isfinite(margin)) return UpdateTiles(nullptr);
-  const float tile = TileWorldSize(), origin = TileOrigin();
+  FinishPending();
+  const float tile = TileWorldSize(settings), origin = TileOrigin(settings);
   const auto index = [&](float v) { return static_cast<int>(std::floor((v - origin) / tile)); };
   const TileBox box{index(std::min(a.x, b.x) - margin), index(std::max(a.x, b.x) + margin),
                     index(std::min(a.z, b.z) - margin), index(std::max(a.z, b.z) + margin)};
@@ -388,6 +670,7 @@ int NavMesh::UpdateAround(const Vec3& a, const Vec3& b, float margin) {
 }
 
 int NavMesh::UpdateTiles(const TileBox* only) {
+  FinishPending();
   if (impl_->stale || !impl_->mesh) return Build() ? 1 : 0;
   Geometry g = GatherGeometry();
   const auto inside = [only](const std::pair<int, int>& key) {
@@ -403,13 +686,24 @@ int NavMesh::UpdateTiles(const TileBox* only) {
   for (const auto& [key, hash] : impl_->tileHash)
     if (inside(key) && !g.tiles.count(key)) changed.push_back(key);
   if (changed.empty()) return 0;
+  // What no earlier geometry made is baked now, in parallel, and waited for.
+  std::vector<BakedTile> todo;
+  for (const auto& key : changed)
+    if (auto t = g.tiles.find(key); t != g.tiles.end() && !impl_->tileCache.count(t->second.hash))
+      todo.push_back({key.first, key.second, false, {}});
+  Bake bake(settings, std::move(g), std::move(todo));
+  bake.Start(Bake::Helpers());
+  bake.Finish();
+  std::map<std::pair<int, int>, BakedTile*> baked;
+  for (BakedTile& t : bake.tiles) baked[{t.tx, t.tz}] = &t;
   // Agents stand on polygons of the old tiles: off the crowd while they change, then back.
   std::vector<NavAgent*> agents = impl_->agents;
   for (NavAgent* a : agents) a->RemoveFromCrowd();
   bool failed = false;
   for (const auto& key : changed) {
-    if (!BuildTile(g, key.first, key.second)) failed = true;
-    if (auto h = g.tiles.find(key); h != g.tiles.end())
+    auto b = baked.find(key);
+    if (!PlaceTile(bake.geometry, key.first, key.second, b == baked.end() ? nullptr : b->second)) failed = true;
+    if (auto h = bake.geometry.tiles.find(key); h != bake.geometry.tiles.end())
       impl_->tileHash[key] = h->second.hash;
     else
       impl_->tileHash.erase(key);
@@ -457,6 +751,9 @@ bool NavMesh::CrowdAtRest(std::vector<dtCrowdAgent*>& walking) const {
 }
 
 void NavMesh::FixedStep(float dt) {
+  // A crowd without agents moves nothing: the mesh may bake on.
+  if (impl_->pending && impl_->agents.empty()) return;
+  FinishPending();
   if (!impl_->crowd) return;
   std::vector<NavAgent*> agents = impl_->agents;
   for (NavAgent* a : agents) a->BeforeCrowdUpdate(dt);

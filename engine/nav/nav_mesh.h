@@ -6,7 +6,15 @@
 // geometry differs from what they were made from; a tile made once from some geometry is kept
 // for the rest of the scene, so a site visited again or a door swung back costs no build.
 // The mesh is built once a scene has loaded, or when first needed by a navmesh made later.
+// A scene's mesh is baked on worker threads from the static geometry as it stood when the
+// scene had loaded, and put in place the first time anything asks for it (a query, an agent,
+// a crowd step with agents): start-up does not wait for it, and what every caller sees is
+// what a build at the load would have given. With a data directory, the baked tiles are kept
+// in a cache file there (navmesh-<scene>.cache), keyed by everything the bake reads: a later
+// run over the same geometry takes them from it, and a stale or damaged file is baked afresh
+// and replaced.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/frame.h"
@@ -58,6 +66,8 @@ class NavMesh : public Subsystem {
   int UpdateAround(const Vec3& a, const Vec3& b, float margin);
   bool IsBuilt() const;
   int PolygonCount() const;
+  // The last whole build came from the cache file.
+  bool BuiltFromCache() const;
 
   // Nearest point on the mesh within `maxDistance` (horizontally; more vertically).
   bool SamplePosition(const Vec3& position, float maxDistance, Vec3& result) const;
@@ -67,7 +77,8 @@ class NavMesh : public Subsystem {
   // Agents (NavAgent registers itself).
   void Register(NavAgent* agent);
   void Unregister(NavAgent* agent);
-  // The built crowd and query, or null (these never build: see EnsureBuilt).
+  // The built crowd and query, or null. These put a mesh still baking in place, but never
+  // build one that is to be made (see EnsureBuilt).
   dtCrowd* Crowd() const;
   dtNavMeshQuery* Query() const;
 
@@ -77,15 +88,25 @@ class NavMesh : public Subsystem {
   // whose clocks run.
   bool CrowdAtRest(std::vector<dtCrowdAgent*>& walking) const;
   struct Geometry;
+  struct Bake;
+  struct BakedTile;
   struct TileBox {
     int x0, x1, z0, z1;  // inclusive
   };
   int UpdateTiles(const TileBox* only);
-  float TileWorldSize() const;
-  float TileOrigin() const;  // x and z where tile 0 starts
-  int BorderCells() const;
   Geometry GatherGeometry() const;
-  bool BuildTile(const Geometry& g, int tx, int tz);
+  // Starts baking the whole mesh from the static geometry as it stands now; false when
+  // there is none.
+  bool StartBuild();
+  // Waits for the bake under way and puts the mesh together from it; true when there is one.
+  bool FinishBuild();
+  // Waits for a bake under way, if any.
+  void FinishPending() const;
+  void CancelPending();
+  std::string CachePath() const;  // empty: no cache (no data directory)
+  // Puts in the tile at (tx, tz): as this scene made it before from the same geometry, else
+  // from `baked` (null or failed: not made).
+  bool PlaceTile(const Geometry& g, int tx, int tz, BakedTile* baked);
   bool AddTileData(const std::vector<unsigned char>& data);
   void CountPolygons();
   std::unique_ptr<Impl> impl_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_memory.h"
 #include "engine/core/scene_object.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
@@ -58,6 +59,9 @@ struct Days {
   // Bags lying in the hall when the truck left (one left beyond reach in the truck's bed).
   std::shared_ptr<std::vector<engine::Ref<engine::SceneObject>>> hallBags =
       std::make_shared<std::vector<engine::Ref<engine::SceneObject>>>();
+  // Each day's peak memory, for a long run's growth (the soak compares its last day with its
+  // tenth).
+  std::shared_ptr<engine::ResidentPeakWatch> memory;
 };
 
 DayNightCycle* Clock() { return DayNightCycle::instance.Get(); }
@@ -300,6 +304,10 @@ void AddDay(Script& s, const std::shared_ptr<Days>& st, int n, int count) {
         waiting = "; a contract waits for " + std::to_string(c->quantity) + " " + Quillmoor::ToString(*KindOf(*c)) +
                   " (" + std::to_string(Stock(*KindOf(*c))) + " in storage" + (Addressable(*c) ? "" : ", card hidden") + ")";
     engine::Log::Info(line + waiting);
+    if (st->memory)
+      engine::Log::Info("days: day " + std::to_string(st->day) + ": memory " +
+                        std::to_string(engine::ResidentKilobytes()) + " kB, peak " +
+                        std::to_string(st->memory->TakePeakKilobytes()) + " kB");
   });
   AddSleep(s, day);
 }
@@ -312,6 +320,7 @@ void PlayDays(Script& s, engine::Scene&, int count) {
           [] { return engine::Settings::Current().GetInt(TutorialManager::kTutorialCompletedKey) == 1; }, 1.f,
           [] { return std::string("\"IsTutorialCompleted\" is not 1: play the tutorial first"); })
       .Do("note where the days start", [st] {
+        st->memory = std::make_shared<engine::ResidentPeakWatch>();
         st->startCash = Wallet("Cash");
         st->startRewards = MaterialLedger::Read(LedgerCount::CashRewards);
         engine::Log::Info("days: from cash $" + TwoDecimals(st->startCash) + ", energy " +

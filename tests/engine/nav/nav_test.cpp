@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -166,4 +172,173 @@ TEST(NavMesh, UpdateRebuildsOnlyTheTilesWhoseGeometryChanged) {
   std::vector<Vec3> corners;
   EXPECT_TRUE(nav.CalculatePath({-25.f, 0.f, 25.f}, {25.f, 0.f, -25.f}, corners));  // across tiles
   EXPECT_EQ(nav.Update(), 0);
+}
+
+// The mesh bakes while the first frames run and is put in place when first asked for; what it
+// answers is what a build at the load gave, however late the asking.
+TEST(NavMesh, AMeshAskedForLateIsTheOneTheLoadSaw) {
+  struct Run {
+    Engine engine;
+    SceneObject* wall = nullptr;
+    Run() {
+      engine.Scenes().Register("T", [&](Scene& s) {
+        Block(s, "Floor", {0.f, -0.5f, 0.f}, {40.f, 1.f, 40.f});
+        wall = Block(s, "Wall", {0.f, 1.f, -3.f}, {6.f, 2.f, 1.f});
+      });
+      NavMesh::Get();  // there at the load, as when the scene has agents
+      engine.Scenes().Load("T");
+    }
+  };
+  std::vector<Vec3> early, late;
+  int earlyPolygons = 0;
+  {
+    Run r;
+    earlyPolygons = NavMesh::Get().PolygonCount();
+    ASSERT_TRUE(NavMesh::Get().CalculatePath({0.f, 0.f, 0.f}, {0.f, 0.f, -6.f}, early));
+  }
+  Run r;
+  r.wall->node().SetPosition({15.f, 1.f, 15.f});  // moved before anyone asked
+  r.engine.Step(1);
+  NavMesh& nav = NavMesh::Get();
+  EXPECT_EQ(nav.PolygonCount(), earlyPolygons);
+  ASSERT_TRUE(nav.CalculatePath({0.f, 0.f, 0.f}, {0.f, 0.f, -6.f}, late));
+  ASSERT_EQ(late.size(), early.size());
+  for (size_t i = 0; i < late.size(); ++i) EXPECT_EQ(late[i], early[i]) << "corner " << i;
+  // The move is taken in by the update, as for any geometry that changed after the build.
+  EXPECT_GT(nav.Update(), 0);
+  ASSERT_TRUE(nav.CalculatePath({0.f, 0.f, 0.f}, {0.f, 0.f, -6.f}, late));
+  EXPECT_EQ(late.size(), 2u);  // straight through where the wall stood
+}
+
+// A scene left while its mesh still bakes: the next scene's mesh is its own.
+TEST(NavMesh, ASceneLeftWhileItsMeshBakesLeavesNothingBehind) {
+  Engine engine;
+  engine.Scenes().Register("Wide", [](Scene& s) { Block(s, "Floor", {0.f, -0.5f, 0.f}, {120.f, 1.f, 120.f}); });
+  engine.Scenes().Register("Small", [](Scene& s) { Block(s, "Floor", {100.f, -0.5f, 100.f}, {10.f, 1.f, 10.f}); });
+  NavMesh::Get();
+  engine.Scenes().Load("Wide");
+  engine.Scenes().Load("Small");
+  engine.Step(1);
+  NavMesh& nav = NavMesh::Get();
+  Vec3 p;
+  EXPECT_TRUE(nav.SamplePosition({100.f, 0.f, 100.f}, 0.5f, p));
+  EXPECT_FALSE(nav.SamplePosition({0.f, 0.f, 0.f}, 0.5f, p));  // the wide floor is gone
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A run of a small yard with a data directory: its mesh goes through the cache file there.
+struct CachedYard {
+  Engine engine;
+  explicit CachedYard(const fs::path& dir, float wallX = 0.f) : engine(Config(dir)) {
+    engine.Scenes().Register("Yard", [wallX](Scene& s) {
+      Block(s, "Floor", {0.f, -0.5f, 0.f}, {30.f, 1.f, 30.f});
+      Block(s, "Wall", {wallX, 1.f, -3.f}, {6.f, 2.f, 1.f});
+    });
+    NavMesh::Get();
+    engine.Scenes().Load("Yard");
+  }
+  static EngineConfig Config(const fs::path& dir) {
+    EngineConfig c;
+    c.dataDir = dir.string();
+    return c;
+  }
+  std::vector<Vec3> Route() {
+    std::vector<Vec3> corners;
+    NavMesh::Get().CalculatePath({0.f, 0.f, 0.f}, {0.f, 0.f, -6.f}, corners);
+    return corners;
+  }
+};
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void Write(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+// A later run over the same geometry takes the baked tiles from the data directory, and they
+// are the ones a bake gives; a file that is stale or damaged is baked afresh and replaced.
+TEST(NavMeshCache, IsUsedOnlyWhenItMatchesWhatTheBakeWouldRead) {
+  const fs::path dir = fs::temp_directory_path() / ("sortyard_navcache_" + std::to_string(::getpid()));
+  const fs::path file = dir / "navmesh-Yard.cache";
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;  // done to the cache of the wall at x = 0
+    float wallX;                  // the geometry of the run that meets it
+    bool used;
+    bool replaced = true;  // a good file is there afterwards
+  };
+  const std::vector<Case> cases = {
+      {"untouched", [] {}, 0.f, true},
+      {"the geometry moved", [] {}, 4.f, false},
+      {"one byte flipped",
+       [&] {
+         std::string b = Read(file);
+         b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x40);
+         Write(file, b);
+       },
+       0.f, false},
+      {"cut short", [&] { Write(file, Read(file).substr(0, 100)); }, 0.f, false},
+      {"empty", [&] { Write(file, ""); }, 0.f, false},
+      {"another file", [&] { Write(file, std::string(4096, 'x')); }, 0.f, false},
+      {"a directory in its place",
+       [&] {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       0.f, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<Vec3> baked;
+    {
+      CachedYard first(dir);
+      EXPECT_FALSE(NavMesh::Get().BuiltFromCache());
+      baked = first.Route();
+    }
+    ASSERT_TRUE(fs::exists(file));
+    c.spoil();
+    std::vector<Vec3> fresh;
+    {
+      CachedYard fromScratch(fs::path(dir) / "none", c.wallX);  // the same geometry, no cache
+      fresh = fromScratch.Route();
+    }
+    {
+      CachedYard again(dir, c.wallX);
+      EXPECT_EQ(NavMesh::Get().BuiltFromCache(), c.used);
+      EXPECT_EQ(again.Route(), fresh);
+    }
+    if (c.wallX == 0.f) {
+      EXPECT_EQ(fresh, baked);
+    }
+    // Whatever was there, the file now serves the next run (where it can be written).
+    CachedYard next(dir, c.wallX);
+    EXPECT_EQ(NavMesh::Get().BuiltFromCache(), c.replaced);
+    EXPECT_EQ(next.Route(), fresh);
+  }
+  fs::remove_all(dir);
+}
+
+// An agent there at the load joins the crowd where it stood then, however late the mesh is put
+// in place: a node moved meanwhile (not warped) is walked back as with a mesh built at the load.
+TEST(NavMesh, AgentsJoinTheCrowdAsTheyStoodAtTheLoad) {
+  std::vector<Vec3> seen;
+  for (const bool askAtOnce : {true, false}) {
+    Yard y;
+    if (askAtOnce) NavMesh::Get().IsBuilt();
+    y.agent->node().SetPosition({4.f, 0.f, 4.f});
+    y.engine.Step(10);
+    EXPECT_TRUE(y.agent->IsOnNavMesh());
+    seen.push_back(y.agent->node().Position());
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_LT(glm::length(seen[1]), 1.f);  // back where the crowd had it
 }
