@@ -510,6 +510,7 @@ struct PhysicsWorld::Impl {
   }
 
   void RemoveFromWorld(PhysicsObject& r) {
+    ++revision;
     if (r.parked) world->Unpark(r);  // back in the lists Bullet's removal looks in
     for (auto& co : r.own) {
       if (co.object) world->Thaw(co.object.get());
@@ -534,6 +535,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Build(PhysicsObject& r) {
+    ++revision;
     r.dirty = false;
     SceneObject* o = r.owner;
     const Node& node = o->node();
@@ -1116,6 +1118,7 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsObject*> settle;    // static records whose objects sleep after the next step
   std::vector<PhysicsObject*> vehicles;  // records with a raycast vehicle, in creation order
   uint64_t steps = 0;
+  uint64_t revision = 0;  // bumped whenever a record's Bullet objects are made or taken out
 };
 
 // ---- PhysicsWorld -------------------------------------------------------------------------
@@ -1204,6 +1207,9 @@ size_t PhysicsWorld::ParkedCount() const {
 }
 uint64_t PhysicsWorld::StepCount() const {
   return impl_->steps;
+}
+uint64_t PhysicsWorld::Revision() const {
+  return impl_->revision;
 }
 btDiscreteDynamicsWorld* PhysicsWorld::BulletWorld() const {
   return impl_->world.get();
@@ -1385,6 +1391,76 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
   return hits;
 }
 
+const std::optional<RaycastHit>& PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
+                                                       float maxDistance, uint32_t layerMask,
+                                                       bool ignoreTriggers, const SceneObject* ignore,
+                                                       RaycastCache& cache) {
+  Impl& m = *impl_;
+  m.CheckLayers();
+  m.Flush();
+  const bool sameQuery = cache.valid && cache.world == this && cache.revision == m.revision &&
+                         cache.origin == origin && cache.direction == direction &&
+                         cache.maxDistance == maxDistance && cache.layerMask == layerMask &&
+                         cache.ignoreTriggers == ignoreTriggers && cache.ignore == ignore;
+  cache.scratch.clear();
+  const float len = glm::length(direction);
+  if (IsFinite(origin) && IsFinite(direction) && !std::isnan(maxDistance) && len >= 1e-8f &&
+      maxDistance > 0.f) {
+    // The segment Bullet walks, and a hair around it for rounding.
+    const Vec3 end = origin + direction / len * std::min(maxDistance, kMaxRayDistance);
+    const Vec3 pad{1e-3f};
+    SnapshotBox(glm::min(origin, end) - pad, glm::max(origin, end) + pad, layerMask, ignore,
+                cache.scratch, ignoreTriggers);
+  }
+  if (sameQuery && cache.scratch == cache.snapshot) return cache.hit;
+  cache.hit = Raycast(origin, direction, maxDistance, layerMask, ignoreTriggers, ignore);
+  cache.snapshot.swap(cache.scratch);
+  cache.valid = true;
+  cache.world = this;
+  cache.revision = m.revision;
+  cache.origin = origin;
+  cache.direction = direction;
+  cache.maxDistance = maxDistance;
+  cache.layerMask = layerMask;
+  cache.ignoreTriggers = ignoreTriggers;
+  cache.ignore = ignore;
+  return cache.hit;
+}
+
+const std::vector<Collider*>& PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                                       const Quat& rotation, uint32_t layerMask,
+                                                       bool ignoreTriggers, BoxOverlapCache& cache) {
+  Impl& m = *impl_;
+  m.CheckLayers();
+  m.Flush();
+  const Vec3 half = glm::abs(halfExtents);
+  const bool sameQuery = cache.valid && cache.world == this && cache.revision == m.revision && cache.center == center &&
+                         cache.halfExtents == half && cache.rotation == rotation &&
+                         cache.layerMask == layerMask && cache.ignoreTriggers == ignoreTriggers;
+  // What the box's bounds reach, as the broadphase sees it: the narrow phase answers alike
+  // while none of it moved, changed shape or left, and nothing new came in.
+  Vec3 reach{0.f};
+  if (IsFinite(rotation) && glm::length(rotation) > 1e-6f) {
+    const glm::mat3 r = glm::mat3_cast(glm::normalize(rotation));
+    for (int col = 0; col < 3; ++col) reach += glm::abs(r[col]) * half[col];
+  }
+  cache.scratch.clear();
+  if (IsFinite(center) && IsFinite(reach))
+    SnapshotBox(center - reach, center + reach, layerMask, nullptr, cache.scratch, ignoreTriggers);
+  if (sameQuery && cache.scratch == cache.snapshot) return cache.hits;
+  cache.hits = OverlapBox(center, halfExtents, rotation, layerMask, ignoreTriggers);
+  cache.snapshot.swap(cache.scratch);
+  cache.valid = true;
+  cache.world = this;
+  cache.revision = m.revision;
+  cache.center = center;
+  cache.halfExtents = half;
+  cache.rotation = rotation;
+  cache.layerMask = layerMask;
+  cache.ignoreTriggers = ignoreTriggers;
+  return cache.hits;
+}
+
 namespace {
 struct SnapshotCallback : btBroadphaseAabbCallback {
   QueryFilter filter;
@@ -1414,13 +1490,13 @@ struct SnapshotCallback : btBroadphaseAabbCallback {
 }  // namespace
 
 void PhysicsWorld::SnapshotBox(const Vec3& min, const Vec3& max, uint32_t layerMask, const SceneObject* ignore,
-                               std::vector<BoxEntry>& out) {
+                               std::vector<BoxEntry>& out, bool ignoreTriggers) {
   out.clear();
   Impl& m = *impl_;
   m.Flush();
   SnapshotCallback cb;
   cb.filter.mask = layerMask;
-  cb.filter.ignoreTriggers = true;
+  cb.filter.ignoreTriggers = ignoreTriggers;
   if (ignore) {
     auto it = m.byOwner.find(ignore);
     if (it != m.byOwner.end()) cb.filter.ignore = it->second;

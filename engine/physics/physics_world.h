@@ -68,7 +68,41 @@ class PhysicsWorld : public Subsystem {
   // box, with its pose and bounds, in a fixed order. While two snapshots are equal, a query
   // that stays inside the box answers alike: a body standing still need not ask again.
   void SnapshotBox(const Vec3& min, const Vec3& max, uint32_t layerMask, const SceneObject* ignore,
-                   std::vector<BoxEntry>& out);
+                   std::vector<BoxEntry>& out, bool ignoreTriggers = true);
+  // A box overlap asked again and again (a load area's contents each frame): the last answer,
+  // kept while the query and everything the box's bounds reach stay as they were.
+  struct BoxOverlapCache {
+    bool valid = false;
+    const PhysicsWorld* world = nullptr;
+    uint64_t revision = 0;
+    Vec3 center{0.f}, halfExtents{0.f};
+    Quat rotation{1.f, 0.f, 0.f, 0.f};
+    uint32_t layerMask = 0;
+    bool ignoreTriggers = false;
+    std::vector<BoxEntry> snapshot, scratch;
+    std::vector<Collider*> hits;
+  };
+  // A ray cast again and again (the player's aim each frame), kept the same way.
+  struct RaycastCache {
+    bool valid = false;
+    const PhysicsWorld* world = nullptr;
+    uint64_t revision = 0;
+    Vec3 origin{0.f}, direction{0.f};
+    float maxDistance = 0.f;
+    uint32_t layerMask = 0;
+    bool ignoreTriggers = false;
+    const SceneObject* ignore = nullptr;
+    std::vector<BoxEntry> snapshot, scratch;
+    std::optional<RaycastHit> hit;
+  };
+  // The same answer as Raycast, from `cache` when nothing the ray's bounds reach changed.
+  const std::optional<RaycastHit>& Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                           uint32_t layerMask, bool ignoreTriggers,
+                                           const SceneObject* ignore, RaycastCache& cache);
+  // The same answer as OverlapBox, from `cache` when nothing in reach changed.
+  const std::vector<Collider*>& OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                           const Quat& rotation, uint32_t layerMask,
+                                           bool ignoreTriggers, BoxOverlapCache& cache);
   // True when the capsule overlaps a solid collider (other than `ignore`'s) by more than `skin`.
   bool CheckCapsule(const Vec3& point1, const Vec3& point2, float radius, uint32_t layerMask,
                     const SceneObject* ignore);
@@ -88,6 +122,9 @@ class PhysicsWorld : public Subsystem {
   // by queries; anything that wakes them puts them back).
   size_t ParkedCount() const;
   uint64_t StepCount() const;
+  // Changes whenever an object's Bullet objects are made again or taken out (a collider added,
+  // removed, resized, moved to another layer).
+  uint64_t Revision() const;
   btDiscreteDynamicsWorld* BulletWorld() const;
 
   // Component registration (called from the components' OnEnable/OnDisable).

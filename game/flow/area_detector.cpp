@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 
 namespace Quillmoor {
 
@@ -21,8 +21,10 @@ engine::Quat AreaDetector::BoxRotation() const {
 }
 
 std::vector<engine::Collider*> AreaDetector::DetectObjects() const {
-  std::vector<engine::Collider*> hits =
-      engine::Physics::OverlapBox(BoxCenter(), BoxHalfExtents(), BoxRotation(), detectionLayer);
+  // Asked every frame by the level and the workers; the cache answers while nothing in the
+  // box's reach moved.
+  std::vector<engine::Collider*> hits = engine::PhysicsWorld::Get().OverlapBox(
+      BoxCenter(), BoxHalfExtents(), BoxRotation(), detectionLayer, false, cache_);
   // The physics world keeps a destroyed object's shapes until the end of the frame; what was
   // destroyed (say a bag just moved out of a truck) must not be counted again meanwhile.
   std::erase_if(hits, [](const engine::Collider* c) { return c->IsDestroying(); });

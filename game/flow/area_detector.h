@@ -19,6 +19,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
 
 namespace Quillmoor {
 
@@ -54,6 +55,9 @@ class AreaDetector : public engine::Behaviour {
   }
 
   const char* TypeName() const override { return "AreaDetector"; }
+
+ private:
+  mutable engine::PhysicsWorld::BoxOverlapCache cache_;
 };
 
 }  // namespace Quillmoor

@@ -50,9 +50,9 @@ void PlayerInteractionController::Aim() {
     ResetInteraction();
     return;
   }
-  const std::optional<engine::RaycastHit> hit =
-      engine::Physics::Raycast(cam->Position(), cam->Forward(), std::max(rayDistance, standOffDistance),
-                               engine::LayerMask::kEverything, /*ignoreTriggers=*/true);
+  const std::optional<engine::RaycastHit>& hit = engine::PhysicsWorld::Get().Raycast(
+      cam->Position(), cam->Forward(), std::max(rayDistance, standOffDistance),
+      engine::LayerMask::kEverything, /*ignoreTriggers=*/true, nullptr, aimCache_);
   InteractableItem* item = nullptr;
   if (hit) {
     if (engine::SceneObject* o = hit->Object()) item = o->GetComponent<InteractableItem>();

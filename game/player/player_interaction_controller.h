@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/text.h"
 #include "game/player/interactable_item.h"
 #include "game/player/pickable_item.h"
@@ -64,6 +65,7 @@ class PlayerInteractionController : public engine::Behaviour {
   void Inspect(engine::InspectVisitor& v) override;
 
  private:
+  engine::PhysicsWorld::RaycastCache aimCache_;  // the aim asks again only when something changed
   void Aim();
   void Detect(InteractableItem* item);
   void RaiseEdgeEvents();
