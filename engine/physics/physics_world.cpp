@@ -1402,19 +1402,21 @@ const std::optional<RaycastHit>& PhysicsWorld::Raycast(const Vec3& origin, const
                          cache.origin == origin && cache.direction == direction &&
                          cache.maxDistance == maxDistance && cache.layerMask == layerMask &&
                          cache.ignoreTriggers == ignoreTriggers && cache.ignore == ignore;
+  // A ray that moves each frame (a walking player's aim) is cast without watching its
+  // surroundings; one asked alike twice running is watched from then on.
   cache.scratch.clear();
   const float len = glm::length(direction);
-  if (IsFinite(origin) && IsFinite(direction) && !std::isnan(maxDistance) && len >= 1e-8f &&
-      maxDistance > 0.f) {
+  if (sameQuery && IsFinite(origin) && IsFinite(direction) && len >= 1e-8f && maxDistance > 0.f) {
     // The segment Bullet walks, and a hair around it for rounding.
     const Vec3 end = origin + direction / len * std::min(maxDistance, kMaxRayDistance);
     const Vec3 pad{1e-3f};
     SnapshotBox(glm::min(origin, end) - pad, glm::max(origin, end) + pad, layerMask, ignore,
                 cache.scratch, ignoreTriggers);
+    if (cache.watched && cache.scratch == cache.snapshot) return cache.hit;
   }
-  if (sameQuery && cache.scratch == cache.snapshot) return cache.hit;
   cache.hit = Raycast(origin, direction, maxDistance, layerMask, ignoreTriggers, ignore);
   cache.snapshot.swap(cache.scratch);
+  cache.watched = sameQuery;
   cache.valid = true;
   cache.world = this;
   cache.revision = m.revision;
@@ -1439,17 +1441,19 @@ const std::vector<Collider*>& PhysicsWorld::OverlapBox(const Vec3& center, const
                          cache.layerMask == layerMask && cache.ignoreTriggers == ignoreTriggers;
   // What the box's bounds reach, as the broadphase sees it: the narrow phase answers alike
   // while none of it moved, changed shape or left, and nothing new came in.
-  Vec3 reach{0.f};
-  if (IsFinite(rotation) && glm::length(rotation) > 1e-6f) {
+  // A box that moves (a truck driving off) is not watched until it stands still again.
+  cache.scratch.clear();
+  if (sameQuery && IsFinite(center) && IsFinite(half) && IsFinite(rotation) &&
+      glm::length(rotation) > 1e-6f) {
+    Vec3 reach{0.f};
     const glm::mat3 r = glm::mat3_cast(glm::normalize(rotation));
     for (int col = 0; col < 3; ++col) reach += glm::abs(r[col]) * half[col];
-  }
-  cache.scratch.clear();
-  if (IsFinite(center) && IsFinite(reach))
     SnapshotBox(center - reach, center + reach, layerMask, nullptr, cache.scratch, ignoreTriggers);
-  if (sameQuery && cache.scratch == cache.snapshot) return cache.hits;
+    if (cache.watched && cache.scratch == cache.snapshot) return cache.hits;
+  }
   cache.hits = OverlapBox(center, halfExtents, rotation, layerMask, ignoreTriggers);
   cache.snapshot.swap(cache.scratch);
+  cache.watched = sameQuery;
   cache.valid = true;
   cache.world = this;
   cache.revision = m.revision;

@@ -73,6 +73,7 @@ class PhysicsWorld : public Subsystem {
   // kept while the query and everything the box's bounds reach stay as they were.
   struct BoxOverlapCache {
     bool valid = false;
+    bool watched = false;  // `snapshot` holds what was in reach at the last answer
     const PhysicsWorld* world = nullptr;
     uint64_t revision = 0;
     Vec3 center{0.f}, halfExtents{0.f};
@@ -85,6 +86,7 @@ class PhysicsWorld : public Subsystem {
   // A ray cast again and again (the player's aim each frame), kept the same way.
   struct RaycastCache {
     bool valid = false;
+    bool watched = false;  // `snapshot` holds what was in reach at the last answer
     const PhysicsWorld* world = nullptr;
     uint64_t revision = 0;
     Vec3 origin{0.f}, direction{0.f};
