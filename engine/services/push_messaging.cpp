@@ -1,6 +1,7 @@
 #include "engine/services/push_messaging.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -194,6 +195,17 @@ bool PushMessaging::ParseMessage(const std::string& path, PushMessage& out, std:
 void PushMessaging::Poll() {
   std::error_code ec;
   if (!fs::is_directory(inbox_, ec)) return;
+  // One stat instead of a directory read: a message is renamed into the inbox, which sets the
+  // directory's modification time. A time within a moment of the last read proves nothing
+  // (the file system's clock is coarse), so such a directory is read again.
+  const fs::file_time_type mtime = fs::last_write_time(inbox_, ec);
+  const bool known = !ec;
+  if (known && scanned_ && stuck_.empty() && mtime == scannedMtime_ &&
+      mtime + std::chrono::seconds(2) < scannedAt_)
+    return;
+  scanned_ = known;
+  scannedMtime_ = mtime;
+  scannedAt_ = fs::file_time_type::clock::now();
   std::vector<fs::path> files;
   for (auto it = fs::directory_iterator(inbox_, ec); !ec && it != fs::directory_iterator();
        it.increment(ec)) {

@@ -13,6 +13,7 @@
 // EscapeForLog.
 // The runtime notification permission is kept in the settings store ("push.permission":
 // 1 granted, -1 denied, absent = not asked yet).
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -93,6 +94,11 @@ class PushMessaging final : public Subsystem {
   float pollInterval_ = 0.5f;
   float sincePoll_ = 1e9f;
   std::set<std::string> stuck_;  // files that could not be moved out (reported once)
+  // The inbox's modification time when it was last read, and the clock then: while it stays
+  // unchanged (and was already old at that read) nothing came in, so the scan is skipped.
+  std::filesystem::file_time_type scannedMtime_{};
+  std::filesystem::file_time_type scannedAt_{};
+  bool scanned_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -88,6 +89,26 @@ TEST_F(PushTest, MessagesWaitForInitialiseAndArriveInNameOrder) {
   EXPECT_EQ(received[0].messageId, "a");
   EXPECT_EQ(received[1].messageId, "b");
   EXPECT_TRUE(fs::exists(fs::path(push.InboxDir()) / ".c.json"));
+}
+
+// A quiet inbox is not read again until something changes in it; what comes in after a long
+// quiet spell is still delivered on the next poll, and so is a second message after it.
+TEST_F(PushTest, AMessageAfterAQuietSpellStillArrives) {
+  const fs::path inbox = push.InboxDir();
+  fs::last_write_time(inbox, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  push.Initialize();
+  e.RunFor(3.f);  // several polls of the old, empty inbox
+  EXPECT_TRUE(received.empty());
+  Drop("late.json", R"({"messageId": "late"})");
+  e.RunFor(1.f);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].messageId, "late");
+  fs::last_write_time(inbox, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  e.RunFor(3.f);
+  Drop("later.json", R"({"messageId": "later"})");
+  e.RunFor(1.f);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1].messageId, "later");
 }
 
 TEST_F(PushTest, BadMessagesAreRejectedWithTheirReason) {
