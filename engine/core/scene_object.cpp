@@ -16,6 +16,7 @@ void SceneObject::SetLayer(int layer) {
     Log::Warning("Layer " + std::to_string(layer) + " out of range 0-31 on '" + name_ + "'");
     return;
   }
+  if (layer_ != layer) layerChanges_.fetch_add(1, std::memory_order_relaxed);
   layer_ = layer;
 }
 

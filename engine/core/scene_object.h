@@ -1,5 +1,6 @@
 #pragma once
 // SceneObject: a named thing in a scene with a Node and owned components.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -24,6 +25,9 @@ class SceneObject : public Object {
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer);
+  // Counts every layer change of any object, so that a watcher (the physics world) can tell
+  // that none happened without looking at each object.
+  static uint64_t LayerChanges() { return layerChanges_.load(std::memory_order_relaxed); }
   // Id set by the scene builder for objects whose saved keys must match across runs.
   const std::string& StableId() const { return stableId_; }
   void SetStableId(std::string id) { stableId_ = std::move(id); }
@@ -72,6 +76,7 @@ class SceneObject : public Object {
   std::string tag_ = "Untagged";
   std::string stableId_;
   int layer_ = 0;
+  static inline std::atomic<uint64_t> layerChanges_{0};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;

@@ -795,6 +795,11 @@ struct PhysicsWorld::Impl {
   }
 
   void CheckLayers() {
+    // Nothing to look for while no object anywhere changed its layer since the last look
+    // (objects added since were built with the layer they have).
+    const uint64_t changes = SceneObject::LayerChanges();
+    if (changes == layersCheckedAt) return;
+    layersCheckedAt = changes;
     for (auto& up : objects) {
       if (up && up->owner->Layer() != up->layer) MarkDirty(*up);
     }
@@ -1118,7 +1123,8 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsObject*> settle;    // static records whose objects sleep after the next step
   std::vector<PhysicsObject*> vehicles;  // records with a raycast vehicle, in creation order
   uint64_t steps = 0;
-  uint64_t revision = 0;  // bumped whenever a record's Bullet objects are made or taken out
+  uint64_t revision = 0;
+  uint64_t layersCheckedAt = ~uint64_t{0};  // SceneObject::LayerChanges() at the last CheckLayers  // bumped whenever a record's Bullet objects are made or taken out
 };
 
 // ---- PhysicsWorld -------------------------------------------------------------------------
