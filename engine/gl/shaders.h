@@ -37,26 +37,26 @@ uniform vec3 uMapScale;    // the model's scale along its own axes
 uniform float uLayer;      // the surface; 0 = plain
 uniform float uTileScale;  // 1 / the surface's tile size in metres
 uniform float uBatched;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vLight;
-out vec4 vColor;
-out vec3 vUv;
+// Three varyings, packed: a software rasteriser keeps every one of them per triangle for the
+// whole frame (its memory) and sets each up per triangle (its time). The light's view is
+// orthographic, so its coordinates are derived from the world position per pixel, exactly.
+out vec4 vWorldU;   // world position, texture u
+out vec4 vNormalV;  // normal, texture v
+out vec4 vColor;    // linear colour, surface layer
 void main() {
   vec4 w = uModel * vec4(aPosition, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vLight = uLightViewProj * w;
+  vec2 uv;
   if (uBatched > 0.5) {
-    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
-    vUv = aUvLayer;
+    vColor = vec4(aColor.rgb * aColor.rgb, aUvLayer.z);
+    uv = aUvLayer.xy;
   } else {
     vec3 an = abs(aNormal);
     vec3 p = aPosition * uMapScale;
-    vec2 uv = (an.x >= an.y && an.x >= an.z) ? p.zy : ((an.y >= an.z) ? p.xz : p.xy);
-    vColor = vec4(uColor.rgb * uColor.rgb, uColor.a);
-    vUv = vec3(uv * uTileScale, uLayer);
+    uv = ((an.x >= an.y && an.x >= an.z) ? p.zy : ((an.y >= an.z) ? p.xz : p.xy)) * uTileScale;
+    vColor = vec4(uColor.rgb * uColor.rgb, uLayer);
   }
+  vWorldU = vec4(w.xyz, uv.x);
+  vNormalV = vec4(uNormalMatrix * aNormal, uv.y);
   gl_Position = uViewProj * w;
 }
 )";
@@ -66,11 +66,10 @@ precision highp float;
 precision highp sampler2DShadow;
 precision mediump sampler2DArray;
 )" SORTYARD_GLSL_DISPLAY R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vLight;
-in vec4 vColor;
-in vec3 vUv;                // (linear colours from here on)
+in vec4 vWorldU;
+in vec4 vNormalV;
+in vec4 vColor;             // (linear colours from here on)
+uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;     // the direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -78,7 +77,7 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;          // start, end, on
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uShadow;       // on, strength, texel size
+uniform vec2 uShadow;       // on, strength
 uniform sampler2DArray uSurfaces;
 uniform vec4 uOccluders[8];  // small objects near the camera: centre, radius
 uniform int uOccluderCount;
@@ -86,16 +85,15 @@ out vec4 fragColor;
 
 float ShadowFactor(vec3 n) {
   if (uShadow.x < 0.5) return 1.0;
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  vec3 p = (uLightViewProj * vec4(vWorldU.xyz, 1.0)).xyz * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float bias = max(0.004 * (1.0 - dot(n, -uLightDir)), 0.0012);
-  // Four taps, each a hardware 2x2 comparison: soft enough, and cheap on a software rasteriser.
-  float t = uShadow.z * 0.75;
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z - bias)) +
-              texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z - bias)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z - bias)) +
-              texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z - bias));
-  return mix(1.0, lit * 0.25, uShadow.y);
+  // One tap: the hardware compares the 2x2 texels around it and blends the results (linear
+  // filtering on a depth texture), a soft edge a texel wide. More taps, offset, would blur it
+  // further at a cost a software rasteriser pays on every pixel of the frame (branches do not
+  // skip work there: both sides of an if run).
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+  return mix(1.0, lit, uShadow.y);
 }
 
 // Ambient occlusion of the small objects near the camera, each as a sphere: what lies on the
@@ -103,7 +101,7 @@ float ShadowFactor(vec3 n) {
 float Occlusion(vec3 n) {
   float visible = 1.0;
   for (int i = 0; i < uOccluderCount; ++i) {
-    vec3 d = uOccluders[i].xyz - vWorld;
+    vec3 d = uOccluders[i].xyz - vWorldU.xyz;
     float l2 = max(dot(d, d), 1e-4);
     float r2 = uOccluders[i].w * uOccluders[i].w;
     float o = max(dot(n, d) * inversesqrt(l2), 0.0) * r2 / l2;
@@ -113,13 +111,14 @@ float Occlusion(vec3 n) {
 }
 
 void main() {
-  vec3 n = normalize(vNormal);
+  vec3 n = normalize(vNormalV.xyz);
   if (!gl_FrontFacing) n = -n;
   vec3 albedo = vColor.rgb;
-  if (vUv.z > 0.5) {
+  if (vColor.a > 0.5) {
     // The detail texture twice, the second at a coarser scale, so large floors do not repeat.
-    vec3 fine = texture(uSurfaces, vUv).rgb;
-    vec3 coarse = texture(uSurfaces, vec3(vUv.xy * 0.173, vUv.z)).rgb;
+    vec2 uv = vec2(vWorldU.w, vNormalV.w);
+    vec3 fine = texture(uSurfaces, vec3(uv, vColor.a)).rgb;
+    vec3 coarse = texture(uSurfaces, vec3(uv * 0.173, vColor.a)).rgb;
     albedo *= fine * (255.0 / 128.0) * mix(vec3(1.0), coarse * (255.0 / 128.0), 0.7);
   }
   float ndl = max(dot(n, -uLightDir), 0.0);
@@ -127,9 +126,9 @@ void main() {
   float ao = uOccluderCount > 0 ? Occlusion(n) : 1.0;
   vec3 ambient = uAmbient * (0.75 + 0.25 * n.y) * ao;
   vec3 color = albedo * (ambient + uLightColor * ndl * shadow * mix(1.0, ao, 0.5));
-  float d = length(vWorld - uCameraPos);
+  float d = length(vWorldU.xyz - uCameraPos);
   float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
-  fragColor = vec4(ToDisplay(mix(color, uFogColor, f)), vColor.a);
+  fragColor = vec4(ToDisplay(mix(color, uFogColor, f)), 1.0);
 }
 )";
 
@@ -235,7 +234,10 @@ void main() {
 )";
 
 // Post-pass anti-aliasing (the well-known fast approximate scheme): where the luma contrast
-// around a pixel marks an edge, blend along the edge's direction; elsewhere the pixel stays.
+// around a pixel marks an edge, blend along the edge's direction. The frame is copied into the
+// window first and this pass discards every pixel that is no edge: a software rasteriser runs
+// both sides of a branch, but it stops shading a block of pixels once all of them are
+// discarded, so only blocks with an edge pay for the filtered taps.
 inline constexpr const char* kPostAaVertex = R"(
 out vec2 vUv;
 void main() {
@@ -254,8 +256,7 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 // The pixel and its diagonal neighbours are read whole (no filtering: they sit on texel
-// centres), which is most of the pass's cost on a software rasteriser; only edge pixels pay
-// for the filtered taps along the edge.
+// centres): every pixel pays for these.
 vec3 At(ivec2 p, ivec2 last) { return texelFetch(uFrame, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
@@ -268,10 +269,7 @@ void main() {
   float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
   float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
   float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-  if (hi - lo < max(0.05, hi * 0.125)) {
-    fragColor = vec4(m, 1.0);
-    return;
-  }
+  if (hi - lo < max(0.05, hi * 0.125)) discard;
   vec2 dir = vec2((lsw + lse) - (lnw + lne), (lnw + lsw) - (lne + lse));
   float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
