@@ -152,7 +152,7 @@ GlRenderer::GlRenderer(Engine& engine, GlRendererOptions options)
     if (!*p.out) Log::Error(std::string("renderer: the ") + p.name + " shader does not build: " + err);
   }
 
-  // Shadow map: a depth texture compared in the shader (hardware 2x2 PCF in one tap).
+  // Shadow map: a depth texture compared in the shader (hardware 2x2 PCF per tap).
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   // 16 bits: the comparison's bias is far coarser than a 16-bit step over the light's depth
@@ -427,12 +427,14 @@ bool GlRenderer::BindSceneTarget(int w, int h) {
 }
 
 void GlRenderer::ResolveSceneTarget(int w, int h) {
-  // The frame is copied whole; the post pass then redraws only the edge pixels over the copy.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (sceneSamples_ > 0 || aaInUse_ != GlRendererOptions::AntiAliasing::PostPass) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (sceneSamples_ > 0 || aaInUse_ != GlRendererOptions::AntiAliasing::PostPass) return;
   glViewport(0, 0, w, h);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_STENCIL_TEST);
@@ -659,6 +661,7 @@ void GlRenderer::DrawScene(unsigned target) {
                        U(lit_, "uTileScale"), U(lit_, "uBatched")};
   glUniform1f(lu.batched, 0.f);
   bool batched = false;
+  const float shadowTexel = 1.f / static_cast<float>(options_.shadowMapSize);
   // Nearest first: what is hidden behind fails the depth test before it is shaded, which a
   // software rasteriser (shading every fragment on the CPU) feels most.
   std::vector<std::pair<float, const Item*>> order;
@@ -696,7 +699,8 @@ void GlRenderer::DrawScene(unsigned target) {
       glUniform1f(lu.tileScale, 1.f / SurfaceTileSize(surface));
       glUniform3f(lu.mapScale, glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2]));
     }
-    glUniform2f(lu.shadow, shadows && it.receiveShadows ? 1.f : 0.f, light ? light->shadowStrength : 0.f);
+    glUniform3f(lu.shadow, shadows && it.receiveShadows ? 1.f : 0.f, light ? light->shadowStrength : 0.f,
+                shadowTexel);
     glStencilMask(it.outline ? 0xff : 0x00);
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);

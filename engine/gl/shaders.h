@@ -77,7 +77,7 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;          // start, end, on
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadow;       // on, strength
+uniform vec3 uShadow;       // on, strength, texel size
 uniform sampler2DArray uSurfaces;
 uniform vec4 uOccluders[8];  // small objects near the camera: centre, radius
 uniform int uOccluderCount;
@@ -88,11 +88,12 @@ float ShadowFactor(vec3 n) {
   vec3 p = (uLightViewProj * vec4(vWorldU.xyz, 1.0)).xyz * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float bias = max(0.004 * (1.0 - dot(n, -uLightDir)), 0.0012);
-  // One tap: the hardware compares the 2x2 texels around it and blends the results (linear
-  // filtering on a depth texture), a soft edge a texel wide. More taps, offset, would blur it
-  // further at a cost a software rasteriser pays on every pixel of the frame (branches do not
-  // skip work there: both sides of an if run).
-  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+  // Two taps on a diagonal, each a hardware 2x2 comparison blended by linear filtering: soft
+  // enough, at half the cost of four. A software rasteriser pays for every tap on every pixel
+  // of the frame (both sides of a branch run there), shadowed or not.
+  vec2 t = vec2(uShadow.z * 0.75);
+  float lit = 0.5 * (texture(uShadowMap, vec3(p.xy - t, p.z - bias)) +
+                     texture(uShadowMap, vec3(p.xy + t, p.z - bias)));
   return mix(1.0, lit, uShadow.y);
 }
 
@@ -234,10 +235,7 @@ void main() {
 )";
 
 // Post-pass anti-aliasing (the well-known fast approximate scheme): where the luma contrast
-// around a pixel marks an edge, blend along the edge's direction. The frame is copied into the
-// window first and this pass discards every pixel that is no edge: a software rasteriser runs
-// both sides of a branch, but it stops shading a block of pixels once all of them are
-// discarded, so only blocks with an edge pay for the filtered taps.
+// around a pixel marks an edge, blend along the edge's direction; elsewhere the pixel stays.
 inline constexpr const char* kPostAaVertex = R"(
 out vec2 vUv;
 void main() {
@@ -256,7 +254,8 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 // The pixel and its diagonal neighbours are read whole (no filtering: they sit on texel
-// centres): every pixel pays for these.
+// centres), which is most of the pass's cost on a software rasteriser; only edge pixels pay
+// for the filtered taps along the edge.
 vec3 At(ivec2 p, ivec2 last) { return texelFetch(uFrame, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
@@ -269,7 +268,10 @@ void main() {
   float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
   float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
   float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-  if (hi - lo < max(0.05, hi * 0.125)) discard;
+  if (hi - lo < max(0.05, hi * 0.125)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
   vec2 dir = vec2((lsw + lse) - (lnw + lne), (lnw + lsw) - (lne + lse));
   float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;

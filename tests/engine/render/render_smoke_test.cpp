@@ -271,8 +271,8 @@ TEST_F(RenderSmoke, PostPassAntiAliasingBlendsSlantedEdges) {
   EXPECT_LT(without, 10);
   EXPECT_GT(with, 60) << "the slanted edges were left jagged";
 
-  // The pass redraws edge pixels only (the rest are discarded over a copy of the frame): away
-  // from an edge of the plain picture every pixel is the plain one, exactly.
+  // The pass blends along edges only: away from an edge of the plain picture every pixel is
+  // the plain one, exactly.
   const int w = engine::Screen::Width(), h = engine::Screen::Height();
   auto plainAt = [&](int x, int y) {
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
