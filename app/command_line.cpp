@@ -122,7 +122,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (with --frames N) and exit");
   app.add_option("--screenshot-at", opt.screenshotAt,
                  "With --autoplay and --screenshot: take it when the scenario enters the step whose name "
-                 "contains TEXT (TEXT#N: its N-th entry), and exit");
+                 "contains TEXT (TEXT#N: its N-th entry; +Ss after either: S seconds after that entry), and exit");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   std::string window, safeArea;
   // --window-size is the same option under the name the scripted windowed runs use.

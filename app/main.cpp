@@ -22,6 +22,7 @@
 #include "engine/core/entropy.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/core/time.h"
 #include "engine/core/wall_clock.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
@@ -233,7 +234,7 @@ int main(int argc, char** argv) {
     screenshotStep = game::autoplay::StepWatch::Parse(opt.screenshotAt);
     if (!screenshotStep || !scenario || opt.screenshot.empty()) {
       std::fprintf(stderr,
-                   "sortyard: --screenshot-at needs --autoplay NAME, --screenshot FILE and TEXT or TEXT#N\n");
+                   "sortyard: --screenshot-at needs --autoplay NAME, --screenshot FILE and TEXT, TEXT#N or either +Ss\n");
       return 2;
     }
   }
@@ -450,7 +451,8 @@ int main(int argc, char** argv) {
     // open with the controls handed back.
     if (pilot && !opt.screenshot.empty())
       run.screenshotWhen = [pilot, watch = screenshotStep]() mutable {
-        return pilot->Finished() || (watch && watch->Reached(pilot->CurrentPlace()));
+        return pilot->Finished() ||
+               (watch && watch->Reached(pilot->CurrentPlace(), engine::Time::RealtimeSinceStartup()));
       };
     run.onWindowReady = [pilot](engine::Window& window) {
       engine::SdlInput::Init();

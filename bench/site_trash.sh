@@ -7,17 +7,13 @@
 #
 # Prints the median, min and max frame time (µs) and how many bodies were asleep; exits 1
 # when NEW misses the goal of 200 µs a frame with 1,000 items.
-set -uo pipefail
-new=${1:?usage: site_trash.sh NEW_BENCH [OLD_BENCH] [RUNS] [ITEMS]}
-old=${2:-}
-runs=${3:-5}
+source "$(dirname "$0")/lib.sh"
+bench_args "site_trash.sh NEW_BENCH [OLD_BENCH] [RUNS] [ITEMS]" 5 "$@"
 items=${4:-1000}
 goal_us=200
 bins=(new)
 [[ -n $old ]] && bins+=(old)
 declare -A path=([new]=$new [old]=$old)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # One run: "<µs per frame> <bodies asleep>".
 run_once() {

@@ -13,20 +13,8 @@
 #   splash       a window under Xvfb: process start to the "window: first frame presented"
 #                line (binaries that do not print it are skipped)              goal <= 200 ms
 # Exits 1 when NEW misses a goal.
-set -uo pipefail
-new=${1:?usage: speed_figures.sh NEW [OLD] [RUNS]}
-old=${2:-}
-runs=${3:-5}
-assets=$(cd "$(dirname "$0")/.." && pwd)/assets
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds, no fork
+source "$(dirname "$0")/lib.sh"
+bench_args "speed_figures.sh NEW [OLD] [RUNS]" 5 "$@"
 
 # One whole run; prints its wall time in microseconds.
 run_once() {
@@ -47,23 +35,8 @@ run_once() {
 
 # Process start to the first presented window frame, in microseconds.
 splash_once() {
-  local bin=$1 dir="$work/data.$RANDOM$RANDOM" fifo="$work/fifo" t0 t1="" line pid
-  rm -f "$fifo"
-  mkfifo "$fifo"
-  t0=$(now)
-  DISPLAY=$display "$bin" --data-dir "$dir" --assets "$assets" --log-level debug > "$fifo" 2>&1 &
-  pid=$!
-  while IFS= read -r -t 20 line; do
-    if [[ $line == *"window: first frame presented"* ]]; then
-      t1=$(now)
-      break
-    fi
-  done < "$fifo"
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  rm -rf "$dir"
-  [[ -n $t1 ]] || return 1
-  echo $((t1 - t0))
+  local first scene
+  read -r first scene < <(window_start_once "$1") && echo "$first"
 }
 
 # median min max of the numbers on stdin
@@ -92,18 +65,7 @@ bins=(new)
 [[ -n $old ]] && bins+=(old)
 declare -A path=([new]=$new [old]=$old)
 
-display=
-if command -v Xvfb > /dev/null; then
-  for n in $(seq 90 120); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-      Xvfb ":$n" -screen 0 1280x720x24 > /dev/null 2>&1 &
-      xvfb_pid=$!
-      display=":$n"
-      sleep 1
-      break
-    fi
-  done
-fi
+start_xvfb
 
 frames_of_firsttrip() {  # the game time of the scripted trip, from its last line
   "$1" --headless --autoplay first-trip --data-dir "$work/ft" --assets "$assets" 2>&1 |

@@ -7,15 +7,10 @@
 # each run's p50 and p99, with min and max. Given a second binary, runs alternate between the
 # two (builds that print no such line are skipped). Goal: game logic p99 <= 4 ms.
 #   bench/window_frame.sh NEW [OLD] [RUNS] [spawns="warehouse site:1"]
-set -uo pipefail
-new=${1:?usage: window_frame.sh NEW [OLD] [RUNS] [SPAWNS]}
-old=${2:-}
-runs=${3:-5}
+source "$(dirname "$0")/lib.sh"
+bench_args "window_frame.sh NEW [OLD] [RUNS] [SPAWNS]" 5 "$@"
 spawns=${4:-"warehouse site:1"}
 frames=${FRAMES:-300}
-assets=$(cd "$(dirname "$0")/.." && pwd)/assets
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # One run; prints the stats line's numbers: logic p50 p99, rendering p50 p99, wall p50 p99, cpu p50.
 run_once() {

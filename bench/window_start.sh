@@ -7,60 +7,9 @@
 # counted. Given a second binary, the runs alternate between the two so both see the same
 # machine load. Median, min and max of RUNS (default 10) in ms. Goal: first frame <= 200 ms.
 #   bench/window_start.sh NEW [OLD] [RUNS]
-set -uo pipefail
-new=${1:?usage: window_start.sh NEW [OLD] [RUNS]}
-old=${2:-}
-runs=${3:-10}
-assets=$(cd "$(dirname "$0")/.." && pwd)/assets
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds, no fork
-
-display=
-for n in $(seq 90 120); do
-  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp > /dev/null 2>&1 &
-  xvfb_pid=$!
-  display=":$n"
-  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
-  break
-done
-[[ -n $display ]] || { echo "no free display for Xvfb" >&2; exit 1; }
-
-# One start; prints "first_us scene_us" (scene_us is "-" when the binary has no such line).
-start_once() {
-  local bin=$1 dir="$work/data.$RANDOM$RANDOM" fifo="$work/fifo" t0 first="" scene="" line pid
-  rm -f "$fifo"
-  mkfifo "$fifo"
-  t0=$(now)
-  DISPLAY=$display "$bin" --data-dir "$dir" --assets "$assets" --log-level debug > "$fifo" 2>&1 &
-  pid=$!
-  while IFS= read -r -t 20 line; do
-    if [[ -z $first && $line == *"window: first frame presented"* ]]; then
-      first=$(($(now) - t0))
-    fi
-    if [[ $line == *"window: first scene frame presented"* ]]; then
-      scene=$(($(now) - t0))
-      break
-    fi
-    # A build without the scene line: its first frame is the scene's.
-    if [[ -n $first && $line == *"window: first frame presented ("*"after the window was asked for)"* ]]; then
-      scene=$first
-      break
-    fi
-  done < "$fifo"
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  rm -rf "$dir"
-  [[ -n $first ]] || return 1
-  echo "$first ${scene:--}"
-}
+source "$(dirname "$0")/lib.sh"
+bench_args "window_start.sh NEW [OLD] [RUNS]" 10 "$@"
+start_xvfb || { echo "no free display for Xvfb" >&2; exit 1; }
 
 stats() {  # median min max (ms) of the microsecond figures on stdin
   sort -n | awk '{v[NR]=$1/1000} END {if (!NR) {print "-"; exit} m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2;
@@ -72,7 +21,7 @@ bins=("new:$new")
 for ((i = 0; i < runs; ++i)); do
   for entry in "${bins[@]}"; do
     name=${entry%%:*} bin=${entry#*:}
-    if read -r first scene < <(start_once "$bin"); then
+    if read -r first scene < <(window_start_once "$bin"); then
       echo "$first" >> "$work/first.$name"
       [[ $scene != - ]] && echo "$scene" >> "$work/scene.$name"
     else

@@ -1,12 +1,9 @@
 # The first trip from a new game through the binary, then its saved progress on disk:
 #   cmake -DSORTYARD=path -DDATA_DIR=dir -DSQLITE3=path -P first_trip_check.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/scenario_check.cmake)
+
 file(REMOVE_RECURSE "${DATA_DIR}")
-execute_process(COMMAND "${SORTYARD}" --headless --autoplay first-trip --data-dir "${DATA_DIR}"
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(all "${out}${err}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "first-trip exited with ${code}\n${all}")
-endif()
+run(first-trip)
 # The purchase, the deal spread at the site, the bags counted in the truck; a new game never
 # resumes a saved visit.
 foreach(line "scenario 'first-trip' passed" "<color=yellow>CUTTING[0-9.]+</color>" "###TotalITems: [0-9]+"
@@ -19,15 +16,8 @@ if(all MATCHES "Loading Deal")
   message(FATAL_ERROR "a new game loaded a saved deal\n${all}")
 endif()
 # The store on disk (the wallet's amounts are checked by the scenario against what it paid).
-execute_process(
-  COMMAND "${SQLITE3}" "${DATA_DIR}/settings.db"
-          "SELECT key || '=' || value FROM settings WHERE key IN ('PurchasedDeal','IsFirstDeal','HasSavedDeal') ORDER BY key; SELECT COUNT(*) FROM settings WHERE key LIKE '%\\_RemainingTime' ESCAPE '\\' AND type = 'string'; SELECT COUNT(*) FROM settings WHERE key IN ('Cash','Energy');"
-  RESULT_VARIABLE sq OUTPUT_VARIABLE rows ERROR_VARIABLE sqerr)
-if(NOT sq EQUAL 0)
-  message(FATAL_ERROR "sqlite3 failed: ${sqerr}")
-endif()
-string(REPLACE "\n" ";" rows "${rows}")
-list(REMOVE_ITEM rows "")
+store_rows("SELECT key || '=' || value FROM settings WHERE key IN ('PurchasedDeal','IsFirstDeal','HasSavedDeal') ORDER BY key; SELECT COUNT(*) FROM settings WHERE key LIKE '%\\_RemainingTime' ESCAPE '\\' AND type = 'string'; SELECT COUNT(*) FROM settings WHERE key IN ('Cash','Energy');"
+           rows)
 set(want "HasSavedDeal=0;IsFirstDeal=1;PurchasedDeal=1")
 list(SUBLIST rows 0 3 got)
 if(NOT got STREQUAL want)
@@ -39,11 +29,9 @@ if(cooldowns LESS 1 OR NOT wallet EQUAL 2)
   message(FATAL_ERROR "store: ${cooldowns} cool-down keys, ${wallet} wallet keys")
 endif()
 # Service configuration is not progress: the advertising key stays out of the store.
-execute_process(COMMAND "${SQLITE3}" "${DATA_DIR}/settings.db" "SELECT COUNT(*) FROM settings WHERE key = 'ads.sdk_key';"
-                RESULT_VARIABLE sq OUTPUT_VARIABLE keyRows ERROR_VARIABLE sqerr)
-string(STRIP "${keyRows}" keyRows)
-if(NOT sq EQUAL 0 OR NOT keyRows STREQUAL "0")
-  message(FATAL_ERROR "the store holds the advertising key (${keyRows} rows) ${sqerr}")
+store_rows("SELECT COUNT(*) FROM settings WHERE key = 'ads.sdk_key';" keyRows)
+if(NOT keyRows STREQUAL "0")
+  message(FATAL_ERROR "the store holds the advertising key (${keyRows} rows)")
 endif()
 # The level events of the trip, in order, in the analytics file.
 file(READ "${DATA_DIR}/analytics.jsonl" analytics)

@@ -7,15 +7,11 @@ set(doc "${WORK}/remote.json")
 if(NOT MISSING)
   file(WRITE "${doc}" "${CONTENT}")
 endif()
-execute_process(COMMAND "${SORTYARD}" --headless --autoplay walk-to-laptop --remote-settings "${doc}"
-                        --data-dir "${WORK}/data"
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(all "${out}${err}")
+include(${CMAKE_CURRENT_LIST_DIR}/scenario_check.cmake)
+set(DATA_DIR "${WORK}/data")
+run(walk-to-laptop --remote-settings "${doc}")
 # A semicolon would split the matches into more list items than lines.
 string(REPLACE ";" "," all "${all}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "exit code ${code}, expected 0\n${all}")
-endif()
 string(REGEX MATCHALL "\\[[WE]\\] remote settings:[^\n]*" lines "${all}")
 list(LENGTH lines count)
 if(NOT count EQUAL 1)

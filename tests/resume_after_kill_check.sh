@@ -8,6 +8,7 @@
 # the store still holds the bag where it was taken from, and the next start has it there, once.
 #   resume_after_kill_check.sh SORTYARD SQLITE3 DATA_DIR [MODE]
 set -u
+. "$(dirname "$0")/kill_run.sh"
 sortyard=$1
 sqlite=$2
 dir=$3
@@ -43,34 +44,13 @@ fail() {
   [ -f "$dir/resume.log" ] && { echo "--- $resumed log"; cat "$dir/resume.log"; }
   exit 1
 }
-# Seconds since the epoch, with milliseconds where date can tell them.
-now() {
-  t=$(date +%s.%N 2>/dev/null)
-  case $t in *N) date +%s ;; *) echo "$t" | cut -c1-14 ;; esac
-}
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f s", b - a }'; }
 
 rm -rf "$dir" && mkdir -p "$dir" || fail "cannot make $dir"
 start=$(now)
-"$sortyard" --headless --autoplay "$killed" --data-dir "$dir" >"$dir/killed.log" 2>&1 &
-pid=$!
-# Kill it as soon as the step is logged (the scenario never ends on its own); up to 90 s.
-tries=0
-until grep -q "autoplay: step '$killAt' done" "$dir/killed.log"; do
-  kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "$killed ended on its own (exit $?) before '$killAt'"; }
-  tries=$((tries + 1))
-  if [ "$tries" -gt 900 ]; then
-    kill -9 "$pid"
-    fail "no '$killAt' within 90 s"
-  fi
-  sleep 0.1
-done
-reached=$(now)
-kill -9 "$pid"
-wait "$pid"
-code=$?
-[ "$code" -eq 137 ] || fail "$killed was not killed by SIGKILL (exit $code)"
-echo "$killed: '$killAt' after $(elapsed "$start" "$reached"), killed"
+# Kill it as soon as the step is logged (the scenario never ends on its own).
+kill_when_logged "$sortyard" "$killed" "$dir" "autoplay: step '$killAt' done" 90
+echo "$killed: '$killAt' after $(elapsed "$start" "$logged"), killed"
 
 # What the killed run left on disk.
 rows=$("$sqlite" "$dir/settings.db" "SELECT key || '=' || value FROM settings WHERE key IN ($keys) ORDER BY key;" | tr '\n' ' ') ||

@@ -1,17 +1,22 @@
 # Helpers for the checks that play scenarios through the binary and read the store it left on
-# disk. The including script sets SORTYARD, DATA_DIR and SQLITE3.
+# disk. The including script sets SORTYARD, DATA_DIR and SQLITE3 (a check that reads no store
+# may leave the last two unset).
 #   include(${CMAKE_CURRENT_LIST_DIR}/scenario_check.cmake)
 
-# Plays `scenario` headless on DATA_DIR (extra arguments go to the game, or with XVFB_RUN set
-# to a path the run is in a window on Xvfb); fails unless it exits 0 and logs its pass. The
-# run's whole log is left in `all`.
+# Plays `scenario` headless on DATA_DIR (without DATA_DIR, on a store in memory; extra
+# arguments go to the game, or with XVFB_RUN set to a path the run is in a window on Xvfb);
+# fails unless it exits 0 and logs its pass. The run's whole log is left in `all`.
 # `scenario` may carry its count ("days;3" plays `--autoplay days 3`).
 function(run scenario)
   list(GET scenario 0 name)
+  set(store)
+  if(DATA_DIR)
+    set(store --data-dir "${DATA_DIR}")
+  endif()
   if(XVFB_RUN)
-    set(cmd "${XVFB_RUN}" -a -s "-screen 0 1280x720x24" "${SORTYARD}" --autoplay ${scenario} --data-dir "${DATA_DIR}" ${ARGN})
+    set(cmd "${XVFB_RUN}" -a -s "-screen 0 1280x720x24" "${SORTYARD}" --autoplay ${scenario} ${store} ${ARGN})
   else()
-    set(cmd "${SORTYARD}" --headless --autoplay ${scenario} --data-dir "${DATA_DIR}" ${ARGN})
+    set(cmd "${SORTYARD}" --headless --autoplay ${scenario} ${store} ${ARGN})
   endif()
   execute_process(COMMAND ${cmd} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(all "${out}${err}" PARENT_SCOPE)

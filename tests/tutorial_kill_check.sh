@@ -7,6 +7,7 @@
 # with its trash. "home": killed after the ride home; resumes at "OpenWareHouseTruck".
 # "sorting": killed with the bags in the sorting machine; resumes at "SortingMachineKeys".
 set -u
+. "$(dirname "$0")/kill_run.sh"
 sortyard=$1
 dir=$2
 mode=$3
@@ -25,24 +26,8 @@ fail() {
 }
 
 rm -rf "$dir" && mkdir -p "$dir" || fail "cannot make $dir"
-"$sortyard" --headless --autoplay "$killed" --data-dir "$dir" >"$dir/killed.log" 2>&1 &
-pid=$!
-tries=0
-until grep -q "tutorial: held" "$dir/killed.log"; do
-  kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "$killed ended on its own (exit $?)"; }
-  tries=$((tries + 1))
-  if [ "$tries" -gt 600 ]; then
-    kill -9 "$pid"
-    fail "not held within 60 s"
-  fi
-  sleep 0.1
-done
-# A few frames more for the store's writer, as a person's game would have had.
-sleep 0.2
-kill -9 "$pid"
-wait "$pid"
-code=$?
-[ "$code" -eq 137 ] || fail "$killed was not killed by SIGKILL (exit $code)"
+# A few frames more after the hold for the store's writer, as a person's game would have had.
+kill_when_logged "$sortyard" "$killed" "$dir" "tutorial: held" 60 0.2
 
 "$sortyard" --headless --autoplay tutorial-resume --data-dir "$dir" >"$dir/resume.log" 2>&1
 code=$?

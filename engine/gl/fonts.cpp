@@ -103,16 +103,18 @@ std::string FontSet::Find(const std::string& pathSetting, bool bold, std::vector
     // Only the regular face was asked for by name; a bold one beside it is optional.
     if (problem && (!bold || why != "not found")) *problem = "UI font " + p + " " + why;
   }
-  // fontconfig substitutes another family when DejaVu is missing: accept only DejaVu Sans.
-  std::string fc = FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
-  std::string name = std::filesystem::path(fc).filename().string();
-  if (tried) tried->push_back("fc-match 'DejaVu Sans'" + std::string(bold ? " bold" : ""));
-  if (name == (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") && IsFile(fc)) return fc;
+  // The places distributions install DejaVu first: asking fontconfig costs a shell and a
+  // process at every start.
   const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
   for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
                           "/usr/share/fonts/dejavu/", "/usr/local/share/fonts/", "/system/fonts/"}) {
     if (consider(std::string(dir) + file)) return std::string(dir) + file;
   }
+  // fontconfig substitutes another family when DejaVu is missing: accept only DejaVu Sans.
+  std::string fc = FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
+  std::string name = std::filesystem::path(fc).filename().string();
+  if (tried) tried->push_back("fc-match 'DejaVu Sans'" + std::string(bold ? " bold" : ""));
+  if (name == file && FontFileProblem(fc).empty()) return fc;
   return "";
 }
 

@@ -1,7 +1,6 @@
 #include "game/autoplay/ad_scenarios.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "engine/ads_ui/ui_ad_views.h"
@@ -10,8 +9,9 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/press_scenarios.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
-#include "game/items/currency_manager.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/market/buyable_item.h"
 
 namespace game::autoplay {
@@ -22,20 +22,8 @@ constexpr const char* kClose = "AdOverlay/Panel/Close";
 constexpr const char* kCashOffer = "HUD/RewardedCash";
 constexpr float kRewardedCash = 500.f;
 constexpr const char* kSkipOffer = "HUD/Delivery/rewardBtn";
-constexpr const char* kShredder = "Warehouse/Shredder_Paper";
 constexpr const char* kShredderWaitKey = "Shredder_PaperDeliveryTime";
 constexpr float kLongestSkippedWait = 15.f;  // the tutorial machine's delivery
-
-float Cash() {
-  auto* wallet = Tessary::CurrencyManager::instance.Get();
-  return wallet ? wallet->TotalCurrencyFor("Cash") : -1.f;
-}
-
-std::string Money(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
 
 // Banners or MRECs on screen, as the ad views draw them.
 int ShownViews(engine::ads::AdFormat format) {
@@ -59,20 +47,24 @@ void RewardedCash(Script& s, engine::Scene&) {
   s.WaitUntil(
        "video offer for cash shown", [] { return engine::UiQuery::IsVisible(kCashOffer); }, 20.f,
        [] { return std::string("HUD/RewardedCash is hidden; ") + AdState(); })
-      .Do("note the cash", [before] { *before = Cash(); });
+      .Do("note the cash", [before] { *before = Wallet("Cash"); });
   AddWatchRewardedAd(s, kCashOffer, true);
   s.WaitUntil(
-      "the reward is paid", [before] { return Cash() == *before + kRewardedCash; }, 2.f,
-      [before] { return "cash is " + Money(Cash()) + ", expected " + Money(*before + kRewardedCash); });
+      "the reward is paid", [before] { return Wallet("Cash") == *before + kRewardedCash; }, 2.f,
+      [before] {
+        return "cash is " + Number(Wallet("Cash")) + ", expected " + Number(*before + kRewardedCash);
+      });
   s.WaitUntil(
        "next video offer shown", [] { return engine::UiQuery::IsVisible(kCashOffer); }, 20.f,
        [] { return std::string("HUD/RewardedCash is hidden; ") + AdState(); })
-      .Do("note the cash again", [before] { *before = Cash(); });
+      .Do("note the cash again", [before] { *before = Wallet("Cash"); });
   AddWatchRewardedAd(s, kCashOffer, false);
   s.Wait("a moment after closing", 1.f)
       .WaitUntil(
-          "closed early, nothing paid", [before] { return Cash() == *before; }, 0.5f,
-          [before] { return "cash is " + Money(Cash()) + ", was " + Money(*before) + " before the ad"; });
+          "closed early, nothing paid", [before] { return Wallet("Cash") == *before; }, 0.5f,
+          [before] {
+            return "cash is " + Number(Wallet("Cash")) + ", was " + Number(*before) + " before the ad";
+          });
 }
 
 Quillmoor::BuyableItem* Shredder(Pilot& p) {
@@ -83,12 +75,6 @@ Quillmoor::BuyableItem* Shredder(Pilot& p) {
 bool ShredderStands(Pilot& p) {
   Quillmoor::BuyableItem* b = Shredder(p);
   return b && b->Owner().ActiveSelf() && !b->IsDelivering();
-}
-
-std::string Seconds(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f s", static_cast<double>(v));
-  return buf;
 }
 
 std::string DeliveryState(Pilot& p) {

@@ -6,16 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/player/first_person_controller.h"
+#include "game/autoplay/readout.h"
 
 namespace game::autoplay {
 namespace {
 const std::string kNoStep;
-
-std::string Seconds(double s) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f s", s);
-  return buf;
-}
 }  // namespace
 
 Autopilot::Autopilot(engine::Engine& engine) : engine_(&engine), pilot_(engine) {}

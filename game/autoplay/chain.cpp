@@ -1,9 +1,8 @@
 #include "game/autoplay/chain.h"
 
-#include <cstdio>
-
 #include "engine/core/log.h"
 #include "game/autoplay/pilot.h"
+#include "game/autoplay/readout.h"
 
 namespace game::autoplay {
 namespace {
@@ -76,12 +75,6 @@ class ChainAction : public Action {
   }
 
  private:
-  static std::string Seconds(float s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f s", s);
-    return buf;
-  }
-
   Planner planner_;
   Round round_;
   size_t index_ = 0;

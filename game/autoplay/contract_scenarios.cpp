@@ -8,7 +8,6 @@
 #include "game/autoplay/contract_scenarios.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -20,11 +19,11 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/ledger_check.h"
 #include "game/autoplay/press_scenarios.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/flow/game_manager.h"
-#include "game/items/currency_manager.h"
 #include "game/items/material.h"
 #include "game/market/contract.h"
 #include "game/market/deal.h"
@@ -51,17 +50,6 @@ struct Taken {
   int indexBefore = 0;
   int openBefore = 0;
 };
-
-float Cash() {
-  Tessary::CurrencyManager* w = Tessary::CurrencyManager::instance.Get();
-  return w ? w->TotalCurrencyFor("Cash") : -1.f;
-}
-
-std::string F2(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
 
 int InStorage(Quillmoor::InventoryItemType t) {
   Quillmoor::ShopManager* shop = Quillmoor::ShopManager::instance.Get();
@@ -104,7 +92,7 @@ void AcceptAndFindItShort(Script& s, const std::shared_ptr<Taken>& t) {
                    engine::UiQuery::IsVisible(t->path + "Deliver") && !engine::UiQuery::IsVisible(t->path + "Accept");
           },
           2.f)
-      .Do("note the wallet", [t] { t->cashBefore = Cash(); })
+      .Do("note the wallet", [t] { t->cashBefore = Wallet("Cash"); })
       .Press("deliver with nothing in storage", t->path + "Deliver")
       .WaitUntil(
           "the shortage line pops up",
@@ -117,8 +105,9 @@ void AcceptAndFindItShort(Script& s, const std::shared_ptr<Taken>& t) {
           "it shrinks away, and nothing else changed",
           [t] {
             Contract* c = t->card.Get();
-            return !engine::UiQuery::IsVisible(t->path + "Status") && c && c->IsAccepted() && !c->IsCompleted() &&
-                   std::fabs(Cash() - t->cashBefore) < 0.005f && engine::UiQuery::IsVisible(t->path + "Deliver");
+            return !engine::UiQuery::IsVisible(t->path + "Status") && c && c->IsAccepted() &&
+                   !c->IsCompleted() && std::fabs(Wallet("Cash") - t->cashBefore) < 0.005f &&
+                   engine::UiQuery::IsVisible(t->path + "Deliver");
           },
           Contract::kStatusShownSeconds + 2.f * Contract::kStatusPopSeconds + 1.f);
   CloseLaptop(s);
@@ -171,7 +160,7 @@ void Deliver(Script& s, const std::shared_ptr<Taken>& t) {
   OpenContractsPage(s);
   s.Do("note the wallet and the cards",
        [t] {
-         t->cashBefore = Cash();
+         t->cashBefore = Wallet("Cash");
          ContractsManager* m = ContractsManager::instance.Get();
          t->indexBefore = m ? m->currentContractIndex : -1;
          t->openBefore = m ? m->OpenCards() : -1;
@@ -182,14 +171,15 @@ void Deliver(Script& s, const std::shared_ptr<Taken>& t) {
           [t] {
             Contract* c = t->card.Get();
             return c && c->IsCompleted() && engine::UiQuery::IsVisible(t->path + "Completed") &&
-                   !engine::UiQuery::IsVisible(t->path + "Deliver") && engine::UiQuery::TextOf(t->path + "Time").empty() &&
-                   InStorage(t->type) == 0 && std::fabs(Cash() - (t->cashBefore + t->price)) < 0.005f &&
-                   std::fabs(engine::Settings::Current().GetFloat("Cash") - Cash()) < 0.005f;
+                   !engine::UiQuery::IsVisible(t->path + "Deliver") &&
+                   engine::UiQuery::TextOf(t->path + "Time").empty() && InStorage(t->type) == 0 &&
+                   std::fabs(Wallet("Cash") - (t->cashBefore + t->price)) < 0.005f &&
+                   std::fabs(engine::Settings::Current().GetFloat("Cash") - Wallet("Cash")) < 0.005f;
           },
           1.f,
           [t] {
-            return "cash " + F2(Cash()) + " (was " + F2(t->cashBefore) + ", price " + F2(t->price) + "), in storage " +
-                   std::to_string(InStorage(t->type));
+            return "cash " + TwoDecimals(Wallet("Cash")) + " (was " + TwoDecimals(t->cashBefore) +
+                   ", price " + TwoDecimals(t->price) + "), in storage " + std::to_string(InStorage(t->type));
           })
       .WaitUntil(
           "the card is removed, new cards as the walk says",
@@ -210,10 +200,10 @@ void Deliver(Script& s, const std::shared_ptr<Taken>& t) {
   CloseLaptop(s);
   s.Do("the contract's account", [t] {
     ContractsManager* m = ContractsManager::instance.Get();
-    engine::Log::Info("contract: " + std::to_string(t->quantity) + " " + Quillmoor::ToString(t->type) + " for $" +
-                      engine::FormatFloat(t->price) + "; cash " + F2(t->cashBefore) + " -> " + F2(Cash()) +
-                      "; open cards " + std::to_string(t->openBefore) + " -> " +
-                      (m ? std::to_string(m->OpenCards()) : std::string("?")));
+    engine::Log::Info("contract: " + std::to_string(t->quantity) + " " + Quillmoor::ToString(t->type) +
+                      " for $" + engine::FormatFloat(t->price) + "; cash " + TwoDecimals(t->cashBefore) +
+                      " -> " + TwoDecimals(Wallet("Cash")) + "; open cards " + std::to_string(t->openBefore) +
+                      " -> " + (m ? std::to_string(m->OpenCards()) : std::string("?")));
   });
 }
 

@@ -15,7 +15,9 @@
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
 #include "game/autoplay/press_scenarios.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/core/material_ledger.h"
@@ -24,7 +26,6 @@
 #include "game/flow/day_night_cycle.h"
 #include "game/flow/game_manager.h"
 #include "game/guidance/tutorial_manager.h"
-#include "game/items/currency_manager.h"
 #include "game/market/contract.h"
 #include "game/market/laptop.h"
 #include "game/market/shop_manager.h"
@@ -39,10 +40,8 @@ using Quillmoor::InventoryItemType;
 
 namespace {
 
-constexpr const char* kInteract = "HUD/InteractButton";
 constexpr const char* kCards = "LaptopScreen/Desktop/Window/Pages/Contracts/Cards/";
 constexpr const char* kBed = "Warehouse/RestCorner/Bed/SleepVolume";
-constexpr const char* kPaperShredder = "Warehouse/Shredder_Paper";
 // From morning to nightfall is twelve game hours of a minute each.
 constexpr float kDaySeconds = 12.f * 60.f;
 
@@ -61,21 +60,10 @@ struct Days {
       std::make_shared<std::vector<engine::Ref<engine::SceneObject>>>();
 };
 
-float Wallet(const char* name) {
-  Tessary::CurrencyManager* w = Tessary::CurrencyManager::instance.Get();
-  return w ? w->TotalCurrencyFor(name) : -1.f;
-}
-
-std::string Money(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
-
 DayNightCycle* Clock() { return DayNightCycle::instance.Get(); }
 
 bool LaptopOff(Pilot& p) {
-  engine::SceneObject* o = p.Find("Laptop");
+  engine::SceneObject* o = p.Find(kLaptop);
   Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
   return laptop && !laptop->IsLaptopOn();
 }
@@ -183,7 +171,7 @@ void AddVisit(Script& s, const std::shared_ptr<Days>& st, const std::string& day
 void AddPress(Script& s, const std::string& day) {
   s.Add(day + ": press the paper", 300.f, Chain([day](Pilot& p, const RoundOutcome& last) -> Round {
           if (!last.first) return last.failure.empty() ? Round::Done() : Round::Fail(last.failure);
-          engine::SceneObject* shredder = p.Find(kPaperShredder);
+          engine::SceneObject* shredder = p.Find(kShredder);
           engine::SceneObject* drop = p.Find("Warehouse/SortingMachine/Basket_Paper/Drop");
           auto* basket = drop ? drop->GetComponent<Quillmoor::Baskets>() : nullptr;
           const int paper = basket && basket->myInventory ? basket->myInventory->GetTotalQuantity() : 0;
@@ -302,8 +290,9 @@ void AddDay(Script& s, const std::shared_ptr<Days>& st, int n, int count) {
   s.Do(day + ": the day's line", [st] {
     const double sold = MaterialLedger::Read(LedgerCount::UnitsSold) - st->soldAtMorning;
     char line[256];
-    std::snprintf(line, sizeof line, "days: day %d: cash $%s, energy %g, %d units sold, %d contracts done, site %d",
-                  st->day, Money(Wallet("Cash")).c_str(), static_cast<double>(Wallet("Energy")),
+    std::snprintf(line, sizeof line,
+                  "days: day %d: cash $%s, energy %g, %d units sold, %d contracts done, site %d", st->day,
+                  TwoDecimals(Wallet("Cash")).c_str(), static_cast<double>(Wallet("Energy")),
                   static_cast<int>(sold), st->contractsToday, st->site);
     std::string waiting;
     for (Contract* c : Cards())
@@ -325,8 +314,8 @@ void PlayDays(Script& s, engine::Scene&, int count) {
       .Do("note where the days start", [st] {
         st->startCash = Wallet("Cash");
         st->startRewards = MaterialLedger::Read(LedgerCount::CashRewards);
-        engine::Log::Info("days: from cash $" + Money(st->startCash) + ", energy " +
-                          Money(Wallet("Energy")));
+        engine::Log::Info("days: from cash $" + TwoDecimals(st->startCash) + ", energy " +
+                          TwoDecimals(Wallet("Energy")));
       });
   for (int n = 1; n <= count; ++n) AddDay(s, st, n, count);
   s.WaitUntil(
@@ -338,15 +327,17 @@ void PlayDays(Script& s, engine::Scene&, int count) {
       },
       1.f,
       [st] {
-        return "cash $" + Money(Wallet("Cash")) + " (from $" + Money(st->startCash) + "), rewards " +
-               Money(static_cast<float>(MaterialLedger::Read(LedgerCount::CashRewards) - st->startRewards));
+        return "cash $" + TwoDecimals(Wallet("Cash")) + " (from $" + TwoDecimals(st->startCash) +
+               "), rewards " +
+               TwoDecimals(
+                   static_cast<float>(MaterialLedger::Read(LedgerCount::CashRewards) - st->startRewards));
       });
   s.Do("the run's account", [st] {
     std::string sites;
     for (int i : st->sites) sites += std::to_string(i);
-    engine::Log::Info("days: " + std::to_string(st->sites.size()) + " days from $" + Money(st->startCash) +
-                      " to $" + Money(Wallet("Cash")) + ", " + std::to_string(st->contractsDone) +
-                      " contracts done, sites " + sites);
+    engine::Log::Info("days: " + std::to_string(st->sites.size()) + " days from $" +
+                      TwoDecimals(st->startCash) + " to $" + TwoDecimals(Wallet("Cash")) + ", " +
+                      std::to_string(st->contractsDone) + " contracts done, sites " + sites);
   });
 }
 

@@ -12,15 +12,10 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/player/first_person_controller.h"
+#include "game/autoplay/readout.h"
 
 namespace game::autoplay {
 namespace {
-
-std::string FormatPoint(const engine::Vec3& p) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
-  return buf;
-}
 
 bool IsUnder(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
   for (; o; o = o->Parent())
@@ -32,7 +27,7 @@ bool IsUnder(const engine::SceneObject* o, const engine::SceneObject* ancestor) 
 
 std::string Target::Describe() const {
   if (!object.empty()) return "'" + object + "'";
-  return point ? FormatPoint(*point) : "nothing";
+  return point ? Where(*point) : "nothing";
 }
 
 Pilot::Pilot(engine::Engine& engine) : engine_(&engine) {}

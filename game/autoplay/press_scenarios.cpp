@@ -4,7 +4,6 @@
 #include "game/autoplay/press_scenarios.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,13 +17,14 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/autoplay/warning_watch.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/game_manager.h"
-#include "game/items/currency_manager.h"
 #include "game/items/material.h"
 #include "game/market/bargain.h"
 #include "game/market/buyable_item.h"
@@ -45,11 +45,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr const char* kInteract = "HUD/InteractButton";
-constexpr const char* kLaptop = "Laptop";
-constexpr const char* kWindow = "LaptopScreen/Desktop/Window/";
-constexpr const char* kBargain = "HUD/BargainPanel";
-constexpr const char* kShredder = "Warehouse/Shredder_Paper";
 constexpr const char* kMachineRow = "LaptopScreen/Desktop/Window/Pages/Machines/Shredder_Paper";
 constexpr float kItemStop = 1.3f;
 
@@ -60,17 +55,6 @@ struct Ledger {
   float sales = 0.f, salesEnergy = 0.f;
   int sold = 0;
 };
-
-float Wallet(const char* name) {
-  Tessary::CurrencyManager* w = Tessary::CurrencyManager::instance.Get();
-  return w ? w->TotalCurrencyFor(name) : -1.f;
-}
-
-std::string F2(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
 
 }  // namespace
 
@@ -166,13 +150,13 @@ void OpenLaptop(Script& s) {
             engine::SceneObject* o = p.Find(kLaptop);
             Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
             return laptop && laptop->canvasRaycaster && laptop->canvasRaycaster->interactable &&
-                   engine::UiQuery::IsVisible(std::string(kWindow) + "Tabs/Machines");
+                   engine::UiQuery::IsVisible(std::string(kLaptopWindow) + "Tabs/Machines");
           },
           4.f);
 }
 
 void CloseLaptop(Script& s) {
-  s.Press("close the laptop", std::string(kWindow) + "TitleBar/Close")
+  s.Press("close the laptop", std::string(kLaptopWindow) + "TitleBar/Close")
       .WaitUntil(
           "back from the laptop",
           [](Pilot& p) {
@@ -187,10 +171,10 @@ namespace {
 
 void BuyAndSkip(Script& s, const std::shared_ptr<Ledger>& ledger) {
   OpenLaptop(s);
-  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
+  s.Press("open the machines page", std::string(kLaptopWindow) + "Tabs/Machines")
       .WaitUntil(
-          "the paper shredder is for sale", [] { return engine::UiQuery::IsVisible(std::string(kMachineRow) + "/Buy"); },
-          2.f)
+          "the paper shredder is for sale",
+          [] { return engine::UiQuery::IsVisible(std::string(kMachineRow) + "/Buy"); }, 2.f)
       .Do("note the wallet",
           [ledger] {
             ledger->cashBefore = Wallet("Cash");
@@ -224,7 +208,8 @@ void BuyAndSkip(Script& s, const std::shared_ptr<Ledger>& ledger) {
           "the shredder stands in the hall",
           [ledger](Pilot& p) {
             engine::SceneObject* machine = p.Find(kShredder);
-            if (!machine || !machine->ActiveSelf() || engine::UiQuery::IsVisible("HUD/Delivery")) return false;
+            if (!machine || !machine->ActiveSelf() || engine::UiQuery::IsVisible("HUD/Delivery"))
+              return false;
             ledger->skip -= Wallet("Energy");
             return true;
           },
@@ -359,7 +344,7 @@ void SellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,
             Quillmoor::ShopSellItem* row = ref.Get();
             if (!row || !row->sellButton || !row->sellButton->interactable) continue;
             if (keep && row->inventoryItem && keep(row->inventoryItem->InventoryItemType)) continue;
-            const std::string path = std::string(kWindow) + "Pages/Market/Rows/" + row->Owner().Name();
+            const std::string path = std::string(kLaptopWindow) + "Pages/Market/Rows/" + row->Owner().Name();
             Round r{"sell " + row->Owner().Name(), {}, false, {}};
             st->row = path;
             r.steps.push_back(MakeStep("note the wallet", 1.f, WaitUntil([st](Pilot&) {
@@ -393,7 +378,7 @@ void SellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,
 // Sells everything in the storage area and checks the wallet against what the run paid.
 void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
   OpenLaptop(s);
-  s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
+  s.Press("open the market page", std::string(kLaptopWindow) + "Tabs/Market");
   SellRows(s, {}, [ledger](float cash, float energy) {
     ledger->sales += cash;
     ledger->salesEnergy += energy;
@@ -411,17 +396,19 @@ void SellEverything(Script& s, const std::shared_ptr<Ledger>& ledger) {
       },
       2.f,
       [ledger] {
-        return "stock left: " + StockText() + "; cash " + F2(Wallet("Cash")) + " (was " + F2(ledger->cashBefore) +
-               ", shredder " + F2(ledger->shredder) + ", sales " + F2(ledger->sales) + " in " +
-               std::to_string(ledger->sold) + "), energy " + F2(Wallet("Energy")) + " (was " +
-               F2(ledger->energyBefore) + ", skip " + F2(ledger->skip) + ", sales " + F2(ledger->salesEnergy) + ")";
+        return "stock left: " + StockText() + "; cash " + TwoDecimals(Wallet("Cash")) + " (was " +
+               TwoDecimals(ledger->cashBefore) + ", shredder " + TwoDecimals(ledger->shredder) + ", sales " +
+               TwoDecimals(ledger->sales) + " in " + std::to_string(ledger->sold) + "), energy " +
+               TwoDecimals(Wallet("Energy")) + " (was " + TwoDecimals(ledger->energyBefore) + ", skip " +
+               TwoDecimals(ledger->skip) + ", sales " + TwoDecimals(ledger->salesEnergy) + ")";
       });
   s.Do("the wallet's account", [ledger] {
-    engine::Log::Info("press-and-sell: from cash " + F2(ledger->cashBefore) + ", energy " + F2(ledger->energyBefore) +
-                      ": shredder $" + F2(ledger->shredder) + ", skip " + F2(ledger->skip) +
-                      " energy, " + std::to_string(ledger->sold) + " sales for $" + F2(ledger->sales) + " and " +
-                      F2(ledger->salesEnergy) + " energy; cash " + F2(Wallet("Cash")) + ", energy " +
-                      F2(Wallet("Energy")));
+    engine::Log::Info("press-and-sell: from cash " + TwoDecimals(ledger->cashBefore) + ", energy " +
+                      TwoDecimals(ledger->energyBefore) + ": shredder $" + TwoDecimals(ledger->shredder) +
+                      ", skip " + TwoDecimals(ledger->skip) + " energy, " + std::to_string(ledger->sold) +
+                      " sales for $" + TwoDecimals(ledger->sales) + " and " +
+                      TwoDecimals(ledger->salesEnergy) + " energy; cash " + TwoDecimals(Wallet("Cash")) +
+                      ", energy " + TwoDecimals(Wallet("Energy")));
   });
 }
 
@@ -439,7 +426,10 @@ void BuyMachineAndLeave(Script& s, engine::Scene&) {
         return machine && !machine->ActiveSelf() && left > 5.f && left < 12.f;
       },
       1.f,
-      [](Pilot&) { return "saved " + F2(engine::Settings::Current().GetFloat("Shredder_PaperDeliveryTime", -1.f)); });
+      [](Pilot&) {
+        return "saved " +
+               TwoDecimals(engine::Settings::Current().GetFloat("Shredder_PaperDeliveryTime", -1.f));
+      });
 }
 
 // On the store buy-machine-and-leave left: the delivery carries on with the seconds it had
@@ -458,7 +448,7 @@ void DeliveryResumeCheck(Script& s, engine::Scene&) {
         *left = buyable->RemainingSeconds();
         return *left > 3.f && *left < 12.f && engine::UiQuery::IsVisible("HUD/Delivery/Timer");
       },
-      1.f, [left](Pilot&) { return "remaining " + F2(*left); });
+      1.f, [left](Pilot&) { return "remaining " + TwoDecimals(*left); });
   s.WaitUntil(
       "the shredder arrives when those seconds are over",
       [](Pilot& p) {
@@ -518,13 +508,14 @@ void MachineBoughtCheck(Script& s) {
       },
       1.f);
   OpenLaptop(s);
-  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
+  s.Press("open the machines page", std::string(kLaptopWindow) + "Tabs/Machines")
       .WaitUntil(
           "bought, with no buy button",
           [] {
             return engine::UiQuery::IsVisible(std::string(kMachineRow) + "/Purchased") &&
                    !engine::UiQuery::IsVisible(std::string(kMachineRow) + "/Buy") &&
-                   engine::UiQuery::IsVisible(std::string(kWindow) + "Pages/Machines/Shredder_Plastic/Price");
+                   engine::UiQuery::IsVisible(std::string(kLaptopWindow) +
+                                              "Pages/Machines/Shredder_Plastic/Price");
           },
           1.f);
   CloseLaptop(s);
@@ -532,7 +523,7 @@ void MachineBoughtCheck(Script& s) {
 
 void AddBuyShredder(Script& s) {
   OpenLaptop(s);
-  s.Press("open the machines page", std::string(kWindow) + "Tabs/Machines")
+  s.Press("open the machines page", std::string(kLaptopWindow) + "Tabs/Machines")
       .Press("buy the paper shredder", std::string(kMachineRow) + "/Buy")
       .WaitUntil(
           "the delivery counts down", [] { return engine::UiQuery::IsVisible("HUD/Delivery/Timer"); }, 2.f);
@@ -565,7 +556,7 @@ void AddPressPaper(Script& s) { PressPaper(s); }
 void AddCarryStock(Script& s) { CarryStock(s); }
 void AddSellRows(Script& s, std::function<bool(Quillmoor::InventoryItemType)> keep,
                  std::function<void(float, float)> sold) {
-  s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
+  s.Press("open the market page", std::string(kLaptopWindow) + "Tabs/Market");
   SellRows(s, std::move(keep), std::move(sold));
 }
 

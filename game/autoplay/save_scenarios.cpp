@@ -23,7 +23,9 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/core/data_save_manager.h"
 #include "game/flow/client_site.h"
@@ -39,7 +41,6 @@ using Quillmoor::InventoryItemType;
 
 namespace {
 
-constexpr const char* kInteract = "HUD/InteractButton";
 constexpr float kSamePlace = 0.05f;  // metres: a loaded object lies where it was saved
 
 struct Left {

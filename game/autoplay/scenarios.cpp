@@ -1,6 +1,5 @@
 // The game's own scenarios for the scripted player.
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,23 +11,17 @@
 #include "game/autoplay/contract_scenarios.h"
 #include "game/autoplay/days_scenarios.h"
 #include "game/autoplay/press_scenarios.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/save_scenarios.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
-#include "game/autoplay/workers_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/autoplay/tutorial_scenarios.h"
+#include "game/autoplay/workers_scenarios.h"
 
 namespace game::autoplay {
 namespace {
-
-constexpr const char* kLaptop = "Laptop";
-
-std::string Number(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
 
 // From the warehouse spawn to the laptop desk, then aim at the laptop as a person about to
 // use it would.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -25,7 +24,10 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
+#include "game/autoplay/press_scenarios.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/warning_watch.h"
 #include "game/data/tuning.h"
 #include "game/flow/client_site.h"
@@ -33,9 +35,7 @@
 #include "game/flow/level_controller.h"
 #include "game/flow/truck_controller.h"
 #include "game/flow/truck_door.h"
-#include "game/items/currency_manager.h"
 #include "game/market/bargain.h"
-#include "game/market/laptop.h"
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
 #include "game/player/player_interaction_controller.h"
@@ -53,10 +53,6 @@ using Quillmoor::TrashBag;
 using Quillmoor::TruckDoor;
 
 namespace {
-
-constexpr const char* kInteract = "HUD/InteractButton";
-constexpr const char* kThrow = "HUD/ThrowButton";
-constexpr const char* kWarehouseCab = "Warehouse/WarehouseTruck/Cab";
 
 // Reach: the aim ray is 3 m long; these leave room for the view down to the ground.
 constexpr float kItemStop = 1.3f;
@@ -78,16 +74,6 @@ constexpr float kTooCloseToAim = 0.8f;  // horizontal metres: the view cannot lo
 constexpr float kSiteReach = 80.f;
 
 }  // namespace
-
-std::string F2(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
-
-std::string Where(const Vec3& p) {
-  return "(" + F2(p.x) + ", " + F2(p.y) + ", " + F2(p.z) + ")";
-}
 
 std::string SitePath(int site, const std::string& part) {
   return "ClientSite" + std::to_string(site) + "/ClientTruck" + (part.empty() ? "" : "/" + part);
@@ -612,8 +598,8 @@ void AddArrival(Script& s, int site) {
         GameManager* gm = GameManager::instance.Get();
         if (!gm) return std::string("no game manager");
         return std::string("current site: ") + (gm->currentSite ? gm->currentSite->Owner().Name() : "none") +
-               ", fade " + (gm->transitionImage ? F2(gm->transitionImage->color.w) : "?") + ", player at " +
-               (p.Player() ? Where(p.Player()->node().Position()) : "?");
+               ", fade " + (gm->transitionImage ? TwoDecimals(gm->transitionImage->color.w) : "?") +
+               ", player at " + (p.Player() ? Where(p.Player()->node().Position()) : "?");
       });
 }
 
@@ -627,8 +613,9 @@ void AddLoadBags(Script& s, int site, float timeout) {
           "the truck is full",
           [] { return LevelController::instance && LevelController::instance->truckFill == 1.f; }, 2.f,
           [] {
-            return "truckFill " +
-                   (LevelController::instance ? F2(LevelController::instance->truckFill) : std::string("?"));
+            return "truckFill " + (LevelController::instance
+                                       ? TwoDecimals(LevelController::instance->truckFill)
+                                       : std::string("?"));
           });
 }
 
@@ -750,9 +737,7 @@ void CleanSite(Script& s, engine::Scene&) {
   AddRideHome(s);
 }
 
-constexpr const char* kLaptop = "Laptop";
 constexpr const char* kDealCard = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/Deal1";
-constexpr const char* kBargain = "HUD/BargainPanel";
 // A card's rest after its trip, with a margin: the longest wait for one.
 float LongestCoolDown() { return static_cast<float>(game::ShippedTuning().dealCoolDownSeconds) + 60.f; }
 
@@ -763,25 +748,13 @@ struct Purchase {
   std::string dealName;
 };
 
-float Wallet(const char* name) {
-  Tessary::CurrencyManager* w = Tessary::CurrencyManager::instance.Get();
-  return w ? w->TotalCurrencyFor(name) : -1.f;
-}
-
 // From a new game: open the laptop, buy its first deal with a bargain (noting what it took
 // in `bought`) and close the laptop again.
 void BuyFirstDealOnLaptop(Script& s, const std::shared_ptr<Purchase>& bought) {
-  UsePart(s, "the laptop", kLaptop, 1.3f);
-  s.Press("open the laptop", kInteract)
-      .WaitUntil(
-          "the shop is on the laptop's screen",
-          [](Pilot& p) {
-            engine::SceneObject* o = p.Find(kLaptop);
-            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
-            return laptop && laptop->canvasRaycaster && laptop->canvasRaycaster->interactable &&
-                   engine::UiQuery::IsVisible(std::string(kDealCard) + "/Buy");
-          },
-          4.f)
+  OpenLaptop(s);
+  s.WaitUntil(
+       "the first deal's card is on the screen",
+       [] { return engine::UiQuery::IsVisible(std::string(kDealCard) + "/Buy"); }, 4.f)
       .Do("note the wallet and the card",
           [bought] {
             bought->cashBefore = Wallet("Cash");
@@ -808,16 +781,8 @@ void BuyFirstDealOnLaptop(Script& s, const std::shared_ptr<Purchase>& bought) {
       .Press("confirm the price", std::string(kBargain) + "/Confirm")
       .WaitUntil(
           "the deal is bought", [] { return GameManager::instance && GameManager::instance->HaveDeal(); },
-          2.f)
-      .Press("close the laptop", "LaptopScreen/Desktop/Window/TitleBar/Close")
-      .WaitUntil(
-          "back from the laptop",
-          [](Pilot& p) {
-            engine::SceneObject* o = p.Find(kLaptop);
-            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
-            return laptop && !laptop->IsLaptopOn();
-          },
-          4.f);
+          2.f);
+  CloseLaptop(s);
 }
 
 // From a new game: buy the first deal on the laptop and ride out to the tutorial site.
@@ -911,11 +876,11 @@ void AddFirstTrip(Script& s) {
         engine::Settings& st = engine::Settings::Current();
         return "PurchasedDeal " + std::to_string(st.GetInt("PurchasedDeal")) + ", IsFirstDeal " +
                std::to_string(st.GetInt("IsFirstDeal")) + ", HasSavedDeal " +
-               std::to_string(st.GetInt("HasSavedDeal")) + ", Cash " + F2(st.GetFloat("Cash")) + " (was " +
-               F2(bought->cashBefore) + ", paid " + F2(bought->price) + "), Energy " +
-               F2(st.GetFloat("Energy")) + " (was " + F2(bought->energyBefore) + ", cost " +
-               F2(bought->energy) + "), cool-down key '" + bought->dealName +
-               Quillmoor::ShopDeal::kRemainingTimeSuffix + "' " +
+               std::to_string(st.GetInt("HasSavedDeal")) + ", Cash " + TwoDecimals(st.GetFloat("Cash")) +
+               " (was " + TwoDecimals(bought->cashBefore) + ", paid " + TwoDecimals(bought->price) +
+               "), Energy " + TwoDecimals(st.GetFloat("Energy")) + " (was " +
+               TwoDecimals(bought->energyBefore) + ", cost " + TwoDecimals(bought->energy) +
+               "), cool-down key '" + bought->dealName + Quillmoor::ShopDeal::kRemainingTimeSuffix + "' " +
                (st.HasKey(bought->dealName + Quillmoor::ShopDeal::kRemainingTimeSuffix) ? "set" : "missing");
       });
 }
@@ -1090,17 +1055,10 @@ const Quillmoor::ShopDeal* CheapestOffer() {
 }
 
 void AddBuyOfferedDeal(Script& s) {
-  UsePart(s, "the laptop", kLaptop, 1.3f);
-  s.Press("open the laptop", kInteract)
-      .WaitUntil(
-          "the laptop's screen is on",
-          [](Pilot& p) {
-            engine::SceneObject* o = p.Find(kLaptop);
-            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
-            return laptop && laptop->canvasRaycaster && laptop->canvasRaycaster->interactable &&
-                   engine::UiQuery::IsVisible("LaptopScreen/Desktop/Window/Tabs/Deals");
-          },
-          4.f)
+  OpenLaptop(s);
+  s.WaitUntil(
+       "the laptop's screen is on",
+       [] { return engine::UiQuery::IsVisible("LaptopScreen/Desktop/Window/Tabs/Deals"); }, 4.f)
       .Press("open the deals page", "LaptopScreen/Desktop/Window/Tabs/Deals");
   // Every card may still rest after its trip (three cards, one a day, and a card bought
   // before the days began): then the player waits at the laptop for the first to come back.
@@ -1118,10 +1076,12 @@ void AddBuyOfferedDeal(Script& s) {
                                           WaitUntil([](Pilot&) { return CheapestOffer() != nullptr; })));
             return wait;
           }
-          if (!pick) return Round::Fail("no deal on offer for the cash there is ($" + F2(Wallet("Cash")) + ")");
+          if (!pick)
+            return Round::Fail("no deal on offer for the cash there is ($" + TwoDecimals(Wallet("Cash")) +
+                               ")");
           const std::string card = "LaptopScreen/Desktop/Window/Pages/Deals/Cards/" + pick->Owner().Name();
           Script part;
-          part.Press("buy " + pick->dealName + " ($" + F2(pick->price) + ")", card + "/Buy")
+          part.Press("buy " + pick->dealName + " ($" + TwoDecimals(pick->price) + ")", card + "/Buy")
               .WaitUntil(
                   "the bargain panel is open", [] { return engine::UiQuery::IsVisible(kBargain); }, 2.f);
           // The panel opens halfway down the price for 20 energy; with less, a smaller bargain
@@ -1144,15 +1104,7 @@ void AddBuyOfferedDeal(Script& s) {
                   [] { return GameManager::instance && GameManager::instance->HaveDeal(); }, 2.f);
           return Round{"buy a deal", part.Take(), false, {}};
         }));
-  s.Press("close the laptop", "LaptopScreen/Desktop/Window/TitleBar/Close")
-      .WaitUntil(
-          "back from the laptop",
-          [](Pilot& p) {
-            engine::SceneObject* o = p.Find(kLaptop);
-            Laptop* laptop = o ? o->GetComponent<Laptop>() : nullptr;
-            return laptop && !laptop->IsLaptopOn();
-          },
-          4.f);
+  CloseLaptop(s);
 }
 
 void RegisterSiteScenarios() {

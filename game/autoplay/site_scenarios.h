@@ -45,7 +45,6 @@ void AddRideHome(Script& s, std::shared_ptr<const std::vector<engine::Ref<engine
 void AddWarehouseTruckDoors(Script& s, bool open);
 void AddFirstTrip(Script& s);
 
-std::string Where(const engine::Vec3& p);
 // Bags made and lying in the world (not the invisible one under filling, not carried).
 std::vector<Quillmoor::TrashBag*> LooseBags(Pilot& p);
 bool Carrying(Pilot& p, const engine::SceneObject* o);

@@ -20,7 +20,9 @@
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/game_manager.h"
@@ -42,8 +44,6 @@ using Quillmoor::TrashableItem;
 
 namespace {
 
-constexpr const char* kInteract = "HUD/InteractButton";
-constexpr const char* kThrow = "HUD/ThrowButton";
 constexpr const char* kIntake = "Warehouse/SortingMachine/Hopper/Intake";
 constexpr const char* kStartKey = "Warehouse/SortingMachine/Hopper/StartKey";
 constexpr const char* kSortCamera = "Warehouse/SortingMachine/SortingCamera";

@@ -3,7 +3,6 @@
 // of the first trip, the sort, the shredder and the hire), and the next step is waited for.
 #include "game/autoplay/tutorial_scenarios.h"
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,14 +18,15 @@
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
 #include "game/autoplay/press_scenarios.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/autoplay/sorting_scenarios.h"
 #include "game/autoplay/workers_scenarios.h"
 #include "game/flow/game_manager.h"
 #include "game/guidance/tutorial_controller.h"
 #include "game/guidance/tutorial_manager.h"
-#include "game/items/currency_manager.h"
 #include "game/items/material.h"
 #include "game/market/contract.h"
 #include "game/market/laptop.h"
@@ -42,14 +42,8 @@ namespace {
 using Quillmoor::GameManager;
 
 constexpr const char* kBanner = "HUD/ObjectiveBanner/Background/Objective";
-constexpr const char* kInteract = "HUD/InteractButton";
 constexpr const char* kMakeBag = "HUD/MakeBagButton";
-constexpr const char* kWindow = "LaptopScreen/Desktop/Window/";
-constexpr const char* kBargain = "HUD/BargainPanel";
-constexpr const char* kLaptop = "Laptop";
-constexpr const char* kWarehouseCab = "Warehouse/WarehouseTruck/Cab";
 constexpr const char* kBed = "Warehouse/RestCorner/Bed";
-constexpr const char* kShredder = "Warehouse/Shredder_Paper";
 
 std::string Running() {
   TutorialController* c = TutorialController::instance.Get();
@@ -159,11 +153,6 @@ void AcceptAContract(Script& s) {
         }));
 }
 
-float Cash() {
-  Tessary::CurrencyManager* w = Tessary::CurrencyManager::instance.Get();
-  return w ? w->TotalCurrencyFor("Cash") : 0.f;
-}
-
 // The cheapest deal card on offer: its buy button, the bargain panel's price brought down as
 // far as the energy allows when the cash is short, confirmed.
 void BuyAnOfferedDeal(Script& s) {
@@ -178,14 +167,15 @@ void BuyAnOfferedDeal(Script& s) {
             if (!cheapest || deal->price < cheapest->price) cheapest = deal;
           }
           if (!cheapest) return Round::Fail("no deal on offer");
-          engine::Log::Info("tutorial: deals on offer:" + offers + "; cash $" + std::to_string(Cash()));
+          engine::Log::Info("tutorial: deals on offer:" + offers + "; cash $" +
+                            std::to_string(Wallet("Cash")));
           Round r{"buy " + cheapest->dealName, {}, false, {}};
           r.steps.push_back(MakeStep("press buy", 3.f, Press(cheapest->buyButton->Owner().Path())));
           r.steps.push_back(MakeStep("the bargain panel is open", 2.f,
                                      WaitUntil([](Pilot&) { return engine::UiQuery::IsVisible(kBargain); })));
           // The full price costs no energy; up to a tenth off costs 10 (what the first deal's
           // bargain left).
-          const bool full = cheapest->price <= Cash();
+          const bool full = cheapest->price <= Wallet("Cash");
           r.steps.push_back(MakeStep(full ? "drag the price up to the list price" : "drag the price a tenth down", 3.f,
                                      Drag(std::string(kBargain) + "/Slider", {0.5f, 0.5f}, {full ? 1.f : 0.72f, 0.5f},
                                           0.3f)));
@@ -294,10 +284,12 @@ void PlayTutorial(Script& s, Hold hold) {
   Objective(s, "ShopOpen3", "Time to <color=yellow><b>Buy Paper Shredder</b></color>.");
   OpenLaptop(s);
   StepStarts(s, "BuyMachineSelectPanel");
-  s.Wait("the tab comes to the front", 0.2f).Press("open the machines page", std::string(kWindow) + "Tabs/Machines");
+  s.Wait("the tab comes to the front", 0.2f)
+      .Press("open the machines page", std::string(kLaptopWindow) + "Tabs/Machines");
   StepStarts(s, "BuyMachineTutorial");
-  s.Press("buy the paper shredder", std::string(kWindow) + "Pages/Machines/Shredder_Paper/Buy")
-      .WaitUntil("the shop closes by itself", [] { return !LaptopOn(); }, 4.f)
+  s.Press("buy the paper shredder", std::string(kLaptopWindow) + "Pages/Machines/Shredder_Paper/Buy")
+      .WaitUntil(
+          "the shop closes by itself", [] { return !LaptopOn(); }, 4.f)
       .WaitUntil(
           "the shredder is delivered",
           [](Pilot& p) {
@@ -318,11 +310,12 @@ void PlayTutorial(Script& s, Hold hold) {
   Objective(s, "ShopOpen2", "Now sell all trash.");
   OpenLaptop(s);
   StepStarts(s, "SellPaperTutorialStart");
-  s.Press("open the market page", std::string(kWindow) + "Tabs/Market");
+  s.Press("open the market page", std::string(kLaptopWindow) + "Tabs/Market");
   StepStarts(s, "SellPaperBeforeHireWorker");
   AddSellEveryRow(s);
   StepStarts(s, "SelectContract");
-  s.Wait("the tab comes to the front", 0.2f).Press("open the contracts page", std::string(kWindow) + "Tabs/Contracts");
+  s.Wait("the tab comes to the front", 0.2f)
+      .Press("open the contracts page", std::string(kLaptopWindow) + "Tabs/Contracts");
   StepStarts(s, "BuyContract");
   AcceptAContract(s);
   StepStarts(s, "ShopClose2");
@@ -397,7 +390,17 @@ void TutorialResume(Script& s, engine::Scene&) {
                           (gm && gm->currentSite ? " at the client site " + gm->currentSite->Owner().Name() +
                                                        " with " + std::to_string(*lying) + " items of trash"
                                                  : std::string(" in the warehouse")));
-      });
+      })
+      // The resumed step is led as a fresh one: the turn toward its target, then its objective.
+      .WaitUntil(
+          "the objective is back on the banner",
+          [](Pilot& p) {
+            return engine::UiQuery::IsVisible(kBanner) && !engine::UiQuery::TextOf(kBanner).empty() &&
+                   ControlsFree(p);
+          },
+          6.f, [](Pilot&) { return "the banner says \"" + engine::UiQuery::TextOf(kBanner) + "\""; })
+      .Do("say the objective",
+          [] { engine::Log::Info("tutorial objective: " + engine::UiQuery::TextOf(kBanner)); });
   AddLedgerCheck(s);
 }
 

@@ -4,10 +4,9 @@
 // input; what they leave is checked against the game's own state.
 #include "game/autoplay/workers_scenarios.h"
 
-#include <cmath>
-#include <cstdio>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,14 +15,16 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/key_code.h"
-#include "engine/player/first_person_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_query.h"
 #include "game/autoplay/chain.h"
 #include "game/autoplay/ledger_check.h"
 #include "game/autoplay/pilot.h"
+#include "game/autoplay/readout.h"
 #include "game/autoplay/scenario_registry.h"
+#include "game/autoplay/scene_paths.h"
 #include "game/autoplay/site_scenarios.h"
 #include "game/flow/area_detector.h"
 #include "game/flow/game_manager.h"
@@ -32,8 +33,8 @@
 #include "game/items/material.h"
 #include "game/market/shop_deal.h"
 #include "game/market/shop_manager.h"
-#include "game/player/pallet_trolly_controller.h"
 #include "game/player/pallet_trolley_template.h"
+#include "game/player/pallet_trolly_controller.h"
 #include "game/processing/sorting_machine.h"
 #include "game/workers/dispatch_manager.h"
 #include "game/workers/sorting_worker.h"
@@ -47,7 +48,6 @@ using Quillmoor::GameManager;
 
 namespace {
 
-constexpr const char* kInteract = "HUD/InteractButton";
 constexpr const char* kHireStation = "Warehouse/HireDesk/HireStation";
 constexpr const char* kHirePanel = "HUD/HireWorkerPanel/Panel";
 constexpr const char* kDispatchTruck = "Warehouse/DispatchBay/DispatchTruck";
@@ -56,12 +56,6 @@ constexpr const char* kTrolley = "Warehouse/PalletTrolley";
 constexpr const char* kTrolleyControls = "HUD/TrolleyControls";
 constexpr int kFirstDealItems = 20;  // the first deal is always 5 of each material
 constexpr int kFirstDealBags = 2;
-
-std::string F2(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
 
 DispatchController* Truck(Pilot& p) {
   engine::SceneObject* o = p.Find(kDispatchTruck);
@@ -104,7 +98,8 @@ std::string WhyNotUnloaded(Pilot& p) {
                     " bags in the dispatch truck, worker ";
   if (!w) return out + "missing";
   const Vec3 at = w->node().Position();
-  return out + "at (" + F2(at.x) + ", " + F2(at.z) + ")" + (WorkerAtRest(p) ? " at rest" : " not at rest");
+  return out + "at (" + TwoDecimals(at.x) + ", " + TwoDecimals(at.z) + ")" +
+         (WorkerAtRest(p) ? " at rest" : " not at rest");
 }
 
 // The deal's card rests, and every other card is offered again.
@@ -362,9 +357,10 @@ class DriveTrolley : public Action {
         return StepResult::Running();
       }
       SetKey(p, engine::KeyCode::X, false);
-      engine::Log::Info("trolley: drove " + F2(distance_) + " m, top speed " + F2(topSpeed_) + " m/s");
+      engine::Log::Info("trolley: drove " + TwoDecimals(distance_) + " m, top speed " +
+                        TwoDecimals(topSpeed_) + " m/s");
       if (topSpeed_ > kTrolleyTopSpeed + kSpeedSlack)
-        return StepResult::Fail("the trolley reached " + F2(topSpeed_) + " m/s, over its top speed");
+        return StepResult::Fail("the trolley reached " + TwoDecimals(topSpeed_) + " m/s, over its top speed");
       return StepResult::Done();
     }
     Vec3 to = route_[next_] - at;
@@ -405,7 +401,7 @@ class DriveTrolley : public Action {
     PalletTrollyController* t = Trolley(p);
     const Vec3 at = t ? t->node().Position() : Vec3(0.f);
     return "at waypoint " + std::to_string(next_) + "/" + std::to_string(route_.size()) + ", trolley at (" +
-           F2(at.x) + ", " + F2(at.z) + ")";
+           TwoDecimals(at.x) + ", " + TwoDecimals(at.z) + ")";
   }
 
  private:

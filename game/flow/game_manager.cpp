@@ -197,6 +197,7 @@ engine::Sequence GameManager::GoToClientSite(engine::Ref<ClientSite> site, Deal 
     SetPlayerPosition(s->PlayerSpawnPosition.Get());
     clientTruck = s->truckController;
     Show(clientTruck, true);
+    ParkTruckLoad(warehouseTruck.Get());
     Show(warehouseTruck, false);
     std::vector<SpawnArea*> areas;
     for (const engine::Ref<SpawnArea>& a : s->areas)
@@ -234,6 +235,7 @@ engine::Sequence GameManager::GoToWarehouseSite() {
   SetPlayerPosition(WareHouseSpawnPoint.Get());
   Show(clientTruck, false);
   Show(warehouseTruck, true);
+  ReleaseParkedLoad();
   MoveObjectsToTruck();
   LeaveBehindWhatStaysOut();
   // The trip ends on a level look at what it brought home.
@@ -305,6 +307,10 @@ bool GameManager::BeginDeparture(TruckController* truck) {
     d.hands = hands;
   }
   if (InteractionUIController* prompts = interactionUI.Get()) prompts->SetPromptsHidden(true);
+  if (engine::SceneObject* dot = crosshair.Get(); dot && dot->ActiveSelf()) {
+    dot->SetActive(false);
+    d.crosshair = dot;
+  }
 
   // Pulling away: slow at first, then gone into the fade.
   engine::tw::Move(body, d.truckPosition + ahead * departureDistance, departureSeconds + TravelWait())
@@ -334,6 +340,31 @@ void GameManager::EndDeparture() {
   if (engine::Camera* own = d.playerCamera.Get()) own->SetEnabled(true);
   if (PlayerInteractionController* hands = d.hands.Get()) hands->SetEnabled(true);
   if (InteractionUIController* prompts = interactionUI.Get()) prompts->SetPromptsHidden(false);
+  if (engine::SceneObject* dot = d.crosshair.Get()) dot->SetActive(true);
+}
+
+void GameManager::ParkTruckLoad(TruckController* truck) {
+  ReleaseParkedLoad();
+  const AreaDetector* area = truck ? truck->areaDetector.Get() : nullptr;
+  if (!area) return;
+  // The truck is hidden at the site and its bed with it: what lies in it would fall through
+  // to under the truck, out of reach, so it is held where it lies until the truck is back.
+  for (engine::SceneObject* o : area->DetectSceneObjects()) {
+    auto* rb = o->GetComponent<engine::Rigidbody>();
+    if (!rb) continue;
+    CarriedLoad c;
+    c.object = o;
+    c.body = rb;
+    c.wasKinematic = rb->IsKinematic();
+    rb->SetIsKinematic(true);
+    parked_.push_back(c);
+  }
+}
+
+void GameManager::ReleaseParkedLoad() {
+  for (const CarriedLoad& c : parked_)
+    if (engine::Rigidbody* rb = c.body.Get()) rb->SetIsKinematic(c.wasKinematic);
+  parked_.clear();
 }
 
 void GameManager::LookAt(const engine::Vec3& point, float minPitch, float maxPitch) {

@@ -80,6 +80,7 @@ class GameManager : public engine::Behaviour {
   // The hands' on-screen buttons, put down for the departure shot: the player's own view is
   // not on screen then, so nothing of it is offered (no Use over the departing cab).
   engine::Ref<InteractionUIController> interactionUI;
+  engine::Ref<engine::SceneObject> crosshair;  // put away during the departure shot
   // The player's body when it has no interaction controller (yet): travel moves this one.
   // Either way a first-person controller on the moved object is turned to the point's heading.
   engine::Ref<engine::FirstPersonController> player;
@@ -187,6 +188,8 @@ class GameManager : public engine::Behaviour {
   bool BeginDeparture(TruckController* truck);
   // Puts the truck, its load and the player's view back as they were (under the fade).
   void EndDeparture();
+  void ParkTruckLoad(TruckController* truck);
+  void ReleaseParkedLoad();
   // Turns the player to look at `point` from where it stands, the pitch kept within
   // [minPitch, maxPitch] degrees (a level look at the truck, a look down over a yard).
   void LookAt(const engine::Vec3& point, float minPitch, float maxPitch);
@@ -224,8 +227,11 @@ class GameManager : public engine::Behaviour {
     std::vector<CarriedLoad> load;
     engine::Ref<engine::Camera> playerCamera;
     engine::Ref<PlayerInteractionController> hands;  // put away for the shot, back after
+    engine::Ref<engine::SceneObject> crosshair;         // the same
   };
   std::optional<Departure> departure_;
+  // What lies in the warehouse truck while it is away, held still (see ParkTruckLoad).
+  std::vector<CarriedLoad> parked_;
   engine::SequenceId travel_ = 0;   // the travel sequence started last
   std::optional<bool> nightShown_;  // what DayOrNight last switched the panels to
 };

@@ -1,5 +1,6 @@
 #include "game/guidance/tutorial_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -8,6 +9,8 @@
 #include "engine/core/sequence.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
+#include "engine/render/frustum.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/player/first_person_controller.h"
 #include "engine/settings/settings.h"
 #include "engine/tween/tween.h"
@@ -276,17 +279,44 @@ int TutorialController::InStorage() const {
 
 // ---- the indicator ---------------------------------------------------------------------------
 
+namespace {
+
+// The marker's arrow hangs this far above its root; over a tall target (a desk, a cab) the
+// root rises so the arrow floats clear of the target's top instead of sinking into it.
+constexpr float kArrowAboveRoot = 1.1f;
+constexpr float kArrowClearance = 0.6f;
+
+float TopOf(const engine::SceneObject& o, float fallback) {
+  float top = fallback;
+  for (const engine::MeshRenderer* r : o.GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (!r->mesh) continue;
+    top = std::max(top, engine::TransformAabb(r->mesh->BoundsMin(), r->mesh->BoundsMax(), r->node().LocalToWorld()).max.y);
+  }
+  return top;
+}
+
+}  // namespace
+
 void TutorialController::IndicatorAt(const engine::SceneObject* o) {
-  if (o) ShowIndicator(o->node().Position());
+  if (!o) return;
+  const engine::Vec3 at = o->node().Position();
+  engine::Vec3 marker = at;
+  marker.y = std::max(at.y, TopOf(*o, at.y) + kArrowClearance - kArrowAboveRoot);
+  ShowIndicator(at, marker);
 }
 
 void TutorialController::ShowIndicator(const engine::Vec3& position) {
+  ShowIndicator(position, position);
+}
+
+void TutorialController::ShowIndicator(const engine::Vec3& target, const engine::Vec3& marker) {
   if (engine::SceneObject* i = indicator.Get()) {
     i->SetActive(true);
-    i->node().SetPosition(position);
+    i->node().SetPosition(marker);
     i->node().SetLocalScale(engine::Vec3(1.f));
   }
-  RotatePlayer(position);
+  // The turn faces the target itself, not the arrow above it.
+  RotatePlayer(target);
 }
 
 void TutorialController::HighlightControl(engine::Component* control) {

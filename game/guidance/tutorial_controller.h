@@ -114,6 +114,8 @@ class TutorialController : public engine::Behaviour {
   void OnDestroy() override;
 
   void ShowIndicator(const engine::Vec3& position);
+  // The marker at `marker` and the turn toward `target` (the marker floats above tall targets).
+  void ShowIndicator(const engine::Vec3& target, const engine::Vec3& marker);
   void HideIndicator();
   // Puts `uiHighlight` round `control` (none: hides it).
   void HighlightControl(engine::Component* control);

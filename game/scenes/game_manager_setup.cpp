@@ -87,6 +87,7 @@ Quillmoor::GameManager* BuildGameManager(engine::Scene& s, const WarehouseRefs& 
   departure->SetActive(false);
   gm->departureCamera = departureCamera;
   gm->interactionUI = hud.interaction;
+  gm->crosshair = hud.crosshair;
 
   auto* scenery = o->AddComponent<SiteScenery>();
   scenery->player = player;

@@ -328,6 +328,8 @@ TEST_F(GameManagerTest, BoardingShowsTheTruckPullAwayThenPutsTruckLoadAndViewBac
   TruckController* truck = gm->warehouseTruck.Get();
   const Vec3 truckAt = truck->Owner().node().Position();
   engine::SceneObject* bag = Bag(truck->areaDetector->node().Position());  // left in the truck
+  engine::SceneObject* crosshair = world.Scene().CreateObject("Crosshair");
+  gm->crosshair = crosshair;
   world.Step();
   const Vec3 bagAt = bag->node().Position();
 
@@ -335,6 +337,7 @@ TEST_F(GameManagerTest, BoardingShowsTheTruckPullAwayThenPutsTruckLoadAndViewBac
   gm->SitInTruck(TruckType::WarehouseSide);
   EXPECT_TRUE(gm->IsTravelling());
   EXPECT_EQ(engine::Camera::Main(), shot);
+  EXPECT_FALSE(crosshair->ActiveSelf()) << "the player's aim is not shown over the shot";
   // The shot stands back from the truck, not in its cab.
   EXPECT_GT(glm::distance(shot->Position(), truckAt), 6.f);
   world.RunFor(gm->departureSeconds * 0.9f);
@@ -351,9 +354,16 @@ TEST_F(GameManagerTest, BoardingShowsTheTruckPullAwayThenPutsTruckLoadAndViewBac
   EXPECT_TRUE(gm->currentSite);
   EXPECT_FALSE(shotObject->ActiveSelf());
   EXPECT_NE(engine::Camera::Main(), shot);
+  EXPECT_TRUE(crosshair->ActiveSelf());
   EXPECT_NEAR(glm::distance(truck->Owner().node().Position(), truckAt), 0.f, 1e-4f);
   EXPECT_NEAR(glm::distance(bag->node().Position(), bagAt), 0.f, 0.02f);
   EXPECT_EQ(bag->Parent(), nullptr);
+  // Held where it lies while the truck is away, and free again once it is back.
+  EXPECT_TRUE(bag->GetComponent<engine::Rigidbody>()->IsKinematic());
+  gm->SitInTruck(TruckType::ClientSide);
+  world.RunFor(gm->departureSeconds + 2.f * kW + 0.2f);
+  ASSERT_FALSE(gm->currentSite);
+  EXPECT_NEAR(glm::distance(bag->node().Position(), bagAt), 0.f, 0.02f);
   EXPECT_FALSE(bag->GetComponent<engine::Rigidbody>()->IsKinematic());
 }
 
@@ -581,6 +591,41 @@ TEST_F(GameManagerTest, BagsInTheClientTrucksLoadAreaEndUpInTheWarehouseTruckOth
   ASSERT_NE(box, nullptr);
   EXPECT_GE(glm::distance(in1->node().Position(), in2->node().Position()), box->Size().x);
   EXPECT_EQ(out->node().Position(), outside);
+}
+
+// A bag left lying in the warehouse truck stays in it while the truck is away (hidden with its
+// floor) and lies there again, free, when the truck is back.
+TEST_F(GameManagerTest, ABagLeftInTheWarehouseTruckIsStillInItAfterATrip) {
+  Store().SetInt("IsFirstDeal", 1);
+  withCabs = true;
+  Load();
+  engine::SceneObject* shotObject = world.Scene().CreateObject("DepartureCamera");
+  gm->departureCamera = shotObject->AddComponent<engine::Camera>();
+  shotObject->SetActive(false);
+  warehouseCab->Owner().node().SetLocalPosition({0.f, 1.f, -3.f});
+  TruckController* truck = gm->warehouseTruck.Get();
+  engine::SceneObject* floor = world.Scene().CreateObject("Floor", &truck->Owner());
+  floor->node().SetLocalPosition({0.f, -0.6f, 0.f});
+  floor->AddComponent<engine::BoxCollider>()->SetSize({3.f, 0.2f, 3.f});
+  engine::SceneObject* bag = Bag(truck->areaDetector->node().Position());
+  bag->GetComponent<engine::Rigidbody>()->SetUseGravity(true);
+  world.RunFor(1.f);  // settled on the floor
+  const Vec3 lying = bag->node().Position();
+  ASSERT_NEAR(lying.y, -0.3f, 0.05f);
+
+  gm->SetDeal(MakeDeal(1, 0, 0, 0));
+  gm->SitInTruck(TruckType::WarehouseSide);
+  world.RunFor(gm->departureSeconds + 2.f * kW + 0.1f);
+  ASSERT_TRUE(gm->currentSite);
+  world.RunFor(3.f);  // the visit
+  EXPECT_NEAR(glm::distance(bag->node().Position(), lying), 0.f, 0.05f) << "fell while the truck was away";
+
+  gm->SitInTruck(TruckType::ClientSide);
+  world.RunFor(2.f * kW + 1.f);
+  ASSERT_FALSE(gm->currentSite);
+  EXPECT_NEAR(glm::distance(bag->node().Position(), lying), 0.f, 0.05f);
+  EXPECT_FALSE(bag->GetComponent<engine::Rigidbody>()->IsKinematic());
+  EXPECT_EQ(truck->ObjectsInTruck().size(), 1u);
 }
 
 TEST_F(GameManagerTest, TheWarehouseTruckIsEmptyUntilABagStandsInIt) {

@@ -10,6 +10,9 @@
 #include "engine/input/key_code.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/player/first_person_controller.h"
+#include "engine/render/frustum.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/button.h"
 #include "game/flow/game_manager.h"
@@ -36,6 +39,7 @@
 #include "game/support/game_globals.h"
 #include "game/workers/dispatch_controller.h"
 #include "game/workers/dispatch_manager.h"
+#include "game/workers/worker_manager.h"
 #include "support/test_world.h"
 
 using engine::Vec2;
@@ -360,6 +364,31 @@ TEST_F(TutorialControllerTest, TheBedStepClearsAnEarlierTransition) {
   world.Step(2);
   EXPECT_TRUE(Saved("GoToBed"));
   EXPECT_FALSE(GameManager::instance->transitionScreenActive);
+}
+
+// Over a tall target (the hire desk with its sign) the marker's arrow floats above the target's
+// top instead of sinking into it, while the turn still faces the target itself.
+TEST_F(TutorialControllerTest, TheMarkerFloatsOverATallTargetAndTheTurnFacesTheTarget) {
+  StartAt("HireWorker");
+  const engine::SceneObject* marker = Script()->indicator.Get();
+  ASSERT_NE(marker, nullptr);
+  ASSERT_TRUE(marker->ActiveInHierarchy());
+  ASSERT_TRUE(WorkerManager::instance);
+  const engine::SceneObject* desk = WorkerManager::instance->workerTarget.Get();
+  ASSERT_NE(desk, nullptr);
+  float top = desk->node().Position().y;
+  for (const engine::MeshRenderer* r : desk->GetComponentsInChildren<engine::MeshRenderer>())
+    top = std::max(top, engine::TransformAabb(r->mesh->BoundsMin(), r->mesh->BoundsMax(), r->node().LocalToWorld()).max.y);
+  ASSERT_GT(top, desk->node().Position().y + 1.1f) << "the desk is not taller than the arrow's height";
+  const engine::SceneObject* arrow = marker->FindChild("Arrow");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_GT(arrow->node().Position().y, top + 0.3f);
+
+  world.RunFor(1.2f);  // the turn
+  const engine::FirstPersonController* fpc = Script()->player.Get();
+  ASSERT_NE(fpc, nullptr);
+  const Vec3 d = desk->node().Position() - fpc->node().Position();
+  EXPECT_NEAR(fpc->Yaw(), glm::degrees(std::atan2(-d.x, -d.z)), 1.0f);
 }
 
 // Sending the deal off with the dispatch truck is refused while the tutorial runs: its trip
