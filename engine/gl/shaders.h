@@ -30,7 +30,6 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec3 aUvLayer;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
 uniform vec3 uMapScale;    // the model's scale along its own axes
