@@ -430,6 +430,9 @@ int main(int argc, char** argv) {
   }
   for (long long i = 0; (frames < 0 || i < frames) && !g_stop && !eng.QuitRequested(); ++i) {
     eng.Step(1);
+    // What bench/speed_figures.sh times a headless start by (the window's counterpart is
+    // "window: first frame presented").
+    if (i == 0) engine::Log::Debug("headless: first frame done");
     if (pilot && pilot->Finished()) break;
   }
   const int recordExit = writeRecording();

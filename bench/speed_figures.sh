@@ -11,6 +11,8 @@
 #   gameplay60   --headless --scene Gameplay --seconds 60           goal >= 1000x
 #   firsttrip    --headless --autoplay first-trip                   goal >= 500x
 #   firstframe   --headless --scene Gameplay --frames 1 (start to the first frame, exit)  goal <= 30 ms
+#   firststep    the same, timed from process start to the debug line "headless: first frame
+#                done" (the quit after it left out; binaries without the line are skipped)  goal <= 30 ms
 #   restart      the same on a data directory an earlier run left (a player's later starts:
 #                the store there, the navmesh cache made)                     goal <= 30 ms
 #   splash       a window under Xvfb: process start to the "window: first frame presented"
@@ -52,6 +54,24 @@ run_again() {
   echo $((t1 - t0))
 }
 
+# Process start to the end of the first headless frame (its debug line), in microseconds, with
+# a fresh data directory; the process then quits on its own.
+firststep_once() {
+  local bin=$1 dir="$work/step.$RANDOM$RANDOM" fifo="$work/stepfifo" t0 t="" line pid
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  t0=$(now)
+  "$bin" --headless --scene Gameplay --frames 1 --data-dir "$dir" --assets "$assets" --log-level debug > "$fifo" 2>&1 &
+  pid=$!
+  while IFS= read -r -t 20 line; do
+    if [[ -z $t && $line == *"headless: first frame done"* ]]; then t=$(($(now) - t0)); fi
+  done < "$fifo"
+  wait "$pid" 2>/dev/null
+  rm -rf "$dir"
+  [[ -n $t ]] || return 1
+  echo "$t"
+}
+
 # Process start to the first presented window frame, in microseconds.
 splash_once() {
   local first scene
@@ -91,7 +111,7 @@ frames_of_firsttrip() {  # the game time of the scripted trip, from its last lin
     sed -n 's/.*autoplay: ended at frame \([0-9]*\).*/\1/p' | tail -n 1
 }
 
-figures=" ${FIGURES:-gameplay60 firsttrip firstframe restart splash} "
+figures=" ${FIGURES:-gameplay60 firsttrip firstframe firststep restart splash} "
 wanted() { [[ $figures == *" $1 "* ]]; }
 if wanted gameplay60; then measure gameplay60 run_once BIN --headless --scene Gameplay --seconds 60 || exit 1; fi
 if wanted firsttrip; then
@@ -99,6 +119,13 @@ if wanted firsttrip; then
   trip_frames=$(frames_of_firsttrip "$new")
 fi
 if wanted firstframe; then measure firstframe run_once BIN --headless --scene Gameplay --frames 1 || exit 1; fi
+if wanted firststep; then
+  all_bins=("${bins[@]}")
+  bins=()
+  for b in "${all_bins[@]}"; do grep -q "headless: first frame done" "${path[$b]}" && bins+=("$b"); done
+  ((${#bins[@]})) && { measure firststep firststep_once BIN || exit 1; }
+  bins=("${all_bins[@]}")
+fi
 if wanted restart; then measure restart run_again BIN --headless --scene Gameplay --frames 1 || exit 1; fi
 if [[ -n $display ]] && wanted splash; then
   measure splash splash_once BIN || echo "no \"first frame presented\" line; splash skipped" >&2
@@ -132,6 +159,7 @@ echo "runs per figure: $runs; first-trip game time: ${trip_frames:-?} frames"
 report gameplay60 x ">=" 1000 60
 report firsttrip x ">=" 500 "$(awk -v f="${trip_frames:-0}" 'BEGIN {print f/60}')"
 report firstframe ms "<=" 30
+report firststep ms "<=" 30
 report restart ms "<=" 30
 report splash ms "<=" 200
 exit $missed

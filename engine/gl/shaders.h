@@ -30,33 +30,32 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec3 aUvLayer;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
 uniform vec3 uMapScale;    // the model's scale along its own axes
 uniform float uLayer;      // the surface; 0 = plain
 uniform float uTileScale;  // 1 / the surface's tile size in metres
 uniform float uBatched;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vLight;
-out vec4 vColor;
-out vec3 vUv;
+// Three varyings, packed: a software rasteriser keeps every one of them per triangle for the
+// whole frame (its memory) and sets each up per triangle (its time). The light's view is
+// orthographic, so its coordinates are derived from the world position per pixel, exactly.
+out vec4 vWorldU;   // world position, texture u
+out vec4 vNormalV;  // normal, texture v
+out vec4 vColor;    // linear colour, surface layer
 void main() {
   vec4 w = uModel * vec4(aPosition, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vLight = uLightViewProj * w;
+  vec2 uv;
   if (uBatched > 0.5) {
-    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
-    vUv = aUvLayer;
+    vColor = vec4(aColor.rgb * aColor.rgb, aUvLayer.z);
+    uv = aUvLayer.xy;
   } else {
     vec3 an = abs(aNormal);
     vec3 p = aPosition * uMapScale;
-    vec2 uv = (an.x >= an.y && an.x >= an.z) ? p.zy : ((an.y >= an.z) ? p.xz : p.xy);
-    vColor = vec4(uColor.rgb * uColor.rgb, uColor.a);
-    vUv = vec3(uv * uTileScale, uLayer);
+    uv = ((an.x >= an.y && an.x >= an.z) ? p.zy : ((an.y >= an.z) ? p.xz : p.xy)) * uTileScale;
+    vColor = vec4(uColor.rgb * uColor.rgb, uLayer);
   }
+  vWorldU = vec4(w.xyz, uv.x);
+  vNormalV = vec4(uNormalMatrix * aNormal, uv.y);
   gl_Position = uViewProj * w;
 }
 )";
@@ -66,11 +65,10 @@ precision highp float;
 precision highp sampler2DShadow;
 precision mediump sampler2DArray;
 )" SORTYARD_GLSL_DISPLAY R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vLight;
-in vec4 vColor;
-in vec3 vUv;                // (linear colours from here on)
+in vec4 vWorldU;
+in vec4 vNormalV;
+in vec4 vColor;             // (linear colours from here on)
+uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;     // the direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -86,16 +84,16 @@ out vec4 fragColor;
 
 float ShadowFactor(vec3 n) {
   if (uShadow.x < 0.5) return 1.0;
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  vec3 p = (uLightViewProj * vec4(vWorldU.xyz, 1.0)).xyz * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float bias = max(0.004 * (1.0 - dot(n, -uLightDir)), 0.0012);
-  // Four taps, each a hardware 2x2 comparison: soft enough, and cheap on a software rasteriser.
-  float t = uShadow.z * 0.75;
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z - bias)) +
-              texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z - bias)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z - bias)) +
-              texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z - bias));
-  return mix(1.0, lit * 0.25, uShadow.y);
+  // Two taps on a diagonal, each a hardware 2x2 comparison blended by linear filtering: soft
+  // enough, at half the cost of four. A software rasteriser pays for every tap on every pixel
+  // of the frame (both sides of a branch run there), shadowed or not.
+  vec2 t = vec2(uShadow.z * 0.75);
+  float lit = 0.5 * (texture(uShadowMap, vec3(p.xy - t, p.z - bias)) +
+                     texture(uShadowMap, vec3(p.xy + t, p.z - bias)));
+  return mix(1.0, lit, uShadow.y);
 }
 
 // Ambient occlusion of the small objects near the camera, each as a sphere: what lies on the
@@ -103,7 +101,7 @@ float ShadowFactor(vec3 n) {
 float Occlusion(vec3 n) {
   float visible = 1.0;
   for (int i = 0; i < uOccluderCount; ++i) {
-    vec3 d = uOccluders[i].xyz - vWorld;
+    vec3 d = uOccluders[i].xyz - vWorldU.xyz;
     float l2 = max(dot(d, d), 1e-4);
     float r2 = uOccluders[i].w * uOccluders[i].w;
     float o = max(dot(n, d) * inversesqrt(l2), 0.0) * r2 / l2;
@@ -113,13 +111,14 @@ float Occlusion(vec3 n) {
 }
 
 void main() {
-  vec3 n = normalize(vNormal);
+  vec3 n = normalize(vNormalV.xyz);
   if (!gl_FrontFacing) n = -n;
   vec3 albedo = vColor.rgb;
-  if (vUv.z > 0.5) {
+  if (vColor.a > 0.5) {
     // The detail texture twice, the second at a coarser scale, so large floors do not repeat.
-    vec3 fine = texture(uSurfaces, vUv).rgb;
-    vec3 coarse = texture(uSurfaces, vec3(vUv.xy * 0.173, vUv.z)).rgb;
+    vec2 uv = vec2(vWorldU.w, vNormalV.w);
+    vec3 fine = texture(uSurfaces, vec3(uv, vColor.a)).rgb;
+    vec3 coarse = texture(uSurfaces, vec3(uv * 0.173, vColor.a)).rgb;
     albedo *= fine * (255.0 / 128.0) * mix(vec3(1.0), coarse * (255.0 / 128.0), 0.7);
   }
   float ndl = max(dot(n, -uLightDir), 0.0);
@@ -127,9 +126,9 @@ void main() {
   float ao = uOccluderCount > 0 ? Occlusion(n) : 1.0;
   vec3 ambient = uAmbient * (0.75 + 0.25 * n.y) * ao;
   vec3 color = albedo * (ambient + uLightColor * ndl * shadow * mix(1.0, ao, 0.5));
-  float d = length(vWorld - uCameraPos);
+  float d = length(vWorldU.xyz - uCameraPos);
   float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
-  fragColor = vec4(ToDisplay(mix(color, uFogColor, f)), vColor.a);
+  fragColor = vec4(ToDisplay(mix(color, uFogColor, f)), 1.0);
 }
 )";
 

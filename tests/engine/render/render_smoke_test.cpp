@@ -262,9 +262,35 @@ TEST_F(RenderSmoke, PostPassAntiAliasingBlendsSlantedEdges) {
     return mixed;
   };
   const int without = mixedPixels(engine::GlRendererOptions::AntiAliasing::Off);
+  const std::string plain = pixels;
+  // The window still holds that picture: wipe it, so only what the pass itself leaves counts.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(1.f, 0.f, 1.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
   const int with = mixedPixels(engine::GlRendererOptions::AntiAliasing::PostPass);
   EXPECT_LT(without, 10);
   EXPECT_GT(with, 60) << "the slanted edges were left jagged";
+
+  // The pass blends along edges only: away from an edge of the plain picture every pixel is
+  // the plain one, exactly.
+  const int w = engine::Screen::Width(), h = engine::Screen::Height();
+  auto plainAt = [&](int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+    return plain.substr(i, 3);
+  };
+  int interior = 0, changed = 0;
+  for (int y = 2; y < h - 2; ++y)
+    for (int x = 2; x < w - 2; ++x) {
+      bool nearEdge = false;
+      for (int dy = -2; dy <= 2 && !nearEdge; ++dy)
+        for (int dx = -2; dx <= 2 && !nearEdge; ++dx) nearEdge = plainAt(x + dx, y + dy) != plainAt(x, y);
+      if (nearEdge) continue;
+      ++interior;
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+      if (pixels.compare(i, 3, plain, i, 3) != 0) ++changed;
+    }
+  EXPECT_GT(interior, w * h / 2);
+  EXPECT_EQ(changed, 0) << "pixels away from any edge were changed by the anti-aliasing pass";
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ TEST(SplashBootFrameTest, ItsShapesLieWhereTheSplashDrawsThem) {
     int w, h;
   } screens[] = {{1280, 720}, {800, 600}, {2400, 1080}, {2560, 1440}};
   const char* elements[] = {"Canvas/Band", "Canvas/LoadingBar"};
+  // The screen is shared by every test in the process: put back the size it had.
+  const int width = engine::Screen::Width(), height = engine::Screen::Height();
   const engine::BootFrame boot = game::SplashBootFrame();
   ASSERT_EQ(boot.rects.size(), std::size(elements));
   for (const auto& screen : screens) {
@@ -38,7 +40,7 @@ TEST(SplashBootFrameTest, ItsShapesLieWhereTheSplashDrawsThem) {
       EXPECT_NEAR(rects[i].max.y, drawn.max.y, 0.5f);
     }
   }
-  engine::Screen::SetSize(1280, 720);
+  engine::Screen::SetSize(width, height);
 }
 
 }  // namespace
