@@ -1397,6 +1397,17 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
   return hits;
 }
 
+namespace {
+// After a query was answered afresh: what it asked and what was in reach become the cache's.
+template <class Key>
+void Remember(PhysicsWorld::WatchedQuery<Key>& cache, const Key& key, bool sameQuery) {
+  cache.snapshot.swap(cache.scratch);
+  cache.watched = sameQuery;
+  cache.valid = true;
+  cache.key = key;
+}
+}  // namespace
+
 const std::optional<RaycastHit>& PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
                                                        float maxDistance, uint32_t layerMask,
                                                        bool ignoreTriggers, const SceneObject* ignore,
@@ -1404,10 +1415,8 @@ const std::optional<RaycastHit>& PhysicsWorld::Raycast(const Vec3& origin, const
   Impl& m = *impl_;
   m.CheckLayers();
   m.Flush();
-  const bool sameQuery = cache.valid && cache.world == this && cache.revision == m.revision &&
-                         cache.origin == origin && cache.direction == direction &&
-                         cache.maxDistance == maxDistance && cache.layerMask == layerMask &&
-                         cache.ignoreTriggers == ignoreTriggers && cache.ignore == ignore;
+  const RayQuery key{this, m.revision, origin, direction, maxDistance, layerMask, ignoreTriggers, ignore};
+  const bool sameQuery = cache.valid && cache.key == key;
   // A ray that moves each frame (a walking player's aim) is cast without watching its
   // surroundings; one asked alike twice running is watched from then on.
   cache.scratch.clear();
@@ -1421,17 +1430,7 @@ const std::optional<RaycastHit>& PhysicsWorld::Raycast(const Vec3& origin, const
     if (cache.watched && cache.scratch == cache.snapshot) return cache.hit;
   }
   cache.hit = Raycast(origin, direction, maxDistance, layerMask, ignoreTriggers, ignore);
-  cache.snapshot.swap(cache.scratch);
-  cache.watched = sameQuery;
-  cache.valid = true;
-  cache.world = this;
-  cache.revision = m.revision;
-  cache.origin = origin;
-  cache.direction = direction;
-  cache.maxDistance = maxDistance;
-  cache.layerMask = layerMask;
-  cache.ignoreTriggers = ignoreTriggers;
-  cache.ignore = ignore;
+  Remember(cache, key, sameQuery);
   return cache.hit;
 }
 
@@ -1442,9 +1441,8 @@ const std::vector<Collider*>& PhysicsWorld::OverlapBox(const Vec3& center, const
   m.CheckLayers();
   m.Flush();
   const Vec3 half = glm::abs(halfExtents);
-  const bool sameQuery = cache.valid && cache.world == this && cache.revision == m.revision && cache.center == center &&
-                         cache.halfExtents == half && cache.rotation == rotation &&
-                         cache.layerMask == layerMask && cache.ignoreTriggers == ignoreTriggers;
+  const BoxQuery key{this, m.revision, center, half, rotation, layerMask, ignoreTriggers};
+  const bool sameQuery = cache.valid && cache.key == key;
   // What the box's bounds reach, as the broadphase sees it: the narrow phase answers alike
   // while none of it moved, changed shape or left, and nothing new came in.
   // A box that moves (a truck driving off) is not watched until it stands still again.
@@ -1458,16 +1456,7 @@ const std::vector<Collider*>& PhysicsWorld::OverlapBox(const Vec3& center, const
     if (cache.watched && cache.scratch == cache.snapshot) return cache.hits;
   }
   cache.hits = OverlapBox(center, halfExtents, rotation, layerMask, ignoreTriggers);
-  cache.snapshot.swap(cache.scratch);
-  cache.watched = sameQuery;
-  cache.valid = true;
-  cache.world = this;
-  cache.revision = m.revision;
-  cache.center = center;
-  cache.halfExtents = half;
-  cache.rotation = rotation;
-  cache.layerMask = layerMask;
-  cache.ignoreTriggers = ignoreTriggers;
+  Remember(cache, key, sameQuery);
   return cache.hits;
 }
 

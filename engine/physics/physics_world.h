@@ -71,22 +71,29 @@ class PhysicsWorld : public Subsystem {
                    std::vector<BoxEntry>& out, bool ignoreTriggers = true);
   // A box overlap asked again and again (a load area's contents each frame): the last answer,
   // kept while the query and everything the box's bounds reach stay as they were.
-  struct BoxOverlapCache {
+  // What a query asked again and again keeps: its last parameters (with the world and its
+  // revision) and what its bounds reached then.
+  template <class Key>
+  struct WatchedQuery {
     bool valid = false;
     bool watched = false;  // `snapshot` holds what was in reach at the last answer
+    Key key{};
+    std::vector<BoxEntry> snapshot, scratch;
+  };
+  struct BoxQuery {
     const PhysicsWorld* world = nullptr;
     uint64_t revision = 0;
     Vec3 center{0.f}, halfExtents{0.f};
     Quat rotation{1.f, 0.f, 0.f, 0.f};
     uint32_t layerMask = 0;
     bool ignoreTriggers = false;
-    std::vector<BoxEntry> snapshot, scratch;
+    bool operator==(const BoxQuery&) const = default;
+  };
+  struct BoxOverlapCache : WatchedQuery<BoxQuery> {
     std::vector<Collider*> hits;
   };
   // A ray cast again and again (the player's aim each frame), kept the same way.
-  struct RaycastCache {
-    bool valid = false;
-    bool watched = false;  // `snapshot` holds what was in reach at the last answer
+  struct RayQuery {
     const PhysicsWorld* world = nullptr;
     uint64_t revision = 0;
     Vec3 origin{0.f}, direction{0.f};
@@ -94,7 +101,9 @@ class PhysicsWorld : public Subsystem {
     uint32_t layerMask = 0;
     bool ignoreTriggers = false;
     const SceneObject* ignore = nullptr;
-    std::vector<BoxEntry> snapshot, scratch;
+    bool operator==(const RayQuery&) const = default;
+  };
+  struct RaycastCache : WatchedQuery<RayQuery> {
     std::optional<RaycastHit> hit;
   };
   // The same answer as Raycast, from `cache` when nothing the ray's bounds reach changed.
