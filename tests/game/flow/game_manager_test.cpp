@@ -163,6 +163,19 @@ class GameManagerTest : public ::testing::Test {
     return cab;
   }
 
+  // The stage with cabs and a departure camera (switched off until a boarding), the
+  // warehouse cab at its truck's front; returns the camera.
+  engine::Camera* LoadWithDepartureShot() {
+    withCabs = true;
+    Load();
+    engine::SceneObject* shotObject = world.Scene().CreateObject("DepartureCamera");
+    auto* shot = shotObject->AddComponent<engine::Camera>();
+    shotObject->SetActive(false);
+    gm->departureCamera = shot;
+    warehouseCab->Owner().node().SetLocalPosition({0.f, 1.f, -3.f});
+    return shot;
+  }
+
   ClientSite* Site(int i) { return gm->clientSites[static_cast<size_t>(i)].Get(); }
   engine::SceneObject* SiteRoot(int i) { return &Site(i)->Owner(); }
   Vec3 PlayerAt() { return player->node().Position(); }
@@ -318,13 +331,8 @@ TEST_F(GameManagerTest, TravelFadesOutPutsThePlayerAtTheSiteWithItsTruckAndFades
 // Boarding shows the truck from outside as it pulls away with its load, then fades; under the
 // fade the truck, its load and the view are put back as they were.
 TEST_F(GameManagerTest, BoardingShowsTheTruckPullAwayThenPutsTruckLoadAndViewBack) {
-  withCabs = true;
-  Load();
-  engine::SceneObject* shotObject = world.Scene().CreateObject("DepartureCamera");
-  auto* shot = shotObject->AddComponent<engine::Camera>();
-  shotObject->SetActive(false);
-  gm->departureCamera = shot;
-  warehouseCab->Owner().node().SetLocalPosition({0.f, 1.f, -3.f});  // the cab at the truck's front
+  engine::Camera* shot = LoadWithDepartureShot();
+  engine::SceneObject* shotObject = &shot->Owner();
   TruckController* truck = gm->warehouseTruck.Get();
   const Vec3 truckAt = truck->Owner().node().Position();
   engine::SceneObject* bag = Bag(truck->areaDetector->node().Position());  // left in the truck
@@ -370,12 +378,7 @@ TEST_F(GameManagerTest, BoardingShowsTheTruckPullAwayThenPutsTruckLoadAndViewBac
 // Quitting in the middle of the shot: the truck and its load are put back before anything is
 // saved, not left where the shot had driven them.
 TEST_F(GameManagerTest, AQuitDuringTheDepartureLeavesTruckAndLoadWhereTheyStood) {
-  withCabs = true;
-  Load();
-  engine::SceneObject* shotObject = world.Scene().CreateObject("DepartureCamera");
-  gm->departureCamera = shotObject->AddComponent<engine::Camera>();
-  shotObject->SetActive(false);
-  warehouseCab->Owner().node().SetLocalPosition({0.f, 1.f, -3.f});
+  engine::SceneObject* shotObject = &LoadWithDepartureShot()->Owner();
   TruckController* truck = gm->warehouseTruck.Get();
   const Vec3 truckAt = truck->Owner().node().Position();
   engine::SceneObject* bag = Bag(truck->areaDetector->node().Position());
@@ -597,12 +600,7 @@ TEST_F(GameManagerTest, BagsInTheClientTrucksLoadAreaEndUpInTheWarehouseTruckOth
 // floor) and lies there again, free, when the truck is back.
 TEST_F(GameManagerTest, ABagLeftInTheWarehouseTruckIsStillInItAfterATrip) {
   Store().SetInt("IsFirstDeal", 1);
-  withCabs = true;
-  Load();
-  engine::SceneObject* shotObject = world.Scene().CreateObject("DepartureCamera");
-  gm->departureCamera = shotObject->AddComponent<engine::Camera>();
-  shotObject->SetActive(false);
-  warehouseCab->Owner().node().SetLocalPosition({0.f, 1.f, -3.f});
+  LoadWithDepartureShot();
   TruckController* truck = gm->warehouseTruck.Get();
   engine::SceneObject* floor = world.Scene().CreateObject("Floor", &truck->Owner());
   floor->node().SetLocalPosition({0.f, -0.6f, 0.f});
