@@ -27,25 +27,40 @@
 
 namespace {
 
-void ResetGlobals() {
-  game_testing::ResetGameGlobals();
-}
+// The gameplay scene loaded, with its game manager and the trash-bag template at hand.
+class WarehouseTruckCargo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_testing::ResetGameGlobals();
+    game::RegisterScenes(world.Engine().Scenes());
+    world.Engine().Scenes().Load(game::kGameplayScene);
+    world.Step(1);
+    gm = Quillmoor::GameManager::instance.Get();
+    picker = Quillmoor::PlayerTrashPickController::instance.Get();
+  }
+  void TearDown() override { game_testing::ResetGameGlobals(); }
 
-TEST(WarehouseTruckCargo, ABagPutAtTheContainerPointRestsInsideTheLoadArea) {
-  ResetGlobals();
+  // A free physical bag (as one made at a site) at `at`.
+  engine::SceneObject* FreeBag(const engine::Vec3& at) {
+    engine::SceneObject* o = engine::Instantiate(picker->TrashBagPrefab, at, engine::QuatIdentity());
+    if (!o) return nullptr;
+    auto* bag = o->GetComponent<Quillmoor::TrashBag>();
+    bag->SetBagInvisible();
+    bag->CreateBag();
+    return o;
+  }
+
   testing_support::TestWorld world;
-  game::RegisterScenes(world.Engine().Scenes());
-  world.Engine().Scenes().Load(game::kGameplayScene);
-  world.Step(1);
-  Quillmoor::GameManager* gm = Quillmoor::GameManager::instance.Get();
-  Quillmoor::PlayerTrashPickController* picker = Quillmoor::PlayerTrashPickController::instance.Get();
+  Quillmoor::GameManager* gm = nullptr;
+  Quillmoor::PlayerTrashPickController* picker = nullptr;
+};
+
+TEST_F(WarehouseTruckCargo, ABagPutAtTheContainerPointRestsInsideTheLoadArea) {
   ASSERT_TRUE(gm && picker && picker->TrashBagPrefab);
   const engine::Vec3 at = gm->wareHouseTruckContainer->node().Position();
-  engine::SceneObject* o = engine::Instantiate(picker->TrashBagPrefab, at, engine::QuatIdentity());
+  engine::SceneObject* o = FreeBag(at);
   ASSERT_NE(o, nullptr);
   Quillmoor::TrashBag* bag = o->GetComponent<Quillmoor::TrashBag>();
-  bag->SetBagInvisible();
-  bag->CreateBag();  // a free physical bag, as one made at a site
   world.RunFor(3.f);
   std::vector<Quillmoor::TrashBag*> found =
       gm->warehouseTruckContainer->areaDetector->DetectObjectOfType<Quillmoor::TrashBag>();
@@ -53,30 +68,19 @@ TEST(WarehouseTruckCargo, ABagPutAtTheContainerPointRestsInsideTheLoadArea) {
       << "the bag lies at (" << o->node().Position().x << ", " << o->node().Position().y << ", "
       << o->node().Position().z << ")";
   EXPECT_GT(o->node().Position().y, 0.9f) << "on the cargo floor, not under the truck";
-  ResetGlobals();
 }
 
 // A truckful brought home (ten bags) is laid in the bed from the tail: every bag comes to rest
 // in the load area and within a person's reach of the tail, where the doors open. All put at
 // the container point, they burst apart, and some ended at the headboard or over the side.
-TEST(WarehouseTruckCargo, ATruckfulOfBagsRestsInTheLoadAreaWithinReachOfTheTail) {
-  ResetGlobals();
-  testing_support::TestWorld world;
-  game::RegisterScenes(world.Engine().Scenes());
-  world.Engine().Scenes().Load(game::kGameplayScene);
-  world.Step(1);
-  Quillmoor::GameManager* gm = Quillmoor::GameManager::instance.Get();
-  Quillmoor::PlayerTrashPickController* picker = Quillmoor::PlayerTrashPickController::instance.Get();
+TEST_F(WarehouseTruckCargo, ATruckfulOfBagsRestsInTheLoadAreaWithinReachOfTheTail) {
   ASSERT_TRUE(gm && picker && picker->TrashBagPrefab && gm->warehouseTruck && gm->warehouseTruck->travelWithTruck);
   const Quillmoor::AreaDetector* area = gm->warehouseTruckContainer->areaDetector.Get();
   const engine::Vec3 at = gm->wareHouseTruckContainer->node().Position();
   std::vector<engine::SceneObject*> bags;
   for (int i = 0; i < 10; ++i) {
-    engine::SceneObject* o = engine::Instantiate(picker->TrashBagPrefab, at, engine::QuatIdentity());
+    engine::SceneObject* o = FreeBag(at);
     ASSERT_NE(o, nullptr);
-    auto* bag = o->GetComponent<Quillmoor::TrashBag>();
-    bag->SetBagInvisible();
-    bag->CreateBag();
     o->node().SetPosition(gm->SlotInWarehouseTruck(i, *o, at));
     bags.push_back(o);
   }
@@ -93,7 +97,6 @@ TEST(WarehouseTruckCargo, ATruckfulOfBagsRestsInTheLoadAreaWithinReachOfTheTail)
         << "a bag lies at (" << p.x << ", " << p.y << ", " << p.z << ")";
     EXPECT_LT(std::hypot(p.x - tail.x, p.z - tail.z), 2.5f) << "out of reach from the tail";
   }
-  ResetGlobals();
 }
 
 }  // namespace
