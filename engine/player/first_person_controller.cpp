@@ -109,21 +109,17 @@ bool FirstPersonController::StandStill(const Vec3& start, Vec3& end) {
   PhysicsWorld& physics = PhysicsWorld::Get();
   physics.SnapshotBox(lo, hi, LayerMask::kEverything, OwnerPtr(), scratch_);
   Standing& s = standing_;
-  if (s.valid && s.start == start && s.radius == radius && s.height == height && s.stepOffset == stepOffset &&
-      s.slopeLimit == slopeLimit && s.world == scratch_) {
+  const StandingAt at{start, radius, height, stepOffset, slopeLimit};
+  if (s.valid && s.at == at && s.world == scratch_) {
     end = s.end;
     grounded_ = s.grounded;
     return true;
   }
   end = Move(start, Vec3(0.f));
   s.valid = true;
-  s.start = start;
+  s.at = at;
   s.end = end;
   s.grounded = grounded_;
-  s.radius = radius;
-  s.height = height;
-  s.stepOffset = stepOffset;
-  s.slopeLimit = slopeLimit;
   s.world.swap(scratch_);
   return true;
 }

@@ -52,11 +52,18 @@ class FirstPersonController : public Behaviour {
   bool StandStill(const Vec3& start, Vec3& end);
 
   // The last stand-still answer and what it depended on.
+  // Where it stood and with what capsule: the same again, with the same world around, gives
+  // the same answer.
+  struct StandingAt {
+    Vec3 start{0.f};
+    float radius = 0.f, height = 0.f, stepOffset = 0.f, slopeLimit = 0.f;
+    bool operator==(const StandingAt&) const = default;
+  };
   struct Standing {
     bool valid = false;
-    Vec3 start{0.f}, end{0.f};
+    StandingAt at;
+    Vec3 end{0.f};
     bool grounded = false;
-    float radius = 0.f, height = 0.f, stepOffset = 0.f, slopeLimit = 0.f;
     std::vector<PhysicsWorld::BoxEntry> world;
   };
   Standing standing_;
