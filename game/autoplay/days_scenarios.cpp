@@ -78,15 +78,11 @@ int SiteIndex(const GameManager& gm) {
   return -1;
 }
 
-// The contract cards on the laptop's Contracts page, in order.
+// The open contract cards on the laptop's Contracts page, in order.
 std::vector<Contract*> Cards() {
-  std::vector<Contract*> out;
   ContractsManager* m = ContractsManager::instance.Get();
-  engine::SceneObject* parent = m ? m->spawnParent.Get() : nullptr;
-  if (!parent) return out;
-  for (engine::Node* n : parent->node().Children())
-    if (Contract* c = n->Object() ? n->Object()->GetComponent<Contract>() : nullptr)
-      if (!c->IsCompleted()) out.push_back(c);
+  std::vector<Contract*> out = m ? m->Cards() : std::vector<Contract*>{};
+  std::erase_if(out, [](const Contract* c) { return c->IsCompleted(); });
   return out;
 }
 

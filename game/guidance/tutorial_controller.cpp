@@ -876,8 +876,8 @@ void TutorialController::Register() {
         // The card made last; without one (a sale that made none), the first card there is.
         ContractsManager* m = ContractsManager::instance.Get();
         Contract* card = m ? m->contract.Get() : nullptr;
-        if (!card)
-          for (Contract* c : All<Contract>())
+        if (!card && m)
+          for (Contract* c : m->Cards())
             if (!c->IsCompleted()) {
               card = c;
               break;
@@ -887,8 +887,10 @@ void TutorialController::Register() {
         if (card && card->indication) card->indication->SetActive(true);
         When("BuyContract",
              [] {
-               for (Contract* c : All<Contract>())
-                 if (c->IsAccepted()) return true;
+               // Asked every frame while the step runs: the manager's cards, not a scene search.
+               if (ContractsManager* cards = ContractsManager::instance.Get())
+                 for (Contract* c : cards->Cards())
+                   if (c->IsAccepted()) return true;
                return false;
              },
              [this] { Complete("BuyContract", true, true); });

@@ -164,11 +164,14 @@ int ContractsManager::NextIndex(int index, int count) {
   return index + 1 < count ? index + 1 : count / 2;
 }
 
-int ContractsManager::OpenCards() const {
+std::vector<Contract*> ContractsManager::Cards() const {
   const engine::SceneObject* parent = spawnParent.Get();
-  if (!parent) return 0;
+  return parent ? parent->GetComponentsInChildren<Contract>(true) : std::vector<Contract*>{};
+}
+
+int ContractsManager::OpenCards() const {
   int n = 0;
-  for (const Contract* c : parent->GetComponentsInChildren<Contract>(true))
+  for (const Contract* c : Cards())
     if (!c->IsCompleted() && !c->Owner().IsDestroying()) ++n;
   return n;
 }

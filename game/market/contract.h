@@ -96,6 +96,8 @@ class ContractsManager : public engine::Behaviour {
   void OnDestroy() override;
   // Makes the next card; none (null) while `maxOpenCards` cards are open or without templates.
   Contract* GenerateContract();
+  // The cards on the page, in page order, completed ones included.
+  std::vector<Contract*> Cards() const;
   // The cards on the page that are not completed.
   int OpenCards() const;
   // The index after `index` in the walk over `count` templates.
